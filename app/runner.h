@@ -1,0 +1,5 @@
+#pragma once
+
+namespace grapplore {
+int RunMain(int argc, char** argv);
+}

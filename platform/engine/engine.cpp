@@ -1,0 +1,490 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/store/store.h"
+
+namespace gp {
+
+Engine::Engine(EngineOptions options)
+    : random_(options.seed),
+      invokes_(std::make_unique<InvokeScheduler>(*this)),
+      coroutines_(std::make_unique<CoroutineScheduler>(*this)) {}
+
+Engine::~Engine() {
+  tearingDown_ = true;
+  // Quitting still says goodbye: OnDisable and OnDestroy run, systems are still there.
+  for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+      if (!o->lifetime_.destroyed && !o->transform_.parent_) roots.push_back(o.get());
+    for (GameObject* r : roots)
+      if (!r->lifetime_.destroyed) DestroyNow(r);
+    CollectGarbage();
+  }
+  coroutines_.reset();
+  invokes_.reset();
+  objects_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+}
+
+Store& Engine::Prefs() {
+  if (!store_) store_ = MakeMemoryStore();
+  return *store_;
+}
+
+void Engine::SetStore(std::unique_ptr<Store> store) { store_ = std::move(store); }
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+  EngineSystem* raw = system.get();
+  const int order = raw->Order();
+  auto pos = std::find_if(systems_.begin(), systems_.end(),
+                          [order](const auto& s) { return s->Order() > order; });
+  systems_.insert(pos, std::move(system));
+  systemIndex_[type] = raw;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent, bool active) {
+  auto object = std::make_shared<GameObject>(*this, std::move(name));
+  GameObject* raw = object.get();
+  raw->activeSelf_ = active;
+  raw->creationIndex_ = nextCreationIndex_++;
+  if (parent && !parent->lifetime_.destroyed) {
+    raw->transform_.parent_ = parent;
+    parent->transform_.children_.push_back(raw);
+  }
+  objects_.push_back(std::move(object));
+  raw->activeInHierarchy_ = active && (!raw->transform_.parent_ || parent->activeInHierarchy_);
+  // A fresh object has no components yet; the ones added next wake as they arrive.
+  return raw;
+}
+
+void Engine::RegisterComponent(Component* c) {
+  components_.push_back(c);
+  if (building_ == 0 && !tearingDown_ && c->object_->activeInHierarchy_) WakeComponent(c);
+}
+
+void Engine::WakeComponent(Component* c) {
+  if (c->lifetime_.destroyed) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->enabled_ && c->object_->activeInHierarchy_) EnableComponent(c);
+}
+
+void Engine::EnableComponent(Component* c) {
+  if (c->lifetime_.destroyed) return;
+  if (!c->awoken_) {
+    WakeComponent(c);
+    return;
+  }
+  if (c->enableDelivered_) return;
+  c->enableDelivered_ = true;
+  c->OnEnable();
+  QueueStart(c);
+}
+
+void Engine::DisableComponent(Component* c) {
+  if (!c->enableDelivered_) return;
+  c->enableDelivered_ = false;
+  c->OnDisable();
+}
+
+void Engine::QueueStart(Component* c) {
+  if (c->started_ || c->startPending_) return;
+  c->startPending_ = true;
+  pendingStarts_.push_back(c);
+}
+
+void Engine::RefreshHierarchy(GameObject* root) {
+  std::vector<GameObject*> changed;
+  auto recompute = [&](auto&& self, GameObject* o) -> void {
+    GameObject* p = o->transform_.parent_;
+    const bool now = o->activeSelf_ && (!p || p->activeInHierarchy_);
+    if (now != o->activeInHierarchy_) {
+      o->activeInHierarchy_ = now;
+      changed.push_back(o);
+    }
+    for (GameObject* c : o->transform_.children_) self(self, c);
+  };
+  recompute(recompute, root);
+  if (building_ > 0 || tearingDown_) return;
+  for (GameObject* o : changed) {
+    if (o->lifetime_.destroyed) continue;
+    auto comps = o->components_;  // callbacks may add components
+    for (auto& c : comps) {
+      if (c->lifetime_.destroyed) continue;
+      if (o->activeInHierarchy_) {
+        WakeComponent(c.get());
+      } else {
+        DisableComponent(c.get());
+        coroutines_->StopAll(*c);
+      }
+    }
+  }
+}
+
+void Engine::WakeTree(GameObject* o) {
+  if (o->lifetime_.destroyed || !o->activeInHierarchy_) return;
+  auto comps = o->components_;
+  for (auto& c : comps)
+    if (o->activeInHierarchy_) WakeComponent(c.get());
+  auto kids = o->transform_.children_;
+  for (GameObject* k : kids) WakeTree(k);
+}
+
+GameObject* Engine::CloneTree(const GameObject& original, GameObject* parent, ObjectMap& map) {
+  GameObject* copy = CreateObject(original.name_, parent, original.activeSelf_);
+  copy->tag_ = original.tag_;
+  copy->transform_.localPosition_ = original.transform_.localPosition_;
+  copy->transform_.localRotation_ = original.transform_.localRotation_;
+  copy->transform_.localScale_ = original.transform_.localScale_;
+  map.Add(&original, copy);
+  for (const auto& c : original.components_)
+    if (!c->lifetime_.destroyed) copy->Attach(c->Clone());
+  for (const GameObject* child : original.transform_.children_)
+    if (!child->lifetime_.destroyed) CloneTree(*child, copy, map);
+  return copy;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, std::optional<Vec3> position,
+                                std::optional<Quat> rotation, GameObject* parent) {
+  if (original.lifetime_.destroyed) {
+    spdlog::error("Instantiate: the original object is destroyed");
+    return nullptr;
+  }
+  ObjectMap map;
+  const bool outerBuild = building_ > 0;
+  ++building_;  // wake the copy only once it is complete and its references point home
+  GameObject* root = CloneTree(original, parent, map);
+  if (position) root->transform_.SetPosition(*position);
+  if (rotation) root->transform_.SetRotation(*rotation);
+  auto remap = [&](auto&& self, GameObject* o) -> void {
+    for (auto& c : o->components_) c->RemapReferences(map);
+    for (GameObject* k : o->transform_.children_) self(self, k);
+  };
+  remap(remap, root);
+  --building_;
+  if (!outerBuild && !tearingDown_) WakeTree(root);
+  return root;
+}
+
+void Engine::Destroy(GameObject* object, float delaySeconds) {
+  if (!object || object->lifetime_.destroyed) return;
+  if (delaySeconds > 0.f) {
+    timedDestroys_.push_back({clock_.time_ + delaySeconds, Ref<GameObject>(object), {}});
+    return;
+  }
+  if (object->destroyQueued_) return;
+  object->destroyQueued_ = true;
+  destroyQueue_.push_back(object);
+}
+
+void Engine::Destroy(Component* component, float delaySeconds) {
+  if (!component || component->lifetime_.destroyed) return;
+  if (delaySeconds > 0.f) {
+    timedDestroys_.push_back({clock_.time_ + delaySeconds, {}, Ref<Component>(component)});
+    return;
+  }
+  componentDestroyQueue_.push_back(component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = &object->transform_.root().gameObject();
+  if (root != object)
+    spdlog::warn("DontDestroyOnLoad: {} is not a root object; keeping its root {}", object->name_,
+                 root->name_);
+  root->surviveLoads_ = true;
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  if (c->lifetime_.destroyed) return;
+  DisableComponent(c);
+  coroutines_->StopAll(*c);
+  invokes_->Cancel(*c);
+  if (c->awoken_) c->OnDestroy();
+  coroutines_->StopAll(*c);  // OnDestroy may have started one
+  invokes_->Cancel(*c);
+  c->lifetime_.destroyed = true;
+  garbage_ = true;
+}
+
+void Engine::DestroyNow(GameObject* object) {
+  if (object->lifetime_.destroyed) return;
+  std::vector<GameObject*> tree;
+  auto collect = [&](auto&& self, GameObject* o) -> void {
+    tree.push_back(o);
+    for (GameObject* k : o->transform_.children_) self(self, k);
+  };
+  collect(collect, object);
+  // Leaving the hierarchy first: every OnDisable before any OnDestroy.
+  for (GameObject* o : tree) {
+    auto comps = o->components_;
+    for (auto& c : comps) {
+      DisableComponent(c.get());
+      coroutines_->StopAll(*c);
+    }
+  }
+  for (GameObject* o : tree) {
+    auto comps = o->components_;
+    for (auto& c : comps) DestroyComponentNow(c.get());
+    o->activeInHierarchy_ = false;
+    o->lifetime_.destroyed = true;
+  }
+  if (GameObject* p = object->transform_.parent_) {
+    std::erase(p->transform_.children_, object);
+    object->transform_.parent_ = nullptr;
+  }
+  garbage_ = true;
+}
+
+void Engine::FlushDestruction() {
+  if (!timedDestroys_.empty()) {
+    std::vector<TimedDestroy> keep;
+    for (auto& t : timedDestroys_) {
+      if (clock_.time_ + 1e-9 < t.due) {
+        keep.push_back(t);
+        continue;
+      }
+      if (GameObject* o = t.object.Get()) Destroy(o);
+      if (Component* c = t.component.Get()) Destroy(c);
+    }
+    timedDestroys_.swap(keep);
+  }
+  // OnDestroy may queue more destruction; bounded so a component that respawns itself forever
+  // cannot hang the frame.
+  for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty());
+       ++round) {
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps) DestroyComponentNow(c);
+    for (GameObject* o : objects) DestroyNow(o);
+  }
+}
+
+void Engine::CollectGarbage() {
+  if (!garbage_) return;
+  garbage_ = false;
+  // Lists of raw pointers first, while everything is still allocated.
+  std::erase_if(components_, [](Component* c) { return c->lifetime_.destroyed; });
+  std::erase_if(pendingStarts_, [](Component* c) { return c->lifetime_.destroyed; });
+  for (auto& o : objects_)
+    if (!o->lifetime_.destroyed)
+      std::erase_if(o->components_, [](const auto& c) { return c->lifetime_.destroyed; });
+  std::erase_if(objects_, [](const auto& o) { return o->lifetime_.destroyed; });
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->lifetime_.destroyed && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->lifetime_.destroyed && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::FindActive(std::string_view pathOrName) const {
+  std::vector<GameObject*> byPath, byName;
+  const bool isPath = pathOrName.find('/') != std::string_view::npos;
+  for (auto& o : objects_) {
+    if (!o->activeInHierarchy_ || o->lifetime_.destroyed) continue;
+    if (isPath) {
+      if (o->Path() == pathOrName) byPath.push_back(o.get());
+    } else if (o->name_ == pathOrName) {
+      byName.push_back(o.get());
+    }
+  }
+  return isPath ? byPath : byName;
+}
+
+GameObject* Engine::Find(std::string_view pathOrName) const {
+  auto found = FindActive(pathOrName);
+  return found.size() == 1 ? found.front() : nullptr;
+}
+
+std::vector<GameObject*> Engine::AllObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_)
+    if (!o->lifetime_.destroyed) out.push_back(o.get());
+  return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+  for (auto& s : scenes_)
+    if (s.name == name) {
+      s.buildIndex = buildIndex;
+      s.builder = std::move(builder);
+      return;
+    }
+  scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
+}
+
+bool Engine::HasScene(std::string_view name) const {
+  return std::any_of(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.name == name; });
+}
+
+bool Engine::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    spdlog::error("Scene '{}' couldn't be loaded because it has not been added to the build", name);
+    return false;
+  }
+  pendingScene_ = std::string(name);
+  return true;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  for (auto& s : scenes_)
+    if (s.buildIndex == buildIndex) {
+      pendingScene_ = s.name;
+      return true;
+    }
+  spdlog::error("Scene with build index {} couldn't be loaded because it has not been added to the build",
+                buildIndex);
+  return false;
+}
+
+void Engine::PerformSceneLoad() {
+  const std::string name = *pendingScene_;
+  pendingScene_.reset();
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.name == name; });
+  if (it == scenes_.end()) return;
+
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->lifetime_.destroyed && !o->transform_.parent_ && !o->surviveLoads_)
+      roots.push_back(o.get());
+  for (GameObject* r : roots) DestroyNow(r);
+  FlushDestruction();
+  CollectGarbage();
+  timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),
+                                      [](auto& t) { return !t.object && !t.component; }),
+                       timedDestroys_.end());
+
+  BuildScene(name);
+}
+
+void Engine::BuildScene(const std::string& name) {
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.name == name; });
+  const std::uint64_t first = nextCreationIndex_;
+  activeScene_ = it->name;
+  activeSceneIndex_ = it->buildIndex;
+  SceneBuilder builder = it->builder;  // the builder may register scenes
+  ++building_;
+  builder(*this);
+  --building_;
+  // The whole scene exists now: wake its active objects in creation order.
+  std::vector<Ref<GameObject>> fresh;
+  for (auto& o : objects_)
+    if (o->creationIndex_ >= first) fresh.emplace_back(o.get());
+  for (auto& ref : fresh) {
+    GameObject* o = ref.Get();
+    if (!o || !o->activeInHierarchy_) continue;
+    auto comps = o->components_;
+    for (auto& c : comps)
+      if (o->activeInHierarchy_) WakeComponent(c.get());
+  }
+  ++sceneLoads_;
+  for (auto& s : systems_) s->SceneLoaded(activeScene_);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::RunPendingStarts() {
+  if (pendingStarts_.empty()) return;
+  auto list = std::move(pendingStarts_);
+  pendingStarts_.clear();
+  std::vector<Component*> waiting;
+  for (Component* c : list) {
+    if (c->lifetime_.destroyed) continue;
+    if (!c->isActiveAndEnabled()) {
+      waiting.push_back(c);
+      continue;
+    }
+    c->startPending_ = false;
+    c->started_ = true;
+    c->Start();
+  }
+  // Components queued during this pass start next frame, after the ones still waiting.
+  waiting.insert(waiting.end(), pendingStarts_.begin(), pendingStarts_.end());
+  pendingStarts_ = std::move(waiting);
+}
+
+void Engine::ForEachRunnable(void (Component::*fn)()) {
+  // Index loop: components added meanwhile append to the list (and run from next frame).
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enabled_ && !c->lifetime_.destroyed && c->object_->activeInHierarchy_)
+      (c->*fn)();
+  }
+}
+
+void Engine::Frame(double realDeltaSeconds) {
+  if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+  ++clock_.frameCount_;
+  for (auto& s : systems_) s->BeginFrame();
+  mainThread_.Drain();
+
+  clock_.unscaledDeltaTime_ = std::min(realDeltaSeconds, Clock::kMaxFrameTime);
+  clock_.deltaTime_ = clock_.unscaledDeltaTime_ * clock_.timeScale_;
+  clock_.time_ += clock_.deltaTime_;
+  clock_.unscaledTime_ += clock_.unscaledDeltaTime_;
+  clock_.realtime_ += realDeltaSeconds;
+
+  RunPendingStarts();
+
+  clock_.accumulator_ += clock_.deltaTime_;
+  // At most a capped frame's worth of steps, so a huge time scale cannot stall the frame.
+  const int maxSteps = static_cast<int>(std::ceil(Clock::kMaxFrameTime / Clock::kFixedStep));
+  int steps = 0;
+  while (clock_.accumulator_ + 1e-9 >= Clock::kFixedStep) {
+    if (steps++ == maxSteps) {
+      clock_.accumulator_ = 0;
+      break;
+    }
+    clock_.accumulator_ -= Clock::kFixedStep;
+    clock_.fixedTime_ += Clock::kFixedStep;
+    clock_.inFixedStep_ = true;
+    ForEachRunnable(&Component::FixedUpdate);
+    for (auto& s : systems_) s->PhysicsStep(static_cast<float>(Clock::kFixedStep));
+    for (auto& s : systems_) s->AfterPhysicsStep();
+    clock_.inFixedStep_ = false;
+  }
+
+  ForEachRunnable(&Component::Update);
+  invokes_->RunDue();
+  coroutines_->RunDue();
+  const float dt = clock_.deltaTime();
+  for (auto& s : systems_) s->Animate(dt);
+  for (auto& s : systems_) s->Tween(dt);
+  ForEachRunnable(&Component::LateUpdate);
+
+  FlushDestruction();
+  CollectGarbage();
+  if (pendingScene_) PerformSceneLoad();
+  for (auto& s : systems_) s->Render();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->awoken_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+  }
+}
+
+}  // namespace gp
