@@ -253,6 +253,7 @@ class InvokeScheduler {
     std::uint64_t seq = 0;
     bool realtime = false;
     bool live = false;
+    std::uint32_t listPos = 0;  // index in the owner's list, for O(1) removal
   };
   struct HeapItem {
     double due;
@@ -266,7 +267,7 @@ class InvokeScheduler {
   std::vector<Entry> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<HeapItem> gameHeap_, realHeap_;
-  std::unordered_multimap<const Component*, std::uint32_t> byComponent_;
+  std::unordered_map<const Component*, std::vector<std::uint32_t>> byComponent_;
   std::uint64_t nextSeq_ = 0;
   std::size_t liveCount_ = 0;
 };

@@ -40,7 +40,9 @@ void InvokeScheduler::Schedule(Component& c, std::string_view method, double del
   e.seq = nextSeq_++;
   e.realtime = realtime;
   e.live = true;
-  byComponent_.emplace(&c, slot);
+  auto& list = byComponent_[&c];
+  e.listPos = static_cast<std::uint32_t>(list.size());
+  list.push_back(slot);
   ++liveCount_;
   Push(slot);
 }
@@ -55,12 +57,14 @@ void InvokeScheduler::Push(std::uint32_t slot) {
 void InvokeScheduler::Release(std::uint32_t slot) {
   Entry& e = slots_[slot];
   if (!e.live) return;
-  auto range = byComponent_.equal_range(e.raw);
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second == slot) {
-      byComponent_.erase(it);
-      break;
-    }
+  if (auto it = byComponent_.find(e.raw); it != byComponent_.end()) {
+    auto& list = it->second;
+    const std::uint32_t last = list.back();
+    list[e.listPos] = last;
+    slots_[last].listPos = e.listPos;
+    list.pop_back();
+    if (list.empty()) byComponent_.erase(it);
+  }
   e.live = false;
   e.target.reset();
   e.raw = nullptr;
@@ -70,28 +74,30 @@ void InvokeScheduler::Release(std::uint32_t slot) {
 }
 
 void InvokeScheduler::Cancel(Component& c) {
-  auto range = byComponent_.equal_range(&c);
-  std::vector<std::uint32_t> slots;
-  for (auto it = range.first; it != range.second; ++it) slots.push_back(it->second);
+  auto it = byComponent_.find(&c);
+  if (it == byComponent_.end()) return;
+  const std::vector<std::uint32_t> slots = it->second;
   for (auto s : slots) Release(s);
 }
 
 void InvokeScheduler::Cancel(Component& c, std::string_view method) {
-  auto range = byComponent_.equal_range(&c);
+  auto it = byComponent_.find(&c);
+  if (it == byComponent_.end()) return;
   std::vector<std::uint32_t> slots;
-  for (auto it = range.first; it != range.second; ++it)
-    if (slots_[it->second].method == method) slots.push_back(it->second);
+  for (auto s : it->second)
+    if (slots_[s].method == method) slots.push_back(s);
   for (auto s : slots) Release(s);
 }
 
 bool InvokeScheduler::IsPending(const Component& c, std::string_view method) const {
-  auto range = byComponent_.equal_range(&c);
-  for (auto it = range.first; it != range.second; ++it)
-    if (slots_[it->second].method == method) return true;
+  auto it = byComponent_.find(&c);
+  if (it == byComponent_.end()) return false;
+  for (auto s : it->second)
+    if (slots_[s].method == method) return true;
   return false;
 }
 
-bool InvokeScheduler::IsPending(const Component& c) const { return byComponent_.count(&c) > 0; }
+bool InvokeScheduler::IsPending(const Component& c) const { return byComponent_.contains(&c); }
 
 void InvokeScheduler::RunDue() {
   // Calls scheduled while this pass runs wait for the next pass, even with no delay, so a
