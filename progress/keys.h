@@ -1,0 +1,137 @@
+#pragma once
+// Every stored key of the game, once. Components read a key when they need it and write each
+// change at once; nothing here caches a value.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/store/store.h"
+
+namespace grapplore {
+
+struct IntKey {
+  std::string_view name;
+  int Get(gp::Store& s) const { return s.GetInt(name, 0); }
+  void Set(gp::Store& s, int v) const { s.SetInt(name, v); }
+  void Add(gp::Store& s, int delta) const { s.SetInt(name, Get(s) + delta); }
+  bool Has(gp::Store& s) const { return s.HasKey(name); }
+  void Delete(gp::Store& s) const { s.DeleteKey(name); }
+};
+
+struct StringKey {
+  std::string_view name;
+  std::string Get(gp::Store& s) const { return s.GetString(name, ""); }
+  void Set(gp::Store& s, std::string_view v) const { s.SetString(name, v); }
+  bool Has(gp::Store& s) const { return s.HasKey(name); }
+  /// "On" is the only value that switches a setting on; a missing key is off.
+  bool IsOn(gp::Store& s) const { return Get(s) == "On"; }
+};
+
+namespace keys {
+// Economy
+inline constexpr IntKey Coin{"Coin"};
+inline constexpr IntKey CoinGive{"CoinGive"};
+inline constexpr IntKey FirstUser{"FirstUser"};
+inline constexpr IntKey DanceCar{"DanceCar"};
+inline constexpr IntKey PlayerRun{"PlayerRun"};
+inline constexpr IntKey SettingPrice_Cut{"SettingPrice_Cut"};
+inline constexpr IntKey RewardUnlocked{"RewardUnlocked"};
+
+// Progression
+inline constexpr IntKey Mode{"Mode"};
+inline constexpr IntKey M_Unlock{"M_Unlock"};
+inline constexpr IntKey H_Unlock{"H_Unlock"};
+inline constexpr IntKey E_UnlockLevel{"E_UnlockLevel"};
+inline constexpr IntKey E_LevelNumber{"E_LevelNumber"};
+
+// Match setup
+inline constexpr StringKey GamePlay{"GamePlay"};
+inline constexpr IntKey Players{"Players"};
+inline constexpr StringKey Enemy1{"Enemy1"};
+inline constexpr StringKey Enemy2{"Enemy2"};
+inline constexpr IntKey PlayerID{"PlayerID"};
+inline constexpr IntKey S_Player{"S_Player"};
+inline constexpr IntKey tovik{"tovik"};
+inline constexpr IntKey Entry{"Entry"};
+inline constexpr IntKey levelNumber{"levelNumber"};
+
+// Combo loadout
+inline constexpr StringKey combo1{"combo1"};
+inline constexpr StringKey combo2{"combo2"};
+inline constexpr StringKey combo3{"combo3"};
+inline constexpr IntKey ComboCount{"ComboCount"};
+
+// Settings ("Music" and "music" are two different keys)
+inline constexpr StringKey Music{"Music"};
+inline constexpr StringKey Sound{"Sound"};
+inline constexpr IntKey music{"music"};
+
+// One-time markers of start-up
+inline constexpr IntKey PrivacyPolicy{"PrivacyPolicy"};
+inline constexpr IntKey Frist_Open{"Frist_Open"};
+
+// Player profile
+inline constexpr StringKey name{"name"};
+inline constexpr IntKey avatar{"avatar"};
+inline constexpr IntKey flag{"flag"};
+inline constexpr IntKey greetings{"greetings"};
+inline constexpr IntKey open{"open"};
+inline constexpr IntKey avatar1{"avatar1"};
+inline constexpr IntKey FirstSession{"FirstSession"};
+inline constexpr IntKey LevelNo{"LevelNo"};
+inline constexpr IntKey LevelsUnlocked{"LevelsUnlocked"};
+inline constexpr IntKey ModeSelected{"ModeSelected"};
+
+// Rating and hints
+inline constexpr IntKey GAMEOVER_COUNT{"GAMEOVER_COUNT"};
+inline constexpr IntKey RateUs{"RateUs"};
+inline constexpr IntKey RateUsDone{"RateUsDone"};
+inline constexpr IntKey RateUsLevelsCompleted{"RateUsLevelsCompleted"};
+inline constexpr IntKey DefendHint{"DefendHint"};
+inline constexpr IntKey P2Player{"P2Player"};
+
+// Written, never read back by the game
+inline constexpr IntKey InterADS{"InterADS"};
+inline constexpr IntKey Coins{"Coins"};
+inline constexpr IntKey RateUslaterClick{"RateUslaterClick"};
+inline constexpr IntKey RateUsTimesShown{"RateUsTimesShown"};
+inline constexpr IntKey ComboHint{"ComboHint"};
+inline constexpr IntKey SecondHint{"SecondHint"};
+}  // namespace keys
+
+// Values that readers compare against.
+namespace values {
+inline constexpr std::string_view On = "On";
+inline constexpr std::string_view Off = "Off";
+inline constexpr std::string_view SinglePlayer = "SinglePlayer";
+inline constexpr std::string_view Level = "Level";
+inline constexpr std::string_view NoEnemy = "No_Enemy";
+inline constexpr std::string_view NothingCombo = "Nothing";
+inline constexpr int ModeEasy = 1;
+inline constexpr int ModeLocked = 5;
+inline constexpr int LadderLevels = 25;
+}  // namespace values
+
+/// The wrestlers that can be bought: the price key holds the price while locked, 0 once owned.
+struct WrestlerPrice {
+  int index;
+  IntKey key;  // name empty for the always-owned wrestler 0
+  int listPrice;
+};
+inline constexpr std::array<WrestlerPrice, 10> kWrestlerPrices{{
+    {0, {""}, 0},
+    {1, {"Big"}, 1200},
+    {2, {"G1"}, 1500},
+    {3, {"P5"}, 2000},
+    {4, {"P4"}, 2500},
+    {5, {"G2"}, 3500},
+    {6, {"Brix"}, 5000},
+    {7, {"Slab"}, 6500},
+    {8, {"Vexor"}, 8000},
+    {9, {"Dusko"}, 10000},
+}};
+
+/// Owned when the wrestler has no price key, or its key reads 0 (a missing key counts as owned).
+bool IsWrestlerOwned(gp::Store& s, int index);
+
+}  // namespace grapplore
