@@ -1,0 +1,425 @@
+#include <spdlog/fmt/fmt.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/store/memory_store.h"
+#include "platform/store/store.h"
+
+namespace gp {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFileName = "prefs.db";
+
+// The CHECK keeps a key from ever holding both kinds (or neither), even after a hand edit with
+// the sqlite3 tool. A database whose schema differs from this text is not ours.
+constexpr std::string_view kCreatePrefs =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT, "
+    "CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
+
+constexpr std::string_view kUpsertInt =
+    "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, NULL) "
+    "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL";
+constexpr std::string_view kUpsertText =
+    "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, NULL, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value";
+
+// Long enough to ride out someone reading the file with the sqlite3 tool, short enough that a
+// stuck lock costs the main thread no more than a dropped frame or two.
+constexpr int kBusyTimeoutMs = 200;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct OpenFailure {
+  std::string reason;
+  // Another process holds the file: it is probably healthy, so it must not be moved aside.
+  bool inUse = false;
+};
+
+bool isBusy(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+OpenFailure failureFrom(sqlite3* db, int code) {
+  std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  return OpenFailure{std::move(reason), isBusy(code)};
+}
+
+Statement prepare(sqlite3* db, std::string_view sql, unsigned flags, int* code) {
+  sqlite3_stmt* raw = nullptr;
+  *code = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), flags, &raw, nullptr);
+  return Statement(raw);
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const int bytes = sqlite3_column_bytes(statement, column);
+  return text ? std::string(text, static_cast<size_t>(bytes)) : std::string();
+}
+
+// sqlite3 treats a null pointer as SQL NULL, and an empty string_view may carry one; an empty
+// key or value must still be stored as text.
+int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(),
+                             SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Runs a one-off statement, collecting the first column of each row.
+bool query(sqlite3* db, std::string_view sql, std::vector<std::string>* rows,
+           OpenFailure* failure) {
+  int code = SQLITE_OK;
+  Statement statement = prepare(db, sql, 0, &code);
+  if (code != SQLITE_OK) {
+    *failure = failureFrom(db, code);
+    return false;
+  }
+  while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    if (rows) rows->push_back(columnText(statement.get(), 0));
+  }
+  if (code != SQLITE_DONE) {
+    *failure = failureFrom(db, code);
+    return false;
+  }
+  return true;
+}
+
+bool loadValues(sqlite3* db, MemoryStore* values, OpenFailure* failure) {
+  int code = SQLITE_OK;
+  Statement select = prepare(db, "SELECT key, int_value, text_value FROM prefs", 0, &code);
+  if (code != SQLITE_OK) {
+    *failure = failureFrom(db, code);
+    return false;
+  }
+  while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+    const std::string key = columnText(select.get(), 0);
+    if (sqlite3_column_type(select.get(), 1) == SQLITE_NULL) {
+      values->SetString(key, columnText(select.get(), 2));
+      continue;
+    }
+    // Only a hand edit can put a wider number here; saturate rather than wrap so a coin count
+    // never turns negative.
+    const sqlite3_int64 wide = sqlite3_column_int64(select.get(), 1);
+    const int narrow = wide > INT_MAX ? INT_MAX : wide < INT_MIN ? INT_MIN : static_cast<int>(wide);
+    if (narrow != wide) {
+      spdlog::warn("store: '{}' holds {}, outside the int range; reading it as {}", key, wide,
+                   narrow);
+    }
+    values->SetInt(key, narrow);
+  }
+  if (code != SQLITE_DONE) {
+    *failure = failureFrom(db, code);
+    return false;
+  }
+  return true;
+}
+
+class SqliteStore final : public Store {
+ public:
+  struct Statements {
+    Statement upsertInt, upsertText, deleteKey, deleteAll, begin, commit, rollback;
+  };
+
+  SqliteStore(fs::path file, DbHandle db, Statements statements, MemoryStore values)
+      : file_(std::move(file)),
+        db_(std::move(db)),
+        sql_(std::move(statements)),
+        values_(std::move(values)) {}
+
+  ~SqliteStore() override {
+    if (!flushUnsaved()) {
+      spdlog::error("store: {} change(s) could not be written to {} and are lost", unsavedCount(),
+                    file_.string());
+    }
+  }
+
+  int GetInt(std::string_view key, int fallback) override { return values_.GetInt(key, fallback); }
+
+  void SetInt(std::string_view key, int value) override {
+    values_.SetInt(key, value);
+    settle(key, writeInt(key, value), "save");
+  }
+
+  std::string GetString(std::string_view key, std::string_view fallback) override {
+    return values_.GetString(key, fallback);
+  }
+
+  void SetString(std::string_view key, std::string_view value) override {
+    values_.SetString(key, value);
+    settle(key, writeText(key, value), "save");
+  }
+
+  bool HasKey(std::string_view key) override { return values_.HasKey(key); }
+
+  void DeleteKey(std::string_view key) override {
+    values_.DeleteKey(key);
+    settle(key, eraseKey(key), "delete");
+  }
+
+  void DeleteAll() override {
+    values_.DeleteAll();
+    unsaved_.clear();
+    unsavedDeleteAll_ = !run(sql_.deleteAll.get());
+    if (unsavedDeleteAll_) logWriteFailure("delete every key");
+  }
+
+  void Save() override {
+    if (!flushUnsaved()) return;
+    // A passive checkpoint never waits on readers, so this stays cheap on the main thread.
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+
+  std::vector<Entry> Entries() override { return values_.Entries(); }
+
+ private:
+  bool run(sqlite3_stmt* statement) {
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return code == SQLITE_DONE;
+  }
+
+  bool writeInt(std::string_view key, int value) {
+    sqlite3_stmt* statement = sql_.upsertInt.get();
+    bindText(statement, 1, key);
+    sqlite3_bind_int(statement, 2, value);
+    return run(statement);
+  }
+
+  bool writeText(std::string_view key, std::string_view value) {
+    sqlite3_stmt* statement = sql_.upsertText.get();
+    bindText(statement, 1, key);
+    bindText(statement, 2, value);
+    return run(statement);
+  }
+
+  bool eraseKey(std::string_view key) {
+    sqlite3_stmt* statement = sql_.deleteKey.get();
+    bindText(statement, 1, key);
+    return run(statement);
+  }
+
+  bool writeValue(std::string_view key, const MemoryStore::Value& value) {
+    if (const int* number = std::get_if<int>(&value)) return writeInt(key, *number);
+    return writeText(key, std::get<std::string>(value));
+  }
+
+  bool writeCurrent(std::string_view key) {
+    const MemoryStore::Value* value = values_.Find(key);
+    return value ? writeValue(key, *value) : eraseKey(key);
+  }
+
+  // The memory copy already holds the change; remember keys the disk refused so Save can retry.
+  void settle(std::string_view key, bool written, std::string_view action) {
+    if (written) {
+      if (!unsaved_.empty()) {
+        auto it = unsaved_.find(key);
+        if (it != unsaved_.end()) unsaved_.erase(it);
+      }
+      return;
+    }
+    unsaved_.emplace(key);
+    logWriteFailure(fmt::format("{} '{}'", action, key));
+  }
+
+  void logWriteFailure(std::string_view what) {
+    spdlog::error(
+        "store: could not {} in {} ({}); memory keeps the change and the next save retries", what,
+        file_.string(), sqlite3_errmsg(db_.get()));
+  }
+
+  size_t unsavedCount() const {
+    return unsavedDeleteAll_ ? values_.Values().size() + 1 : unsaved_.size();
+  }
+
+  // Writes every change the disk refused earlier, all or nothing.
+  bool flushUnsaved() {
+    if (!unsavedDeleteAll_ && unsaved_.empty()) return true;
+    bool ok = run(sql_.begin.get());
+    if (ok && unsavedDeleteAll_) {
+      // Writes that succeeded after the failed DeleteAll sit beside stale rows; rewriting the
+      // whole table is the only way to be sure the file matches memory.
+      ok = run(sql_.deleteAll.get());
+      for (const auto& [key, value] : values_.Values()) ok = ok && writeValue(key, value);
+    } else if (ok) {
+      for (const auto& key : unsaved_) ok = ok && writeCurrent(key);
+    }
+    ok = ok && run(sql_.commit.get());
+    if (!ok) {
+      spdlog::error("store: still cannot write {} change(s) to {} ({})", unsavedCount(),
+                    file_.string(), sqlite3_errmsg(db_.get()));
+      if (!sqlite3_get_autocommit(db_.get())) run(sql_.rollback.get());
+      return false;
+    }
+    spdlog::info("store: wrote {} change(s) that had failed earlier to {}", unsavedCount(),
+                 file_.string());
+    unsaved_.clear();
+    unsavedDeleteAll_ = false;
+    return true;
+  }
+
+  fs::path file_;
+  DbHandle db_;  // declared before the statements so it is closed after they are finalized
+  Statements sql_;
+  MemoryStore values_;
+  std::set<std::string, std::less<>> unsaved_;
+  bool unsavedDeleteAll_ = false;
+};
+
+std::variant<std::unique_ptr<Store>, OpenFailure> openDatabase(const fs::path& file) {
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  DbHandle db(raw);
+  if (code != SQLITE_OK) return failureFrom(db.get(), code);
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+  // Inspect before writing anything: even switching the journal mode writes to the file.
+  OpenFailure failure;
+  std::vector<std::string> rows;
+  if (!query(db.get(), "PRAGMA quick_check", &rows, &failure)) return failure;
+  if (rows.size() != 1 || rows.front() != "ok") {
+    return OpenFailure{"integrity check failed: " + (rows.empty() ? "no result" : rows.front())};
+  }
+  rows.clear();
+  if (!query(db.get(),
+             "SELECT coalesce(sql, '') FROM sqlite_master WHERE name NOT LIKE 'sqlite^_%' "
+             "ESCAPE '^'",
+             &rows, &failure)) {
+    return failure;
+  }
+  const bool fresh = rows.empty();
+  if (!fresh && (rows.size() != 1 || rows.front() != kCreatePrefs)) {
+    return OpenFailure{"not a preferences database (unexpected schema)"};
+  }
+
+  // WAL with synchronous=NORMAL: a commit is in the OS once it returns, so killing the process
+  // loses nothing, and no fsync sits on the path of every write.
+  rows.clear();
+  if (!query(db.get(), "PRAGMA journal_mode=WAL", &rows, &failure)) return failure;
+  if (rows.size() != 1 || rows.front() != "wal") {
+    return OpenFailure{"cannot switch to WAL journal mode"};
+  }
+  if (!query(db.get(), "PRAGMA synchronous=NORMAL", nullptr, &failure)) return failure;
+  if (fresh && !query(db.get(), kCreatePrefs, nullptr, &failure)) return failure;
+
+  MemoryStore values;
+  if (!loadValues(db.get(), &values, &failure)) return failure;
+
+  SqliteStore::Statements sql;
+  const std::pair<Statement*, std::string_view> cached[] = {
+      {&sql.upsertInt, kUpsertInt},
+      {&sql.upsertText, kUpsertText},
+      {&sql.deleteKey, "DELETE FROM prefs WHERE key = ?1"},
+      {&sql.deleteAll, "DELETE FROM prefs"},
+      {&sql.begin, "BEGIN IMMEDIATE"},
+      {&sql.commit, "COMMIT"},
+      {&sql.rollback, "ROLLBACK"},
+  };
+  for (const auto& [slot, text] : cached) {
+    *slot = prepare(db.get(), text, SQLITE_PREPARE_PERSISTENT, &code);
+    if (code != SQLITE_OK) return failureFrom(db.get(), code);
+  }
+  return std::make_unique<SqliteStore>(file, std::move(db), std::move(sql), std::move(values));
+}
+
+bool pathExists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path withSuffix(fs::path path, std::string_view suffix) {
+  path += std::string(suffix);
+  return path;
+}
+
+std::string timestampNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Keeps the unusable file (someone may want to rescue it) under a name nothing else uses.
+std::optional<fs::path> moveAside(const fs::path& file) {
+  const fs::path base = withSuffix(file, ".corrupt-" + timestampNow());
+  fs::path aside = base;
+  for (int n = 1; pathExists(aside) || pathExists(withSuffix(aside, "-wal")); ++n) {
+    aside = withSuffix(base, "-" + std::to_string(n));
+  }
+  std::error_code ec;
+  fs::rename(file, aside, ec);
+  if (ec) {
+    spdlog::error("store: {} is unusable and cannot be moved aside ({})", file.string(),
+                  ec.message());
+    return std::nullopt;
+  }
+  // A leftover log or journal would be replayed into the fresh database.
+  for (std::string_view companion : {"-wal", "-journal"}) {
+    const fs::path from = withSuffix(file, companion);
+    if (!pathExists(from)) continue;
+    fs::rename(from, withSuffix(aside, companion), ec);
+    if (ec) fs::remove_all(from, ec);
+  }
+  fs::remove(withSuffix(file, "-shm"), ec);
+  return aside;
+}
+
+std::unique_ptr<Store> inMemoryFor(const fs::path& file, std::string_view why) {
+  spdlog::error("store: {}: {}; settings are kept in memory and will not survive this session",
+                file.string(), why);
+  return MakeMemoryStore();
+}
+
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const fs::path& dataDir) {
+  const fs::path file = dataDir / kFileName;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec) return inMemoryFor(file, "cannot create the data directory (" + ec.message() + ")");
+
+  const bool existed = pathExists(file);
+  auto opened = openDatabase(file);
+  if (auto* store = std::get_if<std::unique_ptr<Store>>(&opened)) return std::move(*store);
+  const OpenFailure& failure = std::get<OpenFailure>(opened);
+  if (failure.inUse) return inMemoryFor(file, "in use by another process (" + failure.reason + ")");
+  if (!existed) return inMemoryFor(file, "cannot create the database (" + failure.reason + ")");
+
+  const std::optional<fs::path> aside = moveAside(file);
+  if (!aside) return inMemoryFor(file, "cannot replace the unusable database");
+  spdlog::error("store: {} is unusable ({}); moved it aside to {} and started a fresh database",
+                file.string(), failure.reason, aside->string());
+
+  auto fresh = openDatabase(file);
+  if (auto* store = std::get_if<std::unique_ptr<Store>>(&fresh)) return std::move(*store);
+  return inMemoryFor(
+      file, "cannot create a fresh database (" + std::get<OpenFailure>(fresh).reason + ")");
+}
+
+}  // namespace gp
