@@ -1,0 +1,20 @@
+#include "platform/ui/button.h"
+
+namespace gp {
+
+void Button::Press() {
+  if (IsInteractable()) onClick.Invoke();
+}
+
+void Button::OnPointerDown(const PointerEventData& data) {
+  Selectable::OnPointerDown(data);
+  armed_ = IsInteractable();
+}
+
+void Button::OnPointerClick(const PointerEventData&) {
+  const bool fire = armed_ && IsInteractable();
+  armed_ = false;
+  if (fire) onClick.Invoke();
+}
+
+}  // namespace gp

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/engine/engine.h"
+#include "platform/ui/rect_transform.h"
+
+namespace gp {
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+/// The root of a UI tree. A root canvas covers the reference resolution whatever its own
+/// transform says. For hit-testing, overlay canvases lie above camera-space ones; within a mode
+/// the higher `sortingOrder` is on top, and on a tie the later-created canvas. A canvas inside
+/// another canvas is drawn as part of its parent. A disabled canvas shows and catches nothing.
+class Canvas : public Component {
+  GP_COMPONENT(Canvas)
+
+  static constexpr float kReferenceWidth = 1920.f;
+  static constexpr float kReferenceHeight = 1080.f;
+  static Rect referenceRect() { return {0.f, 0.f, kReferenceWidth, kReferenceHeight}; }
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+
+  /// True when no canvas sits above this one.
+  bool isRootCanvas() const;
+  /// Makes sure the pointer router exists once there is something to route to.
+  void Awake() override;
+
+  static void Reflect(ClassInfo& c);
+};
+
+}  // namespace gp

@@ -1,0 +1,45 @@
+#include "platform/ui/event_system.h"
+
+#include "platform/ui/selectable.h"
+
+namespace gp {
+
+EventSystem* EventSystem::current(Engine& engine) {
+  for (EventSystem* es : engine.FindObjectsOfType<EventSystem>())
+    if (es->enabled()) return es;
+  return nullptr;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+  if (selecting_) {
+    spdlog::warn("EventSystem: selecting '{}' while a selection is already changing; ignored",
+                 object ? object->name() : std::string("nothing"));
+    return;
+  }
+  GameObject* old = selected_.Get();
+  if (old == object) return;
+  selecting_ = true;
+  auto each = [](GameObject* o, void (Selectable::*fn)()) {
+    if (!o) return;
+    std::vector<Ref<Component>> targets;
+    for (Selectable* s : o->GetComponents<Selectable>()) targets.emplace_back(s);
+    for (const auto& ref : targets)
+      if (auto* s = static_cast<Selectable*>(ref.Get())) (s->*fn)();
+  };
+  each(old, &Selectable::OnDeselect);
+  selected_ = object;
+  each(object, &Selectable::OnSelect);
+  selecting_ = false;
+}
+
+void EventSystem::Start() {
+  if (!selected_ && firstSelectedGameObject) SetSelectedGameObject(firstSelectedGameObject.Get());
+}
+
+void EventSystem::Reflect(ClassInfo& c) {
+  c.Computed<EventSystem>("currentSelectedGameObject", [](const EventSystem& es) {
+    return static_cast<const GameObject*>(es.currentSelectedGameObject());
+  });
+}
+
+}  // namespace gp

@@ -1,0 +1,60 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/ui/pointer.h"
+
+namespace gp {
+
+class Canvas;
+class EventSystem;
+
+/// Routes the frame's pointer events to the UI, right after Input has latched them.
+///
+/// A press goes to the topmost raycast target under the pointer (later siblings and later
+/// children draw over earlier ones; canvases stack as Canvas describes), walking up to the
+/// nearest object with an enabled pointer handler (Button, Slider, InputField, EventTrigger or
+/// any IPointerHandler component). A target with no handler above it swallows the press, which
+/// is how a full-screen panel blocks the buttons behind it. Drag and up go to the object that
+/// took the press even when the pointer has moved off it; a click follows the up when the
+/// pointer is released over that same object. A second press without a release first releases
+/// the old one (no click).
+///
+/// An object counts as a raycast target when it has an enabled Graphic with raycastTarget, or
+/// when it has no Graphic at all but an enabled pointer handler (a bare button still works).
+class UISystem : public EngineSystem {
+ public:
+  static constexpr int kOrder = Input::kOrder + 1;
+
+  explicit UISystem(Engine& engine);
+  int Order() const override { return kOrder; }
+  void BeginFrame() override;
+  void SceneLoaded(std::string_view name) override;
+
+  /// Routes one event now; BeginFrame sends the frame's events through here.
+  void Dispatch(const PointerEvent& event);
+
+  /// The topmost raycast target under `canvasPoint` on the active canvases, or null.
+  GameObject* Raycast(Vec2 canvasPoint) const;
+  /// The object a press at `canvasPoint` would reach (null when none, or blocked).
+  GameObject* HandlerAt(Vec2 canvasPoint) const;
+  /// The object holding the current press, or null.
+  GameObject* pressedObject() const { return pressed_.Get(); }
+
+  /// Enabled root canvases on active objects, topmost first.
+  std::vector<Canvas*> CanvasesTopFirst() const;
+
+ private:
+  void Release(Vec2 position, bool allowClick);
+  void UpdateSelection(GameObject* handler);
+  void Submit();
+  PointerEventData MakeData(PointerPhase phase, Vec2 position) const;
+
+  Input& input_;
+  Ref<GameObject> pressed_;
+  Vec2 pressPosition_{0.f};
+  Vec2 lastPosition_{0.f};
+};
+
+}  // namespace gp
