@@ -1,0 +1,23 @@
+#include "platform/engine/camera.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
+
+namespace gp {
+
+Camera* Camera::main(const Engine& engine) {
+  for (GameObject* o : engine.FindGameObjectsWithTag(kMainCameraTag))
+    for (Camera* c : o->GetComponents<Camera>())
+      if (c->enabled()) return c;
+  return nullptr;
+}
+
+void Camera::Reflect(ClassInfo& c) {
+  c.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("aspect", &Camera::aspect);
+}
+
+}  // namespace gp
