@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/engine.h"
+
+namespace gp {
+
+/// The engine's audio: the clip library and the backend sounds go to (a recorder unless
+/// replaced). Sounds are timed by real time since start-up, as a sound card plays them: a
+/// paused game (time scale 0) or slow motion does not stretch a clip.
+class AudioSystem : public EngineSystem {
+ public:
+  explicit AudioSystem(Engine& engine);
+
+  /// The clip named `name`, created with `length` seconds the first time. Asking again with
+  /// another length keeps the first one (with a warning): one name is one sound.
+  AudioClipPtr Clip(const std::string& name, float length);
+  /// Null when no clip of that name was made.
+  AudioClipPtr FindClip(std::string_view name) const;
+
+  /// A one-shot at a world position, from no source; volume clamped to 0..1.
+  VoiceId PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& position, float volume = 1.f);
+
+  AudioBackend& backend() { return *backend_; }
+  /// The recorder when it is the backend, else null.
+  RecordingAudioBackend* recorder() { return recorder_; }
+  void SetBackend(std::unique_ptr<AudioBackend> backend);
+
+  /// Seconds on the audio clock.
+  double now() const;
+  /// Starts `playback` on the backend, stamping its times and clamping its volume.
+  VoiceId Start(AudioPlayback playback);
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+  RecordingAudioBackend* recorder_ = nullptr;
+  std::unordered_map<std::string, AudioClipPtr> clips_;
+};
+
+}  // namespace gp
