@@ -1,0 +1,11 @@
+#include "platform/services/device.h"
+
+namespace gp {
+
+void Device::Vibrate() {
+  ++vibrations_;
+  lastVibration_ = engine().Time().time();
+  spdlog::debug("Device: vibrate ({} so far)", vibrations_);
+}
+
+}  // namespace gp
