@@ -1,0 +1,31 @@
+#pragma once
+// Drives a computer-controlled fighter by writing its intents.
+#include "match/types.h"
+
+namespace grapplore {
+
+class User_Stats;
+
+class AIControlInput : public gp::Component {
+  GP_COMPONENT(AIControlInput)
+
+ public:
+  ObjRef Target;
+  float DistanceToKeep = 2.5f;
+  bool punched = false;
+  int DirDecision = 0;
+  float Stamina = 0.f;
+  gp::Ref<User_Stats> AS_Scripts;
+  gp::Ref<gp::Animator> Anim;
+
+  static void Reflect(gp::ClassInfo& c);
+
+  void Start() override;
+  void Update() override;
+
+  void MoveToTarget();
+  void Attack();
+  void RegainAttack();
+};
+
+}  // namespace grapplore

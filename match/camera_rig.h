@@ -1,0 +1,26 @@
+#pragma once
+// The match camera rig: the hit shake and the cameras the match manager moves. The framing
+// logic of the rig arrives with the match cameras; the match manager and the hit code only need
+// the shake and the camera objects.
+#include "match/types.h"
+
+namespace grapplore {
+
+class CameraRig : public gp::Component {
+  GP_COMPONENT(CameraRig)
+
+ public:
+  ObjRef GameCamera;     // the camera that the close-ups move
+  ObjRef MainCamHolder;  // the fight camera pose
+  float ShakeTimer = 0.f;
+  float ShakeAmount = 0.f;
+  float ShakeDecay = 1.f;  // shake seconds lost per second
+
+  static void Reflect(gp::ClassInfo& c);
+  void LateUpdate() override;
+
+ private:
+  gp::Vec3 shakeOffset_{0.f};
+};
+
+}  // namespace grapplore

@@ -1,0 +1,90 @@
+#pragma once
+// A fighter's health, stamina and intents; turns the intents into animator parameters.
+#include "match/types.h"
+
+namespace grapplore {
+
+class HitReaction;
+
+class User_Stats : public gp::Component {
+  GP_COMPONENT(User_Stats)
+
+ public:
+  gp::Ref<gp::Animator> anim;
+  gp::AnimatorStateInfo stateInfo;
+  gp::Ref<HitReaction> HIT_React;
+  bool SetInput = false;
+  bool SetStamina = true;
+  bool InvertedControl = false;
+  gp::Ref<gp::GameObject> Target;  // the opponent this fighter faces
+  ObjRef UserCam;
+  ObjRef CameraTracker;
+  ObjRef CineTracker;
+  float DistanceToStay = 0.8f;
+  float Speed = 0.f;
+  float Dir = 0.f;
+  bool Dodge = false;
+  bool Block = false;
+  bool Punch = false;
+  bool Kick = false;
+  int actionID = 0;
+  int styleID = 0;
+  float Health = 100.f;
+  float Stamina = 100.f;
+  bool Alive = true;
+  float staminaReductionValue = 0.f;
+  bool showedRevivePanelOnce = false;
+
+  static void Reflect(gp::ClassInfo& c);
+
+  void OnEnable() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  void AssignStats();
+  void ActionDetail();
+  void InputStats();
+  void MoveBack();
+  void MoveForward();
+  void PlayerRetargetting();
+  void StaminaSystem();
+
+  /// The opponent this fighter should face, from the roster.
+  gp::GameObject* ResolveTarget() const;
+  static bool JoystickIdle();
+};
+
+/// The active-ragdoll settings follow the animation state.
+class User_StateModifier : public gp::Component {
+  GP_COMPONENT(User_StateModifier)
+
+ public:
+  gp::Ref<gp::Animator> anim;
+  gp::Ref<User_Stats> US_Script;
+  ObjRef Puppet;           // the object carrying the puppet
+  ObjRef PuppetBehaviour;  // the object carrying the puppet's balance behaviour (may be the same)
+
+  static void Reflect(gp::ClassInfo& c);
+  void Start() override;
+  void Update() override;
+};
+
+/// Blends hand and head goals in and out.
+class IKControl : public gp::Component {
+  GP_COMPONENT(IKControl)
+
+ public:
+  float WeightValue = 0.f;
+  gp::Ref<gp::Animator> animator;
+  bool ikActive = false;
+  ObjRef rightHandObj;
+  ObjRef leftHandObj;
+  ObjRef lookObj;
+
+  static void Reflect(gp::ClassInfo& c);
+  void Start() override;
+  void Update() override;
+  void OnAnimatorIK(int layerIndex) override;
+};
+
+}  // namespace grapplore

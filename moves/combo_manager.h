@@ -1,0 +1,135 @@
+#pragma once
+// The hub of the fight's scripted moves: it swaps the fighters for their combo actors, and its
+// public flags are what the fighters, the AI, the cameras and the panels read.
+#include <string>
+#include <vector>
+
+#include "match/types.h"
+
+namespace gp {
+class TweenPosition;
+class TweenRotation;
+}  // namespace gp
+
+namespace grapplore {
+
+class ComboManager : public gp::Component {
+  GP_COMPONENT(ComboManager)
+
+ public:
+  std::vector<ControllerPtr> playerCombos_Animator;
+  std::vector<ControllerPtr> enemiesCombos_Animator;
+  std::vector<ControllerPtr> comboPlayersAnimator;
+  std::vector<ControllerPtr> comboEnemiesAnimator;
+  ObjRef secondE_Hint;
+  ObjRef p2Player;
+  ObjRef hint;
+  ControllerPtr entry, entryRev;
+  ControllerPtr hammerAttack, hammerAttackRev;
+  ObjRef ring, rope;
+  ObjRef cameraPivot;
+  gp::AudioClipPtr hammerPain, chairTableAttackSound, onGroundSound, throwSound, pickSound,
+      _throwSound;
+  ControllerPtr winner, loser;
+  ControllerPtr chairTableAttack, chairTableAttackRev;
+  ControllerPtr HandTouch, EntryAfterHandTouch, idleState;
+  ObjRef hammerAttackButton;
+  ObjRef playerComboButton;
+  ObjRef tempPos, tempPos_E;
+  ObjRef _Camera;
+  ObjList roundEndPoints;
+
+  static inline gp::Ref<ComboManager> cm_Instance;
+
+  int enemyComboCounter = 0;
+  int randAnimator = 0;
+  int hammerAttackCount = 0;
+  int comboRandForEnemy = 0;
+  int TempValue1st = 0, TempValuse2nd = 0;
+  int TempValue1st_E = 0, TempValuse2nd_E = 0;
+  bool tauntOfEnemy = false;
+  bool ComboDisabler = true;
+  bool tauntOfPlayer = false;
+  bool tauntDelay = false;
+  bool isComboActive = false;
+  bool isPostioned = false;
+  bool forEnemyReaction = false, forPlayerReaction = false;
+  bool isComboOver = false;
+  bool isEntryCombo = false;
+  bool isPlayerInside = false, isEnemyInside = false;
+  // Hammer.
+  bool ishammerPicked = false;
+  bool hammerButtonClickByPlayer = false;
+  bool hammerAttackHappening = false;
+  bool isHammerAttackHappend = false;
+  bool isEnemyAttacking = false;
+  // Furniture.
+  bool isChairButtonPressed = false, chairAttackPressed = false;
+  bool isChairNear = false, isTableNear = false, isStairNear = false;
+  bool isChairNear_Enemy = false, isTableNear_Enemy = false, isStairNear_Enemy = false;
+  bool isEnemyChairAttack = false;
+  // Tag-in and round end.
+  bool isRoundEned = false, isSecondCall = false, isPlayerEnter = false;
+  bool isSecondCallForEnemy = false, isEnemyEnter = false;
+  bool isPlayerChange = false, isEnemyChange = false;
+  bool IsAttackByEnemy = false;
+  float cameraViewValue = 45.f;
+  std::string comboPerson = "Player";
+  std::string hammerPerson, chairTablePerson;
+  std::string winnerPerson;
+  gp::Ref<gp::TweenRotation> rot;
+  gp::Ref<gp::TweenPosition> pos;
+  gp::Vec3 lastPos{0.f}, lastRot{0.f};
+
+  static inline bool comboInPlay = false;
+
+  static void Reflect(gp::ClassInfo& c);
+
+  void Start() override;
+  void Update() override;
+
+  // Actor swap and fighter restore, shared by every scripted sequence.
+  void ActorSwap();
+  void FighterRestore();
+
+  // Combos and taunts.
+  void OnComboClick(const std::string& comboPerson);
+  void EnemyComboTurnOn();
+  void OnComboAttackVfx();
+  void OnComboEffect();
+  void Vibrate();
+  void DisableAnimator();
+  void WaitForPause();
+  void onAnimationComplete();
+  void OnTauntCall();
+  void WaitForHammer();
+  void PlayerTauntDelay();
+  void EnemyTaunt();
+  void PlayerComboButtonNonIteractive(float t);
+  void AnimationSpeedSlower();
+  void AnimationSpeedFaster();
+  void CameraZoomOut();
+  void CameraZoomIn();
+  void LookAtTarget() {}
+
+  // Tag-in and round end.
+  void TrueForUpdate();
+  void SecondPlayerCall();
+  void SecondEnemyCall();
+  void OnHandTouchPlayer();
+  void OnHandTouchEnemy();
+  void SP_Entry();
+  void SE_Entry();
+  void RoundEnd(const std::string& winner);
+  void WaitForLoser();
+
+ private:
+  gp::Coroutine DelayForCombo(std::string person);
+  gp::Coroutine PlayerComboButtonIteractive(float time);
+  void CameraCloseUp(const gp::Vec3& position, const gp::Vec3& rotation);
+  void CameraReturn();
+  void PlaySound(const gp::AudioClipPtr& clip);
+  void RoundEndContact();
+};
+
+}  // namespace grapplore

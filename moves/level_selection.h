@@ -1,0 +1,80 @@
+#pragma once
+// Chooses the level's scenario, draws the opponents, forces wrestlers, runs the portraits.
+#include <vector>
+
+#include "match/types.h"
+
+namespace gp {
+class Image;
+}
+
+namespace grapplore {
+
+class LevelSelection : public gp::Component {
+  GP_COMPONENT(LevelSelection)
+
+ public:
+  ControllerPtr singlePlayerAnimator;
+  ControllerPtr twoPlayerAnimator;
+  ObjList levels;
+  ObjRef mobileController;
+  ObjRef mobileControllerDummy;
+  ObjRef fade;
+  gp::Ref<gp::Image> p1, p2, E1, E2;
+  ObjRef _P1, _P2, _E1, _E2;
+  gp::Ref<gp::Image> P1Fill, P2Fill, E1Fill, E2Fill;
+  std::vector<std::string> playerImages;  // sprite names per player-side index
+  std::vector<std::string> enemyImages;   // sprite names are opponent keys
+  bool enableUpdate = false;
+  bool enemyIsCalled = false;
+
+  static inline gp::Ref<LevelSelection> levelSelection_Instance;
+
+  static void Reflect(gp::ClassInfo& c);
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+
+  void Scenario01();
+  void Scenario02();
+  void Scenario03();
+  void TrueForUpdate();
+
+  /// The scenario (1, 2 or 3) of a level index, 0 for none (25 and above).
+  static int ScenarioOf(int levelIndex);
+  /// The wrestler a level forces, or -1.
+  static int ForcedWrestler(int levelIndex);
+
+ private:
+  void SetPortrait(gp::Image* image, const std::string& sprite);
+  std::string EnemySprite(const std::string& key) const;
+  void SetTouchable(bool on);
+};
+
+/// Per-level tuning of the easy mode.
+class HealthManagerAccordingLevel : public gp::Component {
+  GP_COMPONENT(HealthManagerAccordingLevel)
+
+ public:
+  float delayTime = 3.f;
+  float comboPowerLess = 6.f;
+  float hammerPowerLess = 8.f;
+  float chairPowerLess = 5.f;
+  int coins = 300;
+
+  static inline gp::Ref<HealthManagerAccordingLevel> h_Instance;
+
+  static void Reflect(gp::ClassInfo& c);
+  void Start() override;
+  void AllLevelsHealthManager();
+
+  struct Tuning {
+    float delayTime;
+    float comboPowerLess;
+    int coins;
+  };
+  /// The easy ladder's tuning of a level index, or null outside 0..24.
+  static const Tuning* TuningOf(int levelIndex);
+};
+
+}  // namespace grapplore
