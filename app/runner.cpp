@@ -1,11 +1,221 @@
 #include "app/runner.h"
 
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
 #include "platform/engine/engine.h"
+#include "platform/store/store.h"
 
 namespace grapplore {
-int RunMain(int, char**) {
-  gp::Engine engine;
-  engine.Frame(1.0 / 60);
-  return 0;
+
+namespace {
+
+std::unique_ptr<gp::Store> OpenStore(const std::filesystem::path& dataDir) {
+  if (dataDir.empty()) return gp::MakeMemoryStore();
+  return gp::OpenSqliteStore(dataDir);
 }
+
+// The engine logs an error for a missing build index; at start a missing splash is normal
+// (tests, tools) and only worth an info line, so the probe runs with the log muted.
+bool LoadFirstScene(gp::Engine& engine) {
+  auto logger = spdlog::default_logger();
+  const auto level = logger->level();
+  logger->set_level(spdlog::level::off);
+  const bool found = engine.LoadScene(0);
+  logger->set_level(level);
+  return found;
+}
+
+}  // namespace
+
+Runner::Runner(RunOptions options, RunnerHooks hooks)
+    : options_(std::move(options)),
+      hooks_(std::move(hooks)),
+      engine_(std::make_unique<gp::Engine>(gp::EngineOptions{options_.seed})),
+      out_(&std::cout) {
+  if (CheckFrameTime(options_.dt)) {
+    spdlog::warn("frame time {} is not usable; running at 1/60 s", options_.dt);
+    options_.dt = 1.0 / 60.0;
+  }
+  engine_->SetStore(OpenStore(options_.dataDir));
+}
+
+Runner::~Runner() {
+  if (engine_) engine_->Prefs().Save();
+}
+
+void Runner::Start() {
+  if (started_) return;
+  started_ = true;
+  if (hooks_.registerScenes) hooks_.registerScenes(*engine_);
+  if (!LoadFirstScene(*engine_)) {
+    spdlog::info("no scene is registered at build index 0; running an empty world");
+    return;
+  }
+  // The load was requested outside a frame: the first frame performs it, the second runs it.
+  const auto loads = engine_->sceneLoadCount();
+  if (StepFrame() && engine_->sceneLoadCount() != loads) StepFrame();
+}
+
+StopReason Runner::stopReason() const {
+  if (interrupted_) return StopReason::Interrupted;
+  if (engine_->quitRequested()) return StopReason::Quit;
+  if (options_.frames && framesRun_ >= *options_.frames) return StopReason::FrameLimit;
+  return StopReason::None;
+}
+
+bool Runner::StepFrame() {
+  if (!interrupted_ && hooks_.shouldStop && hooks_.shouldStop()) interrupted_ = true;
+  if (stopped()) {
+    LogStop();
+    return false;
+  }
+  if (hooks_.beforeFrame) hooks_.beforeFrame(*this);
+  engine_->Frame(options_.dt);
+  ++framesRun_;
+  return true;
+}
+
+bool Runner::StepFrames(std::int64_t n) {
+  for (std::int64_t i = 0; i < n; ++i)
+    if (!StepFrame()) return false;
+  return true;
+}
+
+void Runner::LogStop() {
+  if (stopLogged_) return;
+  stopLogged_ = true;
+  switch (stopReason()) {
+    case StopReason::FrameLimit:
+      spdlog::info("stopping after {} frames (--frames)", framesRun_);
+      break;
+    case StopReason::Quit:
+      spdlog::info("the game quit after {} frames", framesRun_);
+      break;
+    case StopReason::Interrupted:
+      spdlog::info("interrupted after {} frames", framesRun_);
+      break;
+    case StopReason::None:
+      break;
+  }
+}
+
+std::optional<ScriptError> Runner::RunScript(const ParsedScript& script) {
+  if (script.error) return script.error;
+  for (const ScriptLine& line : script.lines) {
+    if (stopped()) {
+      LogStop();
+      spdlog::info("script stopped before line {}", line.line);
+      return std::nullopt;
+    }
+    spdlog::debug("script line {}: {}", line.line, Describe(line.command));
+    if (auto error = Execute(line.command)) return ScriptError{line.line, *error};
+  }
+  return std::nullopt;
+}
+
+int Runner::Run(std::ostream& err) {
+  std::optional<ParsedScript> script;
+  std::string label;
+  if (options_.script) {
+    label = options_.script->string();
+    std::ifstream in(*options_.script, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(*options_.script, ec)) {
+      err << label << ": cannot read the script\n";
+      return kExitScriptError;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    script = ParseScript(text.str());
+    // Checked before the first frame: a typo at the end must not cost a whole run first.
+    if (script->error) {
+      err << label << ":" << script->error->line << ": " << script->error->message << "\n";
+      return kExitScriptError;
+    }
+  }
+
+  Start();
+  if (script) {
+    if (auto error = RunScript(*script)) {
+      err << label << ":" << error->line << ": " << error->message << "\n";
+      return kExitScriptError;
+    }
+    if (!stopped()) spdlog::info("script finished after {} frames", framesRun_);
+  } else {
+    while (StepFrame()) {
+    }
+  }
+  engine_->Prefs().Save();
+  return kExitOk;
+}
+
+namespace {
+
+volatile std::sig_atomic_t gSignalled = 0;
+
+extern "C" void OnStopSignal(int) {
+  gSignalled = 1;
+}
+
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int RunMain(int argc, char** argv) {
+  return RunMain(argc, argv, {});
+}
+
+int RunMain(int argc, char** argv, RunnerHooks hooks,
+            const std::vector<OptionsExtension>& extensions) {
+  try {
+    RunOptions options;
+    ParseOutcome parsed = ParseCommandLine(argc, argv, options, extensions);
+    if (parsed.exitCode) {
+      (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::flush;
+      return *parsed.exitCode;
+    }
+    gp::InitLogging(spdlog::level::info);
+    if (!options.headless) {
+      if (HasDisplay())
+        spdlog::info("the desktop window is not available in this build; running headless");
+      else
+        spdlog::info("no display found; running headless");
+    }
+    if (options.dataDir.empty())
+      spdlog::error(
+          "no home directory to keep data in; progress lasts this session only "
+          "(use --data-dir)");
+    spdlog::info("{} seed {} frame time {:.6f} s data {}", VersionText(), options.seed, options.dt,
+                 options.dataDir.empty() ? "(memory)" : options.dataDir.string());
+
+    gSignalled = 0;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    auto outerStop = hooks.shouldStop;
+    hooks.shouldStop = [outerStop] { return gSignalled != 0 || (outerStop && outerStop()); };
+
+    Runner runner(std::move(options), std::move(hooks));
+    const int code = runner.Run(std::cerr);
+    std::cout.flush();
+    return code;
+  } catch (const std::exception& e) {
+    std::cerr << "grapplore: " << e.what() << "\n";
+    return kExitFailure;
+  } catch (...) {
+    std::cerr << "grapplore: unexpected failure\n";
+    return kExitFailure;
+  }
+}
+
 }  // namespace grapplore

@@ -1,5 +1,98 @@
 #pragma once
+// The headless game: the engine on a virtual clock, the store, the scenes, and the automation
+// script driven through them. `grapplore` is a thin command line around it; tests and the
+// autopilot drive it in-process.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "app/script.h"
+
+namespace gp {
+class Engine;
+class GameObject;
+}  // namespace gp
 
 namespace grapplore {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitScriptError = 2;
+
+class Runner;
+
+struct RunnerHooks {
+  /// Registers the game's scenes; build index 0 is loaded at start.
+  std::function<void(gp::Engine&)> registerScenes;
+  /// Runs before every frame the runner steps: where an autopilot feeds its input.
+  std::function<void(Runner&)> beforeFrame;
+  /// Asked before every frame; true ends the run as if the game had quit (signals).
+  std::function<bool()> shouldStop;
+};
+
+enum class StopReason { None, FrameLimit, Quit, Interrupted };
+
+class Runner {
+ public:
+  /// Builds the engine (seeded) and opens the store: <dataDir>/prefs.db, or memory when
+  /// `options.dataDir` is empty.
+  explicit Runner(RunOptions options, RunnerHooks hooks = {});
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  gp::Engine& engine() { return *engine_; }
+  const RunOptions& options() const { return options_; }
+
+  /// Registers the scenes and, when build index 0 exists, loads it and runs until its first
+  /// frame has run. Runs once; later calls do nothing.
+  void Start();
+
+  /// One frame of `options().dt`; false, and no frame, once the run has stopped.
+  bool StepFrame();
+  /// Up to `n` frames; false when the run stopped before all of them ran.
+  bool StepFrames(std::int64_t n);
+  bool stopped() const { return stopReason() != StopReason::None; }
+  StopReason stopReason() const;
+  std::int64_t framesRun() const { return framesRun_; }
+
+  /// Runs one script command; the message when it fails.
+  std::optional<std::string> Execute(const Command& command);
+  /// Runs the lines in order until the end, an error or the run stopping.
+  std::optional<ScriptError> RunScript(const ParsedScript& script);
+
+  /// Where `dump` without a path writes (stdout unless changed).
+  void SetOutput(std::ostream& out) { out_ = &out; }
+
+  /// What the program does: reads and checks the script, starts, then plays the script or runs
+  /// until the game quits or the frame limit. Returns the exit code; errors go to `err`.
+  int Run(std::ostream& err);
+
+  /// Resolves OBJECT of a script line: an active object's path, or its name when unique.
+  gp::GameObject* FindObject(const std::string& pathOrName, std::string& error) const;
+
+ private:
+  std::optional<std::string> LoadSceneAndRunFirstFrame(const std::string& name);
+  void LogStop();
+
+  RunOptions options_;
+  RunnerHooks hooks_;
+  std::unique_ptr<gp::Engine> engine_;
+  std::ostream* out_;
+  std::int64_t framesRun_ = 0;
+  bool started_ = false;
+  bool interrupted_ = false;
+  bool stopLogged_ = false;
+};
+
+/// The program: parses the command line, sets up the log, runs. `registerScenes` is how the
+/// game's scenes reach the program (none yet).
 int RunMain(int argc, char** argv);
-}
+int RunMain(int argc, char** argv, RunnerHooks hooks,
+            const std::vector<OptionsExtension>& extensions = {});
+
+}  // namespace grapplore

@@ -1,0 +1,95 @@
+#include "app/options.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include <spdlog/fmt/fmt.h>
+#include <CLI/CLI.hpp>
+
+namespace grapplore {
+
+std::string VersionText() {
+  return std::string("grapplore ") + GRAPPLORE_VERSION;
+}
+
+std::filesystem::path DefaultDataDir() {
+  // XDG says relative values are to be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return std::filesystem::path(xdg) / "grapplore";
+  std::filesystem::path home;
+  if (const char* h = std::getenv("HOME"); h && *h) {
+    home = h;
+  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) {
+    home = pw->pw_dir;
+  }
+  if (home.empty()) return {};
+  return home / ".local" / "share" / "grapplore";
+}
+
+std::optional<std::string> CheckFrameTime(double dt) {
+  if (std::isfinite(dt) && dt > 0 && dt <= 1) return std::nullopt;
+  return fmt::format("--dt must be more than 0 and at most 1 second, got {}", dt);
+}
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
+                              const std::vector<OptionsExtension>& extensions) {
+  CLI::App app{"Grapplore, a ring-wrestling game. Headless runs play on a virtual clock.",
+               "grapplore"};
+  app.set_version_flag("--version", VersionText());
+  app.add_flag("--headless", options.headless, "Run without a window on the virtual clock");
+  // Read as text: the unsigned conversion would quietly wrap "-1" round to the largest seed.
+  std::string seedText;
+  app.add_option("--seed", seedText, "Seed of the engine's random numbers (default 1)")
+      ->type_name("N");
+  std::string dataDir;
+  app.add_option("--data-dir", dataDir,
+                 "Where the game keeps prefs.db (default $XDG_DATA_HOME/grapplore, else "
+                 "~/.local/share/grapplore)")
+      ->type_name("DIR");
+  std::string script;
+  app.add_option("--script", script, "Automation script to run")->type_name("FILE");
+  app.add_option("--dt", options.dt, "Real seconds per frame of the virtual clock (default 1/60)")
+      ->type_name("SECONDS");
+  std::int64_t frames = -1;
+  app.add_option("--frames", frames, "Stop after this many frames")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  for (const auto& extend : extensions) extend(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return {0, app.help()};
+  } catch (const CLI::CallForAllHelp&) {
+    return {0, app.help("", CLI::AppFormatMode::All)};
+  } catch (const CLI::CallForVersion& e) {
+    return {0, std::string(e.what()) + "\n"};
+  } catch (const CLI::ParseError& e) {
+    return {1, fmt::format("grapplore: {}\nRun with --help for the options.\n", e.what())};
+  }
+
+  if (auto bad = CheckFrameTime(options.dt)) return {1, fmt::format("grapplore: {}\n", *bad)};
+  if (app.count("--data-dir") && dataDir.empty())
+    return {1, "grapplore: --data-dir needs a directory\n"};
+  if (app.count("--script") && script.empty()) return {1, "grapplore: --script needs a file\n"};
+  if (app.count("--seed")) {
+    std::uint64_t seed = 0;
+    const char* end = seedText.data() + seedText.size();
+    auto [stop, ec] = std::from_chars(seedText.data(), end, seed);
+    if (seedText.empty() || ec != std::errc() || stop != end)
+      return {1, fmt::format("grapplore: --seed must be a whole number from 0 to {}, got '{}'\n",
+                             std::numeric_limits<std::uint64_t>::max(), seedText)};
+    options.seed = seed;
+  }
+  options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+  if (!script.empty()) options.script = script;
+  if (frames >= 0) options.frames = frames;
+  return {};
+}
+
+}  // namespace grapplore

@@ -1,0 +1,83 @@
+#include "platform/services/network.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace gp {
+
+namespace {
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+}  // namespace
+
+std::optional<NetworkReachability> ParseNetworkReachability(std::string_view text) {
+  const std::string lower = Lower(text);
+  if (lower == "none") return NetworkReachability::None;
+  if (lower == "online") return NetworkReachability::Online;
+  return std::nullopt;
+}
+
+std::string_view ToString(NetworkReachability reachability) {
+  return reachability == NetworkReachability::Online ? "online" : "none";
+}
+
+NetworkReachability ReadOsNetworkReachability() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return NetworkReachability::None;
+  bool online = false;
+  for (const ifaddrs* a = list; a && !online; a = a->ifa_next) {
+    if (!a->ifa_addr) continue;
+    const int family = a->ifa_addr->sa_family;
+    if (family != AF_INET && family != AF_INET6) continue;
+    const unsigned flags = a->ifa_flags;
+    if ((flags & IFF_LOOPBACK) || !(flags & IFF_UP) || !(flags & IFF_RUNNING)) continue;
+    online = true;
+  }
+  freeifaddrs(list);
+  return online ? NetworkReachability::Online : NetworkReachability::None;
+}
+
+Network::Network(Engine& engine) : EngineSystem(engine), probe_(ReadOsNetworkReachability) {}
+
+NetworkReachability Network::reachability() const {
+  if (override_) return *override_;
+  if (setting_) return *setting_;
+  const double now = engine().Time().realtimeSinceStartup();
+  if (!osCached_ || now - osReadAt_ >= kOsRefreshSeconds || now < osReadAt_) {
+    osCached_ = probe_();
+    osReadAt_ = now;
+  }
+  return *osCached_;
+}
+
+bool Network::SetFromSetting(std::string_view value) {
+  const std::string lower = Lower(value);
+  if (lower.empty() || lower == "auto") {
+    setting_.reset();
+    return true;
+  }
+  if (auto parsed = ParseNetworkReachability(lower)) {
+    setting_ = parsed;
+    return true;
+  }
+  spdlog::warn("network setting '{}' is not none, online or auto; keeping {}", value,
+               setting_ ? ToString(*setting_) : "the device's reading");
+  return false;
+}
+
+void Network::SetOsProbe(std::function<NetworkReachability()> probe) {
+  probe_ =
+      probe ? std::move(probe) : std::function<NetworkReachability()>(ReadOsNetworkReachability);
+  osCached_.reset();
+}
+
+}  // namespace gp
