@@ -76,7 +76,9 @@ std::optional<std::string> Runner::Execute(const Command& command) {
       return std::nullopt;
     }
     std::optional<std::string> operator()(const cmd::Seconds& c) {
-      runner.StepFrames(std::llround(c.seconds / runner.options().dt));
+      const double frames = std::round(c.seconds / runner.options().dt);
+      if (frames > 1e15) return fmt::format("{} seconds is more than this run can play", c.seconds);
+      runner.StepFrames(static_cast<std::int64_t>(frames));
       return std::nullopt;
     }
     std::optional<std::string> operator()(const cmd::StoreSetInt& c) {

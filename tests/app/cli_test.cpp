@@ -1,0 +1,282 @@
+// The command line in-process, and the built program end to end.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+
+namespace grapplore {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Parsed {
+  RunOptions options;
+  ParseOutcome outcome;
+};
+
+Parsed Parse(std::vector<std::string> args, const std::vector<OptionsExtension>& extensions = {}) {
+  args.insert(args.begin(), "grapplore");
+  std::vector<const char*> argv;
+  for (auto& a : args) argv.push_back(a.c_str());
+  Parsed p;
+  p.outcome = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), p.options, extensions);
+  return p;
+}
+
+TEST(CommandLine, Defaults) {
+  auto p = Parse({});
+  ASSERT_FALSE(p.outcome.exitCode) << p.outcome.message;
+  EXPECT_FALSE(p.options.headless);
+  EXPECT_EQ(p.options.seed, 1u);
+  EXPECT_DOUBLE_EQ(p.options.dt, 1.0 / 60);
+  EXPECT_FALSE(p.options.frames);
+  EXPECT_FALSE(p.options.script);
+  EXPECT_EQ(p.options.dataDir, DefaultDataDir());
+}
+
+TEST(CommandLine, EachOptionIsRead) {
+  auto p = Parse({"--headless", "--seed", "18446744073709551615", "--data-dir", "/tmp/gd",
+                  "--script", "play.txt", "--dt", "0.02", "--frames", "0"});
+  ASSERT_FALSE(p.outcome.exitCode) << p.outcome.message;
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_EQ(p.options.seed, 18446744073709551615u);
+  EXPECT_EQ(p.options.dataDir, fs::path("/tmp/gd"));
+  EXPECT_EQ(p.options.script, fs::path("play.txt"));
+  EXPECT_DOUBLE_EQ(p.options.dt, 0.02);
+  EXPECT_EQ(p.options.frames, 0);
+  EXPECT_DOUBLE_EQ(Parse({"--dt", "1"}).options.dt, 1.0) << "one second is the largest frame";
+}
+
+TEST(CommandLine, BadValuesAreRefusedWithTheirOption) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--dt", "0"}, "--dt must be more than 0 and at most 1 second"},
+      {{"--dt", "-0.01"}, "--dt must be"},
+      {{"--dt", "1.5"}, "--dt must be"},
+      {{"--dt", "nan"}, "--dt"},
+      {{"--dt", "fast"}, "--dt"},
+      {{"--seed", "-1"}, "--seed must be a whole number"},
+      {{"--seed=-1"}, "--seed must be a whole number"},
+      {{"--seed", "18446744073709551616"}, "--seed must be a whole number"},
+      {{"--seed", "12abc"}, "--seed must be a whole number"},
+      {{"--frames", "-1"}, "--frames"},
+      {{"--frames", "many"}, "--frames"},
+      {{"--data-dir", ""}, "--data-dir needs a directory"},
+      {{"--script", ""}, "--script needs a file"},
+      {{"--bogus"}, "--bogus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    auto p = Parse(c.args);
+    ASSERT_EQ(p.outcome.exitCode, 1);
+    EXPECT_NE(p.outcome.message.find(c.message), std::string::npos) << p.outcome.message;
+  }
+}
+
+TEST(CommandLine, HelpAndVersionStopWithSuccess) {
+  auto version = Parse({"--version"});
+  EXPECT_EQ(version.outcome.exitCode, 0);
+  EXPECT_EQ(version.outcome.message, VersionText() + "\n");
+  auto help = Parse({"--help"});
+  EXPECT_EQ(help.outcome.exitCode, 0);
+  for (const char* option : {"--headless", "--seed", "--data-dir", "--script", "--dt", "--frames"})
+    EXPECT_NE(help.outcome.message.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, ExtensionsAddTheirOwnOptions) {
+  int level = 0;
+  bool autoplay = false;
+  std::vector<OptionsExtension> extensions = {
+      [&](CLI::App& app) { app.add_option("--level", level); },
+      [&](CLI::App& app) { app.add_flag("--autoplay", autoplay); },
+  };
+  auto p = Parse({"--level", "4", "--autoplay", "--frames", "9"}, extensions);
+  ASSERT_FALSE(p.outcome.exitCode) << p.outcome.message;
+  EXPECT_EQ(level, 4);
+  EXPECT_TRUE(autoplay);
+  EXPECT_EQ(p.options.frames, 9);
+  EXPECT_EQ(Parse({"--level", "4"}).outcome.exitCode, 1) << "unknown without the extension";
+}
+
+// ------------------------------------------------------------------ the built program
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("grapplore-cli-") + info->name() + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    data_ = dir_ / "data";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  struct Result {
+    int code = -1;
+    std::string out, err;
+  };
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  /// Runs the program with `args` and only the environment given (plus PATH).
+  Result Exec(const std::string& args, const std::map<std::string, std::string>& env = {}) {
+    std::string command = "cd '" + dir_.string() + "' && env -i PATH=/usr/bin:/bin";
+    for (const auto& [k, v] : env) command += " " + k + "='" + v + "'";
+    command += std::string(" '") + GRAPPLORE_BINARY + "' " + args + " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Read(dir_ / "out.txt");
+    r.err = Read(dir_ / "err.txt");
+    return r;
+  }
+  /// The usual headless run in the test's own data directory.
+  Result Headless(const std::string& args) {
+    return Exec("--headless --data-dir '" + data_.string() + "' " + args);
+  }
+
+  fs::path dir_, data_;
+};
+
+TEST_F(Program, Version) {
+  auto r = Exec("--version");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, VersionText() + "\n");
+}
+
+TEST_F(Program, BadCommandLinesFailWithCodeOne) {
+  for (const std::string args : {"--dt 0", "--dt 2", "--dt -1", "--frames -3", "--nonsense"}) {
+    SCOPED_TRACE(args);
+    auto r = Headless(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("grapplore: "), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+TEST_F(Program, FramesStopsTheRunAndLogsStayOffStdout) {
+  auto r = Headless("--frames 5");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_NE(r.err.find("stopping after 5 frames"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(data_ / "prefs.db")) << "the data directory is created with the store";
+}
+
+TEST_F(Program, ScriptErrorsStopWithFileLineAndCodeTwo) {
+  struct Case {
+    std::string script;
+    std::string where;  // in stderr, after the script's directory
+  };
+  const std::vector<Case> cases = {
+      {"frames 1\n# fine so far\nwarp 9\n", "script:3: unknown command 'warp'"},
+      {"frames 1\ncall \"Nobody\" Ping\n", "script:2: no active object \"Nobody\""},
+      {"scene \"Open\n", "script:1: unterminated quote"},
+      {"frames 1\nframes 1 2\n", "script:2: 'frames' takes 1 argument"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto script = Write("script", c.script);
+    auto r = Headless("--script '" + script.string() + "'");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(c.where), std::string::npos) << r.err;
+  }
+  auto missing = Headless("--script '" + (dir_ / "absent.txt").string() + "'");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("absent.txt: cannot read the script"), std::string::npos)
+      << missing.err;
+}
+
+TEST_F(Program, ASyntaxErrorIsFoundBeforeAnyFrameRuns) {
+  const auto script = Write("script", "frames 100000\nstore set-int Coin 1\noops\n");
+  auto r = Headless("--script '" + script.string() + "'");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err.find("script finished"), std::string::npos);
+  auto dump = Headless("--script '" + Write("dump", "dump\n").string() + "'");
+  EXPECT_EQ(nlohmann::json::parse(dump.out)["store"].count("Coin"), 0u);
+}
+
+TEST_F(Program, TheStoreLastsFromOneRunToTheNext) {
+  auto first =
+      Headless("--script '" +
+               Write("a", "store set-int Coin 7\nstore set-string Music \"Off\"\n").string() + "'");
+  ASSERT_EQ(first.code, 0) << first.err;
+  auto second = Headless("--script '" + Write("b", "frames 3\ndump\n").string() + "'");
+  ASSERT_EQ(second.code, 0) << second.err;
+  const auto dump = nlohmann::json::parse(second.out);
+  EXPECT_EQ(dump["store"], nlohmann::json::parse(R"({"Coin": 7, "Music": "Off"})"));
+  EXPECT_EQ(dump["frame"], 3);
+}
+
+TEST_F(Program, ACorruptStoreDoesNotStopTheStart) {
+  fs::create_directories(data_);
+  std::ofstream(data_ / "prefs.db", std::ios::binary) << std::string(4096, '\x5a') << "not sqlite";
+  auto r = Headless("--frames 5");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Read(data_ / "prefs.db").rfind("SQLite format 3", 0), 0u) << "a fresh database";
+  auto again = Headless("--script '" + Write("s", "store set-int Coin 3\n").string() + "'");
+  EXPECT_EQ(again.code, 0) << again.err;
+}
+
+TEST_F(Program, TheDefaultDataDirectory) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    fs::path expected;
+  };
+  const std::vector<Case> cases = {
+      {{{"XDG_DATA_HOME", (dir_ / "xdg").string()}, {"HOME", (dir_ / "home").string()}},
+       dir_ / "xdg" / "grapplore"},
+      {{{"HOME", (dir_ / "home").string()}}, dir_ / "home" / ".local/share/grapplore"},
+      {{{"XDG_DATA_HOME", "relative/path"}, {"HOME", (dir_ / "home2").string()}},
+       dir_ / "home2" / ".local/share/grapplore"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected.string());
+    auto r = Exec("--headless --frames 1", c.env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(c.expected / "prefs.db")) << r.err;
+  }
+}
+
+TEST_F(Program, WithoutHeadlessItSaysItRunsHeadless) {
+  const std::string data = "--data-dir '" + data_.string() + "' --frames 1";
+  auto noDisplay = Exec(data);
+  EXPECT_EQ(noDisplay.code, 0);
+  EXPECT_NE(noDisplay.err.find("no display found; running headless"), std::string::npos);
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    auto r = Exec(data, {{var, ":99"}});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("desktop window is not available in this build; running headless"),
+              std::string::npos)
+        << var << ": " << r.err;
+  }
+  auto headless = Exec("--headless " + data, {{"DISPLAY", ":99"}});
+  EXPECT_EQ(headless.err.find("running headless"), std::string::npos) << "asked for, not told";
+}
+
+}  // namespace
+}  // namespace grapplore
