@@ -1,5 +1,6 @@
 #include "platform/tween/path_follower.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -14,8 +15,9 @@ void PathFollower::AddEvent(int waypoint, std::string method, Arg argument, Game
 
 void PathFollower::Rewind() {
   next_ = 0;
-  travelled_ = 0.f;
-  lapLength_ = 0.f;
+  travelled_ = 0;
+  lapLength_ = 0;
+  segmentBegun_ = false;
   finished_ = false;
   warned_ = false;
   startFrame_ = Time().frameCount();
@@ -61,7 +63,7 @@ bool PathFollower::PointOf(std::size_t index, Vec3& out) {
 void PathFollower::Fire(int index) {
   const auto callbacks = onWaypointReached;
   for (const auto& cb : callbacks) {
-    if (!cb) continue;
+    if (!cb || index == PathEvent::kEndOfPath) continue;
     try {
       cb(index);
     } catch (const std::exception& e) {
@@ -107,13 +109,13 @@ bool PathFollower::Arrive(int index, bool announce) {
       }
       return false;
     }
-    if (lapLength_ < 1e-6f) {
+    if (lapLength_ < 1e-6) {
       spdlog::warn("PathFollower on {}: the looping path has no length; stopping",
                    gameObject().Path());
       SetEnabled(false);
       return false;
     }
-    lapLength_ = 0.f;
+    lapLength_ = 0;
   }
   next_ = (index + 1) % static_cast<int>(waypoints.size());
   return true;
@@ -131,35 +133,47 @@ void PathFollower::Advance(float dt) {
     }
     return;
   }
-  float budget = speed * dt;
   const std::size_t n = waypoints.size();
   if (next_ < 0 || static_cast<std::size_t>(next_) >= n) next_ = 0;  // the list shrank
+  if (!segmentBegun_) {
+    segmentBegun_ = true;
+    segmentStart_ = transform().position();
+    segmentDone_ = 0;
+  }
+  double budget = static_cast<double>(speed) * dt;
   // At most one lap a frame: on a path shorter than a frame's travel each waypoint still
   // reports once per lap.
-  for (std::size_t arrivals = 0; arrivals < n && budget > 0.f; ++arrivals) {
+  for (std::size_t arrivals = 0; arrivals < n && budget > 0.0; ++arrivals) {
     const int index = next_;
     Vec3 target;
     if (!PointOf(static_cast<std::size_t>(index), target)) {
+      segmentStart_ = transform().position();
+      segmentDone_ = 0;
       if (!Arrive(index, false)) return;
       continue;
     }
-    const Vec3 pos = transform().position();
-    const Vec3 delta = target - pos;
-    const float d = glm::length(delta);
-    // Relative slack: float frame times must not make an arrival a frame late.
-    const bool reaches = d <= budget * (1.f + 1e-4f) + 1e-6f;
-    const float step = reaches ? d : budget;
-    if (d > 1e-6f) {
-      const Vec3 dir = delta / d;
-      transform().SetPosition(reaches ? target : pos + dir * step);
+    // Progress along the segment is kept in double from the segment's start, so arrivals fall
+    // on the frame distance / speed says, however long the path.
+    const Vec3 span = target - segmentStart_;
+    const double length = glm::length(span);
+    const double remaining = length - segmentDone_;
+    if (remaining > budget + 1e-6 * std::max(1.0, length)) {
+      segmentDone_ += budget;
+      travelled_ += budget;
+      lapLength_ += budget;
+      const Vec3 dir = span / static_cast<float>(length);
+      transform().SetPosition(segmentStart_ + dir * static_cast<float>(segmentDone_));
       if (orientToPath) transform().SetRotation(LookRotation(dir));
-    } else {
-      transform().SetPosition(target);
+      return;
     }
+    const double step = std::max(remaining, 0.0);
+    budget -= step;
     travelled_ += step;
     lapLength_ += step;
-    budget -= step;
-    if (!reaches) return;
+    transform().SetPosition(target);
+    if (orientToPath && length > 1e-6) transform().SetRotation(LookRotation(span));
+    segmentStart_ = target;
+    segmentDone_ = 0;
     if (!Arrive(index, true)) return;
   }
 }

@@ -61,7 +61,7 @@ class PathFollower : public Component, public TweenDriven {
   int nextWaypoint() const { return next_; }
   bool finished() const { return finished_; }
   /// World distance covered since the path started.
-  float distanceTravelled() const { return travelled_; }
+  float distanceTravelled() const { return static_cast<float>(travelled_); }
   void Restart();
 
   void OnEnable() override;
@@ -79,8 +79,11 @@ class PathFollower : public Component, public TweenDriven {
   void Rewind();
 
   int next_ = 0;
-  float travelled_ = 0.f;
-  float lapLength_ = 0.f;
+  double travelled_ = 0;
+  double lapLength_ = 0;
+  Vec3 segmentStart_{0.f};
+  double segmentDone_ = 0;  // distance covered from segmentStart_ towards the next waypoint
+  bool segmentBegun_ = false;
   std::int64_t startFrame_ = -1;
   bool finished_ = false;
   bool warned_ = false;
