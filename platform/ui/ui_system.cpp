@@ -196,6 +196,14 @@ void UISystem::Submit() {
 }
 
 void UISystem::BeginFrame() {
+  if (input_.PointerEventsThisFrame().empty() && !input_.GetKeyDown("return")) return;
+  // Listeners run game code that may create an engine system on first use, which must not
+  // happen while the engine walks its systems. The main-thread queue is drained right after
+  // this pass, still before time advances.
+  engine().MainThread().Post([this] { Route(); });
+}
+
+void UISystem::Route() {
   const auto& events = input_.PointerEventsThisFrame();
   for (std::size_t i = 0; i < events.size(); ++i) Dispatch(events[i]);
   if (input_.GetKeyDown("return")) Submit();

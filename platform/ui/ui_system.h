@@ -10,7 +10,8 @@ namespace gp {
 class Canvas;
 class EventSystem;
 
-/// Routes the frame's pointer events to the UI, right after Input has latched them.
+/// Routes the frame's pointer events to the UI at the start of the frame, once Input has
+/// latched them and before time advances.
 ///
 /// A press goes to the topmost raycast target under the pointer (later siblings and later
 /// children draw over earlier ones; canvases stack as Canvas describes), walking up to the
@@ -46,6 +47,7 @@ class UISystem : public EngineSystem {
   std::vector<Canvas*> CanvasesTopFirst() const;
 
  private:
+  void Route();
   void Release(Vec2 position, bool allowClick);
   void UpdateSelection(GameObject* handler);
   void Submit();
