@@ -9,6 +9,7 @@
 
 #include "app/runner.h"
 #include "platform/engine/engine.h"
+#include "platform/store/store.h"
 
 namespace {
 
@@ -30,6 +31,18 @@ void RegisterSplash(gp::Engine& engine) {
   });
 }
 
+grapplore::RunnerHooks SplashHooks() {
+  grapplore::RunnerHooks hooks;
+  hooks.registerScenes = RegisterSplash;
+  return hooks;
+}
+
+// The per-start info lines would drown the figures.
+const bool kQuietLog = [] {
+  spdlog::set_level(spdlog::level::warn);
+  return true;
+}();
+
 fs::path FreshDir(const char* tag, std::int64_t n) {
   fs::path dir = fs::temp_directory_path() / ("grapplore-bench-" + std::string(tag) + "-" +
                                               std::to_string(getpid()) + "-" + std::to_string(n));
@@ -46,7 +59,7 @@ void BM_RunnerFirstFrameNewData(benchmark::State& state) {
     options.dataDir = FreshDir("new", n++);
     state.ResumeTiming();
     {
-      grapplore::Runner runner(options, {.registerScenes = RegisterSplash});
+      grapplore::Runner runner(options, SplashHooks());
       runner.Start();
       benchmark::DoNotOptimize(runner.framesRun());
     }
@@ -66,7 +79,7 @@ void BM_RunnerFirstFrameExistingData(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) seed.engine().Prefs().SetInt("Key" + std::to_string(i), i);
   }
   for (auto _ : state) {
-    grapplore::Runner runner(options, {.registerScenes = RegisterSplash});
+    grapplore::Runner runner(options, SplashHooks());
     runner.Start();
     benchmark::DoNotOptimize(runner.framesRun());
   }
