@@ -24,12 +24,10 @@ std::weak_ptr<GameObject> WeakOf(GameObject* o);
 std::weak_ptr<Component> WeakOf(Component* c);
 }  // namespace detail
 
+/// T may be incomplete where a Ref is declared (headers declare fields of classes they only
+/// forward-declare); it must be complete where the Ref is set or read.
 template <class T>
 class Ref {
-  static_assert(std::is_base_of_v<GameObject, T> || std::is_base_of_v<Component, T>,
-                "Ref holds objects and components");
-  using Base = std::conditional_t<std::is_base_of_v<GameObject, T>, GameObject, Component>;
-
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
@@ -53,7 +51,7 @@ class Ref {
   /// The live target, or null once it has been destroyed.
   T* Get() const {
     if (raw_ == nullptr || weak_.expired()) return nullptr;
-    if (detail::LifetimeOf(*static_cast<const Base*>(raw_)).destroyed) return nullptr;
+    if (detail::LifetimeOf(*AsBase(raw_)).destroyed) return nullptr;
     return raw_;
   }
   T* operator->() const { return Get(); }
@@ -64,7 +62,7 @@ class Ref {
   /// The object the target is, or sits on (null when gone).
   GameObject* GetObject() const {
     T* p = Get();
-    return p ? detail::OwnerObject(static_cast<Base*>(p)) : nullptr;
+    return p ? detail::OwnerObject(AsBase(p)) : nullptr;
   }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
@@ -72,15 +70,23 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
  private:
+  static auto* AsBase(T* p) {
+    static_assert(std::is_base_of_v<GameObject, T> || std::is_base_of_v<Component, T>,
+                  "Ref holds objects and components");
+    if constexpr (std::is_base_of_v<GameObject, T>)
+      return static_cast<GameObject*>(p);
+    else
+      return static_cast<Component*>(p);
+  }
   void Reset(T* p) {
     raw_ = p;
     if (p)
-      weak_ = detail::WeakOf(static_cast<Base*>(p));
+      weak_ = detail::WeakOf(AsBase(p));
     else
       weak_.reset();
   }
 
-  std::weak_ptr<Base> weak_;
+  std::weak_ptr<const void> weak_;  // only its expiry is read
   T* raw_ = nullptr;
 };
 

@@ -1,0 +1,20 @@
+#include "scenes/scenes.h"
+
+#include "platform/animation/animation_library.h"
+
+namespace grapplore {
+
+void EnsureAnimationAssets(gp::Engine& engine, const std::filesystem::path& assets) {
+  auto& library = engine.GetSystem<gp::AnimationLibrary>();
+  if (library.size() > 0) return;
+  const std::filesystem::path dir =
+      assets.empty() ? std::filesystem::path(GRAPPLORE_ASSETS_DIR) / "animation" : assets / "animation";
+  if (library.LoadDirectory(dir) == 0)
+    spdlog::error("No animation controllers could be loaded from {}", dir.string());
+}
+
+void RegisterScenes(gp::Engine& engine) {
+  engine.RegisterScene(std::string(scene_names::GamePlay), kGamePlayBuildIndex, BuildGamePlay);
+}
+
+}  // namespace grapplore
