@@ -14,9 +14,9 @@ class ParticleSystem : public Component {
   /// Plays each time the system becomes enabled on an active object.
   bool playOnAwake = true;
 
-  /// Starts a fresh cycle on this system and on those below it, even when one is already
-  /// playing, so a repeated hit shows a fresh burst. Ignored (with a warning) while the
-  /// system is not enabled on an active object.
+  /// Starts a fresh cycle on this system and on the enabled ones on active objects below it,
+  /// even when one is already playing, so a repeated hit shows a fresh burst. Ignored (with a
+  /// warning) while this system is not enabled on an active object.
   void Play() { Play(true); }
   void Play(bool withChildren);
   void Stop() { Stop(true); }

@@ -72,11 +72,12 @@ TEST(Camera, MainIsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) {
     std::string expected;
     h.LoadScene("S", [&](Engine& e) { expected = c.build(e); });
     Camera* main = Camera::main(h.engine());
-    if (expected.empty())
+    if (expected.empty()) {
       EXPECT_EQ(main, nullptr);
-    else
+    } else {
       ASSERT_NE(main, nullptr) << "expected " << expected;
-    if (main) EXPECT_EQ(main->name(), expected);
+      EXPECT_EQ(main->name(), expected);
+    }
   }
 }
 
