@@ -32,8 +32,9 @@ gp::GameObject* Runner::FindObject(const std::string& pathOrName, std::string& e
   for (std::size_t i = 0; i < found.size() && i < 3; ++i)
     examples += (i ? ", " : "") + found[i]->Path();
   if (found.size() > 3) examples += ", ...";
-  error = fmt::format("{} is ambiguous: {} active objects ({}); give its path", Quoted(pathOrName),
-                      found.size(), examples);
+  const bool isPath = pathOrName.find('/') != std::string::npos;
+  error = fmt::format("{} is ambiguous: {} active objects ({}); {}", Quoted(pathOrName),
+                      found.size(), examples, isPath ? "siblings share the name" : "give its path");
   return nullptr;
 }
 

@@ -66,10 +66,10 @@ inline gp::GameObject* UiObject(gp::Engine& e, const std::string& name, gp::Game
 }
 
 /// Scene "Arena" (build index 0):
-///   Root/Arena/Fighter, Root/Arena/Referee (two probes), Root/Bench/Fighter, Root/Hidden
-///   (inactive), HUD (canvas) with Play (button at 100,200 size 300x100, its clicks ping
-///   Root/Arena/Referee), Locked (non-interactable button), Label (text "Ready"),
-///   Volume (slider), Off (text on an inactive object).
+///   Root/Arena/Fighter, Root/Arena/Referee (two probes), Root/Bench/Fighter, two
+///   Root/Bench/Seat, Root/Hidden (inactive), HUD (canvas) with Play (button at 100,200 size
+///   300x100, its clicks ping Root/Arena/Referee), Locked (non-interactable button), Label (text
+///   "Ready"), Volume (slider), Off (text on an inactive object).
 /// Scene "Menu" (build index 1): MenuProbe.
 inline void RegisterTestScenes(gp::Engine& e) {
   e.RegisterScene("Arena", 0, [](gp::Engine& e) {
@@ -87,6 +87,8 @@ inline void RegisterTestScenes(gp::Engine& e) {
     referee->AddComponent<Probe>();
     gp::GameObject* bench = e.CreateObject("Bench", root);
     e.CreateObject("Fighter", bench)->AddComponent<Probe>();
+    e.CreateObject("Seat", bench);
+    e.CreateObject("Seat", bench);
     e.CreateObject("Hidden", root, false)->AddComponent<Probe>();
 
     gp::GameObject* hud = e.CreateObject("HUD");

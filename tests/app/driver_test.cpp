@@ -134,6 +134,9 @@ TEST_F(RunnerTest, RunTimeErrorsNameWhatIsWrong) {
       {"call Fighter Ping",
        "1: \"Fighter\" is ambiguous: 2 active objects (Root/Arena/Fighter, Root/Bench/Fighter); "
        "give its path"},
+      {"call Root/Bench/Seat Ping",
+       "1: \"Root/Bench/Seat\" is ambiguous: 2 active objects (Root/Bench/Seat, Root/Bench/Seat); "
+       "siblings share the name"},
       {"call Nobody Ping", "1: no active object \"Nobody\""},
       {"call Hidden Ping", "1: no active object \"Hidden\""},
       {"call Root/Hidden Ping", "1: no active object \"Root/Hidden\""},

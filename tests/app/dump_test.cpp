@@ -64,14 +64,15 @@ TEST_F(DumpTest, ObjectsAreTheActiveOnesInCreationOrder) {
   const Json dump = Dump();
   std::vector<std::string> paths;
   for (const auto& o : dump["objects"]) paths.push_back(o["path"]);
-  EXPECT_EQ(paths,
-            (std::vector<std::string>{"Root", "Root/Arena", "Root/Arena/Fighter",
-                                      "Root/Arena/Referee", "Root/Bench", "Root/Bench/Fighter",
-                                      "HUD", "HUD/Play", "HUD/Locked", "HUD/Label", "HUD/Volume"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{
+                       "Root", "Root/Arena", "Root/Arena/Fighter", "Root/Arena/Referee",
+                       "Root/Bench", "Root/Bench/Fighter", "Root/Bench/Seat", "Root/Bench/Seat",
+                       "HUD", "HUD/Play", "HUD/Locked", "HUD/Label", "HUD/Volume"}));
 
   engine().Find("Root/Bench")->SetActive(false);
   paths.clear();
-  for (const auto& o : Dump()["objects"]) paths.push_back(o["path"]);
+  const Json after = Dump();
+  for (const auto& o : after["objects"]) paths.push_back(o["path"]);
   EXPECT_EQ(std::count(paths.begin(), paths.end(), "Root/Bench/Fighter"), 0)
       << "a child of an inactive parent is not active";
 }
