@@ -760,14 +760,47 @@ std::shared_ptr<const AnimatorController> ParseControllerText(std::string_view t
                                                               std::string_view source,
                                                               std::vector<AssetError>& errors) {
   json root;
+  // The JSON library keeps the last of two equal keys; in a hand-edited file the first one is
+  // usually the one meant, so a repeat is an error rather than a silent loss.
+  std::vector<std::vector<std::string>> openObjects;
+  std::vector<std::string> repeated;
+  const json::parser_callback_t noteKeys = [&](int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+        openObjects.emplace_back();
+        break;
+      case json::parse_event_t::object_end:
+        if (!openObjects.empty()) openObjects.pop_back();
+        break;
+      case json::parse_event_t::key: {
+        if (openObjects.empty() || !parsed.is_string()) break;
+        auto& seen = openObjects.back();
+        const std::string& key = parsed.get_ref<const std::string&>();
+        if (std::find(seen.begin(), seen.end(), key) != seen.end())
+          repeated.push_back(key);
+        else
+          seen.push_back(key);
+        break;
+      }
+      default:
+        break;
+    }
+    return true;
+  };
   try {
-    root = json::parse(text.begin(), text.end());
+    root = json::parse(text.begin(), text.end(), noteKeys);
   } catch (const json::exception& e) {
     // "[json.exception.parse_error.101] parse error at line 2, column 3: ..." -> the readable part.
     std::string what = e.what();
     if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != what.npos)
       what = what.substr(close + 2);
     errors.push_back({std::string(source), "", "not valid JSON: " + what});
+    return nullptr;
+  }
+  if (!repeated.empty()) {
+    for (const auto& key : repeated)
+      errors.push_back(
+          {std::string(source), "", "field " + Quote(key) + " appears twice in one object"});
     return nullptr;
   }
   return ParseController(root, source, errors);

@@ -249,12 +249,14 @@ TEST(ControllerAsset, EachBrokenFieldIsNamedWithFileStateAndField) {
   }
 }
 
-TEST(ControllerAsset, TextThatIsNotJsonIsReportedWithItsPosition) {
+TEST(ControllerAsset, TextThatIsNotCleanJsonIsReported) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{\"name\": \"x\",\n", "bad.json: not valid JSON: parse error at line 2"},
       {"", "bad.json: not valid JSON: parse error at line 1"},
       {"{\"name\": 1e999}", "bad.json: not valid JSON:"},
       {"{} trailing", "bad.json: not valid JSON: parse error at line 1, column 6"},
+      {R"({"name": "x", "states": [{"name": "S", "clip": {"length": 1, "length": 2}}]})",
+       "bad.json: field \"length\" appears twice in one object"},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
