@@ -20,7 +20,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 run: build
-	$(BUILD_DIR)/app/grapplore --headless $(ARGS)
+	$(BUILD_DIR)/app/grapplore --headless --autoplay --level 1 $(ARGS)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)

@@ -1,5 +1,3 @@
-#include "app/runner.h"
+#include "app/game.h"
 
-int main(int argc, char** argv) {
-  return grapplore::RunMain(argc, argv);
-}
+int main(int argc, char** argv) { return grapplore::GameMain(argc, argv); }

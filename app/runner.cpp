@@ -19,16 +19,8 @@ std::unique_ptr<gp::Store> OpenStore(const std::filesystem::path& dataDir) {
   return gp::OpenSqliteStore(dataDir);
 }
 
-// The engine logs an error for a missing build index; at start a missing splash is normal
-// (tests, tools) and only worth an info line, so the probe runs with the log muted.
-bool LoadFirstScene(gp::Engine& engine) {
-  auto logger = spdlog::default_logger();
-  const auto level = logger->level();
-  logger->set_level(spdlog::level::off);
-  const bool found = engine.LoadScene(0);
-  logger->set_level(level);
-  return found;
-}
+// At start a missing splash is normal (tests, tools): only worth an info line.
+bool LoadFirstScene(gp::Engine& engine) { return engine.HasScene(0) && engine.LoadScene(0); }
 
 }  // namespace
 

@@ -77,7 +77,8 @@ void Engine::WakeComponent(Component* c) {
 }
 
 void Engine::EnableComponent(Component* c) {
-  if (c->lifetime_.destroyed) return;
+  // During a build (or an Instantiate) only the flag changes; the wake pass after it delivers.
+  if (c->lifetime_.destroyed || building_ > 0 || tearingDown_) return;
   if (!c->awoken_) {
     WakeComponent(c);
     return;
@@ -335,6 +336,11 @@ void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder builde
 
 bool Engine::HasScene(std::string_view name) const {
   return std::any_of(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.name == name; });
+}
+
+bool Engine::HasScene(int buildIndex) const {
+  return std::any_of(scenes_.begin(), scenes_.end(),
+                     [&](auto& s) { return s.buildIndex == buildIndex; });
 }
 
 bool Engine::LoadScene(std::string_view name) {

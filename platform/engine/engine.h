@@ -119,6 +119,7 @@ class Engine {
   // ---- scenes
   void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
+  bool HasScene(int buildIndex) const;
   /// Loads at the end of this frame. An unknown scene logs an error and changes nothing.
   bool LoadScene(std::string_view name);
   bool LoadScene(int buildIndex);

@@ -206,3 +206,21 @@ TEST(Lifecycle, ComponentAddedToLiveObjectWakesAtOnce) {
 
 }  // namespace
 }  // namespace gp::test
+
+namespace gp::test {
+namespace {
+
+TEST(Lifecycle, ReEnablingDuringTheBuildWaitsForTheBuildToFinish) {
+  Headless h;
+  auto j = std::make_shared<Journal>();
+  h.LoadScene("S", [&](Engine& e) {
+    auto* r = e.CreateObject("A")->AddComponent<Recorder>(j, "a");
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    j->push_back("builder done");
+  });
+  EXPECT_THAT(*j, ElementsAre("builder done", "a.Awake", "a.OnEnable"));
+}
+
+}  // namespace
+}  // namespace gp::test

@@ -1,0 +1,149 @@
+#include "app/autopilot.h"
+
+#include "match/fk_manage.h"
+#include "match/left_android_controller.h"
+#include "match/user_stats.h"
+#include "moves/combo_manager.h"
+#include "moves/level_manager.h"
+#include "platform/animation/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/ui/rect_transform.h"
+
+namespace grapplore {
+namespace {
+
+constexpr const char* kStickArea = "HUD/Controls/JoystickArea";
+constexpr const char* kControls = "HUD/Controls/";
+
+std::optional<gp::Vec2> CentreOf(gp::Engine& engine, const std::string& path) {
+  gp::GameObject* o = engine.Find(path);
+  if (!o) return std::nullopt;
+  auto rect = gp::CanvasRectOf(*o);
+  if (!rect) return std::nullopt;
+  return rect->Center();
+}
+
+/// What a person sees of a fighter: is it swinging at you right now?
+bool WindingUp(gp::GameObject* fighter) {
+  auto* anim = fighter ? fighter->GetComponent<gp::Animator>() : nullptr;
+  if (!anim || anim->GetFloat("Attacking") == 0.f) return false;
+  const std::string state = anim->GetCurrentAnimatorStateInfo(0).shortName;
+  return state.find("Recover") == std::string::npos &&
+         (state.rfind("Punch", 0) == 0 || state.rfind("Kick", 0) == 0);
+}
+
+}  // namespace
+
+Autopilot::Autopilot(std::uint64_t seed, AutopilotSettings settings)
+    : settings_(settings), random_(seed ^ 0x5eed0f0a11ULL) {}
+
+bool Autopilot::Locate(gp::Engine& engine) {
+  auto centre = CentreOf(engine, kStickArea);
+  if (!centre) return false;
+  stickCentre_ = *centre;
+  if (gp::GameObject* area = engine.Find(kStickArea))
+    if (auto* stick = area->GetComponent<LeftAndroidController>()) stickReach_ = stick->MaxStickDistance;
+  return true;
+}
+
+void Autopilot::Release(gp::Engine& engine) {
+  auto& input = engine.GetSystem<gp::Input>();
+  if (finger_ == Finger::Stick) input.PushPointer(gp::PointerPhase::Up, stickCentre_ + stickDirection_ * stickReach_);
+  if (finger_ == Finger::Button)
+    if (auto at = CentreOf(engine, kControls + heldButton_)) input.PushPointer(gp::PointerPhase::Up, *at);
+  finger_ = Finger::Free;
+  heldButton_.clear();
+}
+
+void Autopilot::Press(gp::Engine& engine, const char* button, double holdSeconds) {
+  Release(engine);
+  auto at = CentreOf(engine, kControls + std::string(button));
+  if (!at) return;
+  engine.GetSystem<gp::Input>().PushPointer(gp::PointerPhase::Down, *at);
+  finger_ = Finger::Button;
+  heldButton_ = button;
+  releaseAt_ = engine.Time().unscaledTime() + holdSeconds;
+}
+
+void Autopilot::Drag(gp::Engine& engine, gp::Vec2 direction) {
+  auto& input = engine.GetSystem<gp::Input>();
+  if (finger_ != Finger::Stick) {
+    Release(engine);
+    input.PushPointer(gp::PointerPhase::Down, stickCentre_);
+    finger_ = Finger::Stick;
+  }
+  stickDirection_ = direction;
+  input.PushPointer(gp::PointerPhase::Drag, stickCentre_ + direction * stickReach_);
+}
+
+void Autopilot::BeforeFrame(gp::Engine& engine) {
+  if (engine.sceneLoadCount() != sceneLoads_) {
+    sceneLoads_ = engine.sceneLoadCount();
+    finger_ = Finger::Free;
+    located_ = false;
+    nextLook_ = 0;
+  }
+  if (!located_ && !(located_ = Locate(engine))) return;
+
+  const double now = engine.Time().unscaledTime();
+  auto* fk = engine.FindObjectOfType<FKManage>();
+  ComboManager* combos = ComboManager::cm_Instance.Get();
+  LevelManager* roster = LevelManager::level_Manager.Get();
+  gp::GameObject* me = roster ? roster->PlayerFighter() : nullptr;
+  gp::GameObject* them = roster ? roster->EnemyFighter() : nullptr;
+  const bool fighting = fk && fk->RoundStarted && me && them && me->activeInHierarchy() &&
+                        them->activeInHierarchy() && !(combos && !combos->winnerPerson.empty());
+  if (!fighting) {
+    if (finger_ != Finger::Free) Release(engine);
+    return;
+  }
+  if (finger_ == Finger::Button && now >= releaseAt_) Release(engine);
+  if (now < nextLook_) return;
+  nextLook_ = now + settings_.reactionSeconds * (0.7 + 0.6 * random_.Value01());
+
+  const float distance = gp::Distance(me->transform().position(), them->transform().position());
+  const bool threat = WindingUp(them) && distance < 1.9f;
+  auto* myStats = me->GetComponent<User_Stats>();
+  auto* myAnim = me->GetComponent<gp::Animator>();
+
+  // Each attack seen coming gets one decision, not one per look.
+  const std::string theirState =
+      them->GetComponent<gp::Animator>() ? them->GetComponent<gp::Animator>()->GetCurrentAnimatorStateInfo(0).shortName : "";
+  if (threat && theirState != lastThreat_) {
+    lastThreat_ = theirState;
+    if (random_.Value01() < settings_.defendChance) {
+      if (random_.Value01() < settings_.dodgeShare)
+        Press(engine, "Dodge", 0.08);
+      else
+        Press(engine, "Block", 0.7);
+      return;
+    }
+  }
+  if (!threat) lastThreat_.clear();
+  if (finger_ == Finger::Button && heldButton_ == "Block") {
+    if (!threat) Release(engine);
+    return;
+  }
+  if (finger_ == Finger::Button) return;
+
+  const bool tired = myStats && myStats->Stamina < 20.f && myStats->Health > myStats->Stamina;
+  if (tired && distance < 1.6f) {
+    Drag(engine, {-1.f, 0.f});  // back off and get the wind back
+    return;
+  }
+  if (distance > settings_.engageDistance) {
+    const float sway = random_.Value01() < 0.15f ? (random_.Value01() < 0.5f ? -0.4f : 0.4f) : 0.f;
+    Drag(engine, glm::normalize(gp::Vec2{1.f, sway}));
+    return;
+  }
+  if (finger_ == Finger::Stick) Release(engine);
+  const bool busy = myAnim && myAnim->GetFloat("Attacking") != 0.f;
+  if (!busy && now >= cooldownUntil_ && !(myStats && myStats->Block)) {
+    const bool kick = random_.Value01() < settings_.kickShare;
+    Press(engine, kick ? "Kick" : "Punch", 0.05);
+    cooldownUntil_ = now + 0.6;
+  }
+}
+
+}  // namespace grapplore

@@ -1,0 +1,61 @@
+#pragma once
+// Plays the player's side of a match the way a person would: only through the touch controls
+// (the joystick area and the four buttons), with one finger, reacting with a human delay.
+#include <cstdint>
+#include <string>
+
+#include <optional>
+
+#include "platform/engine/math.h"
+#include "platform/engine/random.h"
+
+namespace gp {
+class Engine;
+class GameObject;
+}  // namespace gp
+
+namespace grapplore {
+
+struct AutopilotSettings {
+  /// Seconds between looking at the fight and acting on it.
+  double reactionSeconds = 0.18;
+  /// Chance to defend (block or dodge) against an attack seen coming.
+  float defendChance = 0.6f;
+  /// Of the defences, the share that dodges rather than blocks.
+  float dodgeShare = 0.3f;
+  /// Chance that an attack is a kick rather than a punch.
+  float kickShare = 0.35f;
+  /// Distance at which the player stops walking in and starts attacking.
+  float engageDistance = 1.0f;
+};
+
+class Autopilot {
+ public:
+  Autopilot(std::uint64_t seed, AutopilotSettings settings = {});
+
+  /// Looks at the match and feeds this frame's touches to the engine's input.
+  void BeforeFrame(gp::Engine& engine);
+
+ private:
+  enum class Finger { Free, Stick, Button };
+  void Press(gp::Engine& engine, const char* button, double holdSeconds);
+  void Release(gp::Engine& engine);
+  void Drag(gp::Engine& engine, gp::Vec2 direction);
+  bool Locate(gp::Engine& engine);
+
+  AutopilotSettings settings_;
+  gp::RandomGenerator random_;
+  Finger finger_ = Finger::Free;
+  std::string heldButton_;
+  double releaseAt_ = 0;
+  double nextLook_ = 0;
+  double cooldownUntil_ = 0;
+  gp::Vec2 stickCentre_{0.f};
+  gp::Vec2 stickDirection_{0.f};
+  float stickReach_ = 100.f;
+  std::string lastThreat_;
+  std::uint64_t sceneLoads_ = ~0ull;
+  bool located_ = false;
+};
+
+}  // namespace grapplore
