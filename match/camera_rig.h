@@ -20,7 +20,9 @@ class CameraRig : public gp::Component {
   void LateUpdate() override;
 
  private:
-  gp::Vec3 shakeOffset_{0.f};
+  gp::Vec3 shakeOffset_{0.f};     // the offset now applied to GameCamera
+  gp::Vec3 restPosition_{0.f};    // where GameCamera sits without the offset
+  gp::Vec3 shakenPosition_{0.f};  // GameCamera's local position as the shake last left it
 };
 
 }  // namespace grapplore

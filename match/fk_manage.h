@@ -110,6 +110,10 @@ class FKManage : public gp::Component {
   void ResolveFighters();
   void EaseCamera(const gp::Vec3& position, gp::GameObject* rotationSource);
   void PlaySound(const gp::AudioClipPtr& clip);
+
+  int roundNumber_ = 0;          // for the transcript line
+  bool roundAnnounced_ = false;  // this round's start has been logged
+  bool leaving_ = false;         // the match-end scene load has been asked for
 };
 
 }  // namespace grapplore

@@ -1,5 +1,6 @@
 #pragma once
 // The floating joystick, and two small companions of the touch controls.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ class GameManager : public gp::Component {
   void Step(int delta, const char* arrowName);
   void UpdateLabel();
   void Spawn(const gp::Vec3& at);
+  /// Where the ray through the pointer leaves the main camera; none without a main camera.
+  std::optional<gp::Vec3> PointerRayOrigin(gp::Vec2 pointer) const;
 };
 
 }  // namespace grapplore
