@@ -201,6 +201,20 @@ TEST_F(RoutingTest, ListenersAddedAtRunTimeFireAndCanBeRemoved) {
   EXPECT_EQ(log.size(), 3u);
 }
 
+TEST_F(RoutingTest, AListenerAddedDuringAClickHearsOnlyTheNextOne) {
+  Button* b = AddButton(canvas_, "B", {0, 0});
+  int added = 0, lateCalls = 0;
+  b->AddListener([&] {
+    if (added++ == 0)
+      for (int i = 0; i < 8; ++i) b->AddListener([&] { ++lateCalls; });
+  });
+  b->AddListener([&] {});
+  Tap(b->gameObject());
+  EXPECT_EQ(lateCalls, 0);
+  Tap(b->gameObject());
+  EXPECT_EQ(lateCalls, 8);
+}
+
 TEST_F(RoutingTest, MethodBindingsCallByNameAndReportMissingMethods) {
   GameObject* controller = engine().CreateObject("Controller");
   auto* target = controller->AddComponent<Target>();
@@ -282,23 +296,30 @@ TEST_F(RoutingTest, AListenerMayTearDownTheUiItIsPartOf) {
   }
 }
 
-// A facility first used from a click, as a menu button starting the music would.
-class LateSystem : public EngineSystem {
+// Facilities that count their frames; the later one is first used from a click, as a menu
+// button starting the music would.
+template <int kOrder>
+class CountingSystem : public EngineSystem {
  public:
-  explicit LateSystem(Engine& e) : EngineSystem(e) {}
-  int Order() const override { return 50; }
+  explicit CountingSystem(Engine& e) : EngineSystem(e) {}
+  int Order() const override { return kOrder; }
   void BeginFrame() override { ++frames; }
   int frames = 0;
 };
 
 TEST_F(RoutingTest, AClickMayBringUpAnEngineSystemForTheFirstTime) {
+  // Systems that run after the UI in the same pass, so the pass is still under way.
+  auto& after1 = engine().GetSystem<CountingSystem<100>>();
+  auto& after2 = engine().GetSystem<CountingSystem<200>>();
   Button* b = AddButton(canvas_, "Music", {0, 0});
-  LateSystem* created = nullptr;
-  b->AddListener([&] { created = &engine().GetSystem<LateSystem>(); });
+  CountingSystem<50>* created = nullptr;
+  b->AddListener([&] { created = &engine().GetSystem<CountingSystem<50>>(); });
   Tap(b->gameObject());
   ASSERT_NE(created, nullptr);
   h_.StepFrames(2);
   EXPECT_EQ(created->frames, 2) << "it runs from the next frame on";
+  EXPECT_EQ(after1.frames, 4) << "the others lose no frame";
+  EXPECT_EQ(after2.frames, 4);
 }
 
 TEST_F(RoutingTest, AnInstantiatedButtonKeepsItsBindingsAimedAtTheCopy) {
