@@ -1,5 +1,6 @@
 #include "match/ring_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,23 +19,30 @@ void VFXManager::Start() {
 
 // ---- InsideManager
 
-namespace {
-
-void SetInside(const gp::Collider& other, bool inside) {
-  ComboManager* cm = ComboManager::cm_Instance.Get();
-  if (!cm) return;
-  if (other.gameObject().CompareTag("Player")) cm->isPlayerInside = inside;
-  if (other.gameObject().CompareTag("Enemy")) cm->isEnemyInside = inside;
+// A side counts as inside while any of its tagged bodies is: a fighter and its combo actor swap
+// places inside the ring, and one leaving must not clear the flag while the other stands there.
+void InsideManager::Count(const gp::Collider& other, int delta) {
+  int* count = nullptr;
+  bool ComboManager::*flag = nullptr;
+  if (other.gameObject().CompareTag("Player")) {
+    count = &playersInside_;
+    flag = &ComboManager::isPlayerInside;
+  } else if (other.gameObject().CompareTag("Enemy")) {
+    count = &enemiesInside_;
+    flag = &ComboManager::isEnemyInside;
+  } else {
+    return;
+  }
+  *count = std::max(0, *count + delta);
+  if (ComboManager* cm = ComboManager::cm_Instance.Get()) cm->*flag = *count > 0;
 }
 
-}  // namespace
-
 void InsideManager::OnTriggerEnter(gp::Collider& other) {
-  SetInside(other, true);
+  Count(other, +1);
 }
 
 void InsideManager::OnTriggerExit(gp::Collider& other) {
-  SetInside(other, false);
+  Count(other, -1);
 }
 
 // ---- CrowdState

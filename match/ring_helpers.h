@@ -30,6 +30,12 @@ class InsideManager : public gp::Component {
  public:
   void OnTriggerEnter(gp::Collider& other) override;
   void OnTriggerExit(gp::Collider& other) override;
+
+ private:
+  void Count(const gp::Collider& other, int delta);
+
+  int playersInside_ = 0;  // tagged bodies of each side now in the volume
+  int enemiesInside_ = 0;
 };
 
 class CrowdState : public gp::Component {

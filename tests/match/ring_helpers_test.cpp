@@ -258,6 +258,28 @@ TEST_F(InsideTest, TaggedFightersSetTheirInsideFlagWhileInTheVolume) {
   }
 }
 
+TEST_F(InsideTest, ASideStaysInsideWhileAnyOfItsBodiesIs) {
+  // The fighter and its combo actor swap places inside the ring.
+  gp::GameObject* fighter = Walker("Player");
+  gp::GameObject* actor = Walker("Player");
+  fighter->transform().SetPosition({0.f, 0.f, 0.f});
+  h_.StepSeconds(0.1);
+  actor->transform().SetPosition({1.f, 0.f, 0.f});
+  h_.StepSeconds(0.1);
+  fighter->SetActive(false);
+  h_.StepSeconds(0.1);
+  EXPECT_TRUE(combo_->isPlayerInside);
+  actor->transform().SetPosition({10.f, 0.f, 0.f});
+  h_.StepSeconds(0.1);
+  EXPECT_FALSE(combo_->isPlayerInside);
+  fighter->SetActive(true);
+  h_.StepSeconds(0.1);
+  EXPECT_TRUE(combo_->isPlayerInside);
+  e().Destroy(fighter);
+  h_.StepSeconds(0.1);
+  EXPECT_FALSE(combo_->isPlayerInside);
+}
+
 TEST_F(InsideTest, UntaggedObjectsChangeNothing) {
   gp::GameObject* w = Walker("Untagged");
   w->transform().SetPosition({0.f, 0.f, 0.f});
