@@ -454,8 +454,8 @@ void Animator::EvaluateTransitions() {
 void Animator::CollectEvents(const Cursor& c, double from, double to) {
   const AnimatorState& s = controller_->states[static_cast<std::size_t>(c.state)];
   if (s.events.empty()) return;
-  // Each frame covers (from, to]; a state just entered also covers `from` itself, so an event
-  // at the entry time fires once and the frames between them never overlap.
+  // Each frame covers (from, to], so back-to-back frames never share an event; a state just
+  // entered also covers `from` itself, so an event at its entry time fires too.
   auto due = [&](double at) { return (at > from || (c.fresh && at >= from)) && at <= to; };
   const double length = s.clip.length;
   if (!s.clip.loop) {
