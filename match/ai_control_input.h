@@ -26,6 +26,24 @@ class AIControlInput : public gp::Component {
   void MoveToTarget();
   void Attack();
   void RegainAttack();
+
+ private:
+  // What the AI is doing, for the match transcript: a line is logged when it changes.
+  enum class Decision {
+    None,
+    WalkIn,
+    HoldBack,
+    BackAway,
+    EvadePunch,
+    EvadeKick,
+    Engage,
+    HoldAttack,
+    ComboDodge
+  };
+  static const char* DecisionText(Decision d);
+  void Note(Decision d);
+
+  Decision lastDecision_ = Decision::None;
 };
 
 }  // namespace grapplore

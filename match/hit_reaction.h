@@ -46,6 +46,20 @@ class HitReaction : public gp::Component {
   void DelayForWhileEnemy();
   void DelayForWhilePlayer();
   void SetupHealth();
+
+  /// The in-match panel the knock-out asked for ("onFail" or "onLevelComplete"), empty before.
+  const std::string& requestedPanel() const { return requestedPanel_; }
+
+ private:
+  // Where the in-match panels will be opened from.
+  void OpenFailPanel();
+  void OpenLevelCompletePanel();
+  bool SoundOn() const;
+  gp::AudioClipPtr PickClip(const ClipList& clips);
+  void PlayAtMe(const gp::AudioClipPtr& clip, float volume);
+
+  bool knockedOut_ = false;
+  std::string requestedPanel_;
 };
 
 }  // namespace grapplore

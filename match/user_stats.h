@@ -52,6 +52,17 @@ class User_Stats : public gp::Component {
   /// The opponent this fighter should face, from the roster.
   gp::GameObject* ResolveTarget() const;
   static bool JoystickIdle();
+
+  /// How many times this fighter raised the revive offer (at most once per fighter).
+  int reviveOffersRaised() const { return reviveOffers_; }
+
+ private:
+  void RefreshTarget();
+  // The one place the in-match revive panel will be opened from.
+  void RaiseReviveOffer();
+
+  int reviveOffers_ = 0;
+  bool warnedNoTarget_ = false;
 };
 
 /// The active-ragdoll settings follow the animation state.
