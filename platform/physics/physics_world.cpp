@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_distance.h"
 #include "platform/physics/world_internal.h"
 
 namespace gp {
@@ -16,15 +17,17 @@ using namespace physics_detail;
 
 namespace {
 
-// A pair begins at touching distance; once begun it lasts while Bullet keeps a contact point,
-// which it does up to its breaking threshold (2 cm). The gap keeps resting contacts from
-// flickering between enter and exit.
+// A pair begins at touching distance; once begun, a solid pair lasts while Bullet keeps a
+// contact point (up to about 2 cm apart). The gap keeps resting contacts from flickering
+// between enter and exit.
 constexpr float kTouchBegin = 1e-4f;
+// A trigger pair, once begun, lasts until the shapes are this far apart.
+constexpr float kTriggerHold = 0.01f;
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kAllMask = btBroadphaseProxy::AllFilter;
 // A child of a body whose pose in the body's frame moved less than this keeps its old one, so
 // float noise does not rebuild the shape every step.
-constexpr float kChildPoseSlack = 1e-6f;
+constexpr float kChildPoseSlack = 1e-5f;
 
 bool Finite(const Vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -75,6 +78,11 @@ bool NearlySame(const btTransform& a, const btTransform& b) {
   return std::fabs(std::fabs(qa.dot(qb)) - 1.f) < kChildPoseSlack;
 }
 
+bool IsIdentity(const btTransform& t) {
+  static const btTransform identity = btTransform::getIdentity();
+  return NearlySame(t, identity);
+}
+
 // The collider a Bullet object (and, for a body, the child index) stands for.
 ColliderProxy* Resolve(const btCollisionObject* o, int childIndex) {
   if (o->getUserIndex() == kColliderTag) {
@@ -116,12 +124,45 @@ bool SameOwner(const ColliderProxy& a, const ColliderProxy& b) {
          (a.attached && a.attached == b.attached);
 }
 
+// Pairs with a trigger never reach Bullet's narrowphase: the world measures them itself.
+class TriggerPairs {
+ public:
+  virtual void Measure(const btCollisionObject* a, const btCollisionObject* b) = 0;
+
+ protected:
+  ~TriggerPairs() = default;
+};
+
 class Dispatcher final : public btCollisionDispatcher {
  public:
-  using btCollisionDispatcher::btCollisionDispatcher;
-  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    return btCollisionDispatcher::needsCollision(a, b) && !SameOwner(OwnerOf(a), OwnerOf(b));
+  Dispatcher(btCollisionConfiguration* config, TriggerPairs& triggers)
+      : btCollisionDispatcher(config), triggers_(triggers) {
+    setNearCallback(&Dispatcher::Near);
   }
+
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    // Unlike Bullet's own test this pairs two resting objects too: a trigger sees colliders that
+    // only their transforms move.
+    return a->checkCollideWith(b) && b->checkCollideWith(a) && !SameOwner(OwnerOf(a), OwnerOf(b));
+  }
+
+ private:
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->hasContactResponse() && b->hasContactResponse()) {
+      btCollisionDispatcher::defaultNearCallback(pair, d, info);
+      return;
+    }
+    if (pair.m_algorithm) {  // left from before one of them became a trigger
+      pair.m_algorithm->~btCollisionAlgorithm();
+      d.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    if (d.needsCollision(a, b)) static_cast<Dispatcher&>(d).triggers_.Measure(a, b);
+  }
+
+  TriggerPairs& triggers_;
 };
 
 bool PassesTriggerFilter(const btBroadphaseProxy* proxy, bool hitTriggers) {
@@ -248,13 +289,15 @@ struct Event {
 
 }  // namespace
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TriggerPairs {
   Impl() {
     world.setGravity(ToBt(gravity));
-    // Everything is awake (nothing sleeps), so Bullet refreshes every box each step anyway.
-    world.setForceUpdateAllAabbs(true);
+    // Bodies never sleep and Bullet refreshes their boxes each step; colliders without a body
+    // rest as far as Bullet knows, and the sync refreshes the box of each one it moves.
+    world.setForceUpdateAllAabbs(false);
   }
   ~Impl();
+  void Measure(const btCollisionObject* a, const btCollisionObject* b) override;
 
   // ---- registration
   void Add(Collider& c);
@@ -278,7 +321,13 @@ struct PhysicsWorld::Impl {
   void CollectContacts();
   void Deliver();
   void Send(const Event& e, ColliderProxy& self, ColliderProxy& other, int side);
-  BodyRecord* FindAttached(const Collider& c) const;
+  struct Located {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    BodyRecord* body;
+  };
+  Located Locate(const Collider& c) const;
   void RemoveFromWorld(ColliderProxy& p);
   void CleanPairs(btCollisionObject* o) {
     if (o->getBroadphaseHandle())
@@ -291,7 +340,7 @@ struct PhysicsWorld::Impl {
                    float distance) const;
 
   btDefaultCollisionConfiguration config;
-  Dispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config, *this};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -303,6 +352,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::map<PairKey, PairState> pairs;
   std::vector<Touch> touches;
+  std::vector<Touch> triggerTouches;  // measured during the step
   std::vector<Event> events;
   Vec3 gravity{0.f, -9.81f, 0.f};
   std::uint64_t nextSerial = 1;
@@ -393,10 +443,25 @@ void PhysicsWorld::Impl::Remove(Rigidbody& rb) {
   bodies.erase(it);
 }
 
-BodyRecord* PhysicsWorld::Impl::FindAttached(const Collider& c) const {
-  for (Transform* t = &c.transform(); t; t = t->parent())
-    if (auto* rb = t->gameObject().GetComponent<Rigidbody>()) return rb->record_;
-  return nullptr;
+// One walk up the hierarchy for the collider's world pose and its nearest body. Scale is
+// taken per axis, as lossyScale does, which is exact unless a rotated parent scales unevenly.
+PhysicsWorld::Impl::Located PhysicsWorld::Impl::Locate(const Collider& c) const {
+  Located at{c.center(), kIdentity, Vec3(1.f), nullptr};
+  bool bodyFound = false;
+  for (const Transform* t = &c.transform(); t; t = t->parent()) {
+    at.position = t->localPosition() + t->localRotation() * (t->localScale() * at.position);
+    at.rotation = t->localRotation() * at.rotation;
+    at.scale *= t->localScale();
+    if (bodyFound) continue;
+    // By type name: Rigidbody is final, and this runs for every collider every step.
+    for (const auto& comp : t->gameObject().components())
+      if (comp->TypeName() == Rigidbody::kTypeName && !comp->isDestroyed()) {
+        at.body = static_cast<Rigidbody*>(comp.get())->record_;  // null while disabled
+        bodyFound = true;
+        break;
+      }
+  }
+  return at;
 }
 
 // ---------------------------------------------------------------- sync
@@ -418,7 +483,6 @@ void PhysicsWorld::Impl::Sync(bool forStep, float dt) {
   if (forStep)
     for (auto& r : bodies)
       if (r->body) ApplyPendingForces(*r, dt);
-  if (!forStep) world.updateAabbs();
 }
 
 void PhysicsWorld::Impl::ApplySettings(BodyRecord& r) {
@@ -530,6 +594,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& r, bool forStep, float dt) {
     r.lastPos = p;
     r.lastRot = q;
     r.placed = true;
+    if (r.inWorld) world.updateSingleAabb(r.body.get());
   }
   if (forStep) {
     if (r.kinematic) {
@@ -542,9 +607,8 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& r, bool forStep, float dt) {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, bool forStep, float dt) {
   Collider& c = *p.collider;
-  Transform& t = c.transform();
-
-  BodyRecord* attached = FindAttached(c);
+  const Located at = Locate(c);
+  BodyRecord* attached = at.body;
   if (attached != p.attached || (attached && p.bodyObject.Get() == nullptr)) {
     p.attached = attached;
     p.bodyObject = attached ? attached->object : Ref<GameObject>();
@@ -560,7 +624,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, bool forStep, float dt) 
     p.childIndex = -1;
   }
 
-  const ShapeDesc desc = c.WorldShape(t.lossyScale());
+  const ShapeDesc desc = c.WorldShape(at.scale);
   const bool newShape = !p.shape || !(desc == p.desc);
   if (newShape) {
     p.shape = MakeShape(desc);
@@ -572,8 +636,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, bool forStep, float dt) 
     }
   }
 
-  const Vec3 pos = t.TransformPoint(c.center());
-  const Quat rot = t.rotation();
+  const Vec3 pos = at.position;
+  const Quat rot = at.rotation;
   if (!Finite(pos) || !Finite(rot)) {
     if (!p.badPoseLogged)
       spdlog::warn("{} on {}: its transform is not finite; the collider keeps its last pose",
@@ -598,16 +662,19 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, bool forStep, float dt) 
       p.standalone->setUserPointer(&p);
       p.standalone->setUserIndex(kColliderTag);
       p.standalone->setCollisionShape(p.shape.get());
-      p.standalone->forceActivationState(DISABLE_DEACTIVATION);
+      p.standalone->forceActivationState(ISLAND_SLEEPING);
     }
     int flags = p.standalone->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
     flags = c.isTrigger() ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                           : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.standalone->setCollisionFlags(flags);
-    if (changed || !p.standaloneInWorld) p.standalone->setWorldTransform(pose);
     if (!p.standaloneInWorld) {
+      p.standalone->setWorldTransform(pose);
       world.addCollisionObject(p.standalone.get(), kGroup, kAllMask);
       p.standaloneInWorld = true;
+    } else if (changed) {
+      p.standalone->setWorldTransform(pose);
+      world.updateSingleAabb(p.standalone.get());
     }
   }
 
@@ -634,8 +701,10 @@ void PhysicsWorld::Impl::UpdateMass(BodyRecord& r) {
     b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   } else {
     btVector3 inertia(0, 0, 0);
-    if (r.compound->getNumChildShapes() > 0)
-      r.compound->calculateLocalInertia(r.mass, inertia);
+    if (r.direct)
+      r.children.front()->shape->calculateLocalInertia(r.mass, inertia);
+    else if (r.compound->getNumChildShapes() > 0)
+      r.compound->calculateLocalInertia(r.mass, inertia);  // the box around the colliders
     else
       inertia = btVector3(1, 1, 1) * (r.mass / 6.f);  // a unit cube for a body with no shape
     b.setMassProps(r.mass, inertia);
@@ -649,6 +718,12 @@ void PhysicsWorld::Impl::UpdateMass(BodyRecord& r) {
 
 void PhysicsWorld::Impl::FinishBody(BodyRecord& r) {
   if (!r.body) return;
+  const auto canBeDirect = [&r] {
+    return r.children.size() == 1 && IsIdentity(r.children.front()->local);
+  };
+  // A lone collider moved off the body's origin (or back) needs the other kind of shape.
+  if (r.childPosesDirty && canBeDirect() != r.direct) r.compoundDirty = true;
+  bool shapeChanged = false;
   if (r.compoundDirty) {
     while (r.compound->getNumChildShapes() > 0)
       r.compound->removeChildShapeByIndex(r.compound->getNumChildShapes() - 1);
@@ -657,39 +732,49 @@ void PhysicsWorld::Impl::FinishBody(BodyRecord& r) {
       child->childIndex = static_cast<int>(i);
       r.compound->addChildShape(child->local, child->shape.get());
     }
+    r.direct = canBeDirect();
     r.compoundDirty = false;
     r.childPosesDirty = false;
     r.massDirty = true;
-    if (r.inWorld) CleanPairs(r.body.get());
+    shapeChanged = true;
   } else if (r.childPosesDirty) {
     for (std::size_t i = 0; i < r.children.size(); ++i)
       r.compound->updateChildTransform(static_cast<int>(i), r.children[i]->local, false);
     r.compound->recalculateLocalAabb();
     r.childPosesDirty = false;
+    shapeChanged = true;
   }
   if (r.massDirty) UpdateMass(r);
   const bool hasShapes = !r.children.empty();
-  if (!r.inWorld || hasShapes != r.worldHasShapes) {
+  btCollisionShape* shape = !hasShapes ? &emptyShape
+                            : r.direct ? r.children.front()->shape.get()
+                                       : static_cast<btCollisionShape*>(r.compound.get());
+  if (!r.inWorld || shape != r.body->getCollisionShape() || hasShapes != r.worldHasShapes) {
     if (r.inWorld) world.removeRigidBody(r.body.get());
-    r.body->setCollisionShape(hasShapes ? static_cast<btCollisionShape*>(r.compound.get())
-                                        : &emptyShape);
+    r.body->setCollisionShape(shape);
     // A body without colliders still falls; it just touches nothing.
     world.addRigidBody(r.body.get(), kGroup, hasShapes ? kAllMask : 0);
     r.body->forceActivationState(DISABLE_DEACTIVATION);
     ApplyGravity(r);
     r.inWorld = true;
     r.worldHasShapes = hasShapes;
+  } else if (shapeChanged) {
+    // Contact points cached against the old shape would name the wrong children.
+    CleanPairs(r.body.get());
+    world.updateSingleAabb(r.body.get());
   }
 }
 
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::Impl::Step(float dt) {
+  if (!(dt > 0.f)) return;
   events.clear();
   CollectDepartures();
   Sync(true, dt);
   ForgetUnsolvedContacts();
-  if (dt > 0.f) world.stepSimulation(dt, 0, dt);
+  triggerTouches.clear();
+  world.stepSimulation(dt, 0, dt);
   ++steps;
   WriteBack(dt);
   CollectContacts();
@@ -699,16 +784,13 @@ void PhysicsWorld::Impl::Step(float dt) {
 
 void PhysicsWorld::Impl::ForgetUnsolvedContacts() {
   // Bullet keeps contact points from earlier steps and only drops them once they drift apart
-  // sideways or along their old normal; a collider passing straight through a trigger keeps a
-  // stale point that reads as ever deeper overlap. Pairs the solver never pushes apart (a
-  // trigger, or nothing that moves by simulation) start each step with fresh points only.
+  // sideways or along their old normal; a collider passing straight through another keeps a
+  // stale point that reads as ever deeper overlap. Pairs the solver never pushes apart (nothing
+  // in them moves by simulation) start each step with fresh points only.
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* a = m->getBody0();
-    const btCollisionObject* b = m->getBody1();
-    if (!a->hasContactResponse() || !b->hasContactResponse() ||
-        (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()))
+    if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject())
       m->clearManifold();
   }
 }
@@ -748,8 +830,39 @@ void PhysicsWorld::Impl::WriteBack(float dt) {
   }
 }
 
+namespace {
+// The colliders a Bullet object stands for, with their world poses as the step sees them.
+template <class F>
+void ForEachCollider(const btCollisionObject* o, F&& f) {
+  if (o->getUserIndex() == kColliderTag) {
+    auto* p = static_cast<ColliderProxy*>(o->getUserPointer());
+    if (!p->retired) f(p, o->getWorldTransform());
+    return;
+  }
+  auto* r = static_cast<BodyRecord*>(o->getUserPointer());
+  for (ColliderProxy* child : r->children)
+    if (!child->retired) f(child, o->getWorldTransform() * child->local);
+}
+}  // namespace
+
+void PhysicsWorld::Impl::Measure(const btCollisionObject* a, const btCollisionObject* b) {
+  ForEachCollider(a, [&](ColliderProxy* pa, const btTransform& ta) {
+    ForEachCollider(b, [&](ColliderProxy* pb, const btTransform& tb) {
+      if (SameOwner(*pa, *pb)) return;
+      const Vec3 ca = ToVec(ta.getOrigin()), cb = ToVec(tb.getOrigin());
+      const float gap = ShapeDistance(pa->desc, ca, ToQuat(ta.getRotation()), pb->desc, cb,
+                                      ToQuat(tb.getRotation()));
+      if (gap > kTriggerHold) return;
+      const bool swap = pa->serial > pb->serial;
+      triggerTouches.push_back(
+          {swap ? PairKey{pb->serial, pa->serial} : PairKey{pa->serial, pb->serial}, swap ? pb : pa,
+           swap ? pa : pb, gap, (ca + cb) * 0.5f, Vec3(0.f)});
+    });
+  });
+}
+
 void PhysicsWorld::Impl::CollectContacts() {
-  touches.clear();
+  touches.swap(triggerTouches);
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);

@@ -35,7 +35,7 @@ enum RigidbodyConstraints : std::uint32_t {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   GP_COMPONENT(Rigidbody)
 
  public:

@@ -69,6 +69,7 @@ struct BodyRecord {
   bool massDirty = true;
   bool inWorld = false;
   bool worldHasShapes = false;
+  bool direct = false;  // one collider at the body's origin: its own shape, no compound
   // Settings as last applied to Bullet.
   bool applied = false;
   float mass = 0.f;

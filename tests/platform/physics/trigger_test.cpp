@@ -214,6 +214,13 @@ TEST(Trigger, ColliderLeavingTheWorldEndsItsPairsNextStep) {
       {"fighter's collider destroyed",
        [](RingScene& s, Engine& e) { e.Destroy(s.fighter->GetComponent<Collider>()); },
        {"Ring Exit Fighter", "Fighter Exit Ring"}},
+      // Both go: nobody is left to hear of it.
+      {"scene unloaded",
+       [](RingScene&, Engine& e) {
+         e.RegisterScene("Empty", 7, [](Engine&) {});
+         e.LoadScene("Empty");
+       },
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +237,22 @@ TEST(Trigger, ColliderLeavingTheWorldEndsItsPairsNextStep) {
     std::erase_if(notes, [](const std::string& n) { return n.find(" Stay ") != n.npos; });
     EXPECT_EQ(notes, c.after);
   }
+}
+
+// Quitting with contacts in flight: the engine's teardown disables everything while the world
+// still holds the departed colliders.
+TEST(Trigger, EngineTeardownWithPairsInFlight) {
+  auto journal = std::make_shared<ContactJournal>();
+  {
+    Headless h;
+    RingScene s = WalkThrough(h, {0.f, 0.f, 0.f});
+    s.mover->velocity = Vec3(0.f);
+    StepPhysics(h, 2);
+    s.fighter->SetActive(false);  // its pair ends only at a step that never comes
+    journal = s.journal;
+  }
+  EXPECT_EQ(Lines(*journal), (std::vector<std::string>{"Ring Enter Fighter", "Fighter Enter Ring",
+                                                       "Ring Stay Fighter", "Fighter Stay Ring"}));
 }
 
 TEST(Trigger, ReactivatedColliderEntersAgain) {
