@@ -52,6 +52,14 @@ void BM_RaycastTopmost(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastTopmost)->RangeMultiplier(4)->Range(16, 1024)->Complexity();
 
+// Over empty space every widget is visited: the worst case.
+void BM_RaycastMiss(benchmark::State& state) {
+  Menu m(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(m.ui->Raycast({1900, 1060}));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RaycastMiss)->RangeMultiplier(4)->Range(16, 1024)->Complexity();
+
 void BM_TapFrame(benchmark::State& state) {
   Menu m(static_cast<int>(state.range(0)));
   const Vec2 p = CanvasRectOf(*m.last).value().Center();

@@ -6,12 +6,20 @@ namespace gp {
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent())
-    if (t->gameObject().GetComponent<Canvas>()) return false;
+    if (detail::FindExact<Canvas>(t->gameObject())) return false;
   return true;
 }
 
 void Canvas::Awake() {
-  engine().GetSystem<UISystem>();
+  wakeSerial_ = engine().GetSystem<UISystem>().NextCanvasSerial();
+}
+
+void Canvas::OnEnable() {
+  engine().GetSystem<UISystem>().Register(*this);
+}
+
+void Canvas::OnDisable() {
+  if (auto* ui = engine().FindSystem<UISystem>()) ui->Unregister(*this);
 }
 
 void Canvas::Reflect(ClassInfo& c) {

@@ -1,13 +1,21 @@
 #include "platform/ui/event_system.h"
 
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
 
 namespace gp {
 
 EventSystem* EventSystem::current(Engine& engine) {
-  for (EventSystem* es : engine.FindObjectsOfType<EventSystem>())
-    if (es->enabled()) return es;
-  return nullptr;
+  const UISystem* ui = engine.FindSystem<UISystem>();
+  return ui ? ui->currentEventSystem() : nullptr;
+}
+
+void EventSystem::OnEnable() {
+  engine().GetSystem<UISystem>().Register(*this);
+}
+
+void EventSystem::OnDisable() {
+  if (auto* ui = engine().FindSystem<UISystem>()) ui->Unregister(*this);
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {

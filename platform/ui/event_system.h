@@ -15,7 +15,7 @@ class EventSystem : public Component {
 
   Ref<GameObject> firstSelectedGameObject;
 
-  /// The first enabled event system on an active object, or null.
+  /// Of the enabled event systems on active objects, the one enabled first; null when none.
   static EventSystem* current(Engine& engine);
 
   /// Null when nothing is selected or the selected object has been destroyed.
@@ -25,7 +25,9 @@ class EventSystem : public Component {
   void SetSelectedGameObject(GameObject* object);
   bool alreadySelecting() const { return selecting_; }
 
+  void OnEnable() override;
   void Start() override;
+  void OnDisable() override;
   void RemapReferences(const ObjectMap& map) override { map.Remap(firstSelectedGameObject); }
 
   static void Reflect(ClassInfo& c);

@@ -29,7 +29,7 @@ UiFrame RootCanvasFrame() {
 }
 
 UiFrame ChildFrame(const UiFrame& parent, const GameObject& child) {
-  const RectTransform* rt = child.GetComponent<RectTransform>();
+  const RectTransform* rt = FindExact<RectTransform>(child);
   if (!rt) return parent;
   const Vec2 a0 = rt->anchorMin * parent.size;
   const Vec2 a1 = rt->anchorMax * parent.size;
@@ -44,7 +44,7 @@ UiFrame ChildFrame(const UiFrame& parent, const GameObject& child) {
 const GameObject* RootCanvasObject(const GameObject& object) {
   const GameObject* root = nullptr;
   for (const Transform* t = &object.transform(); t; t = t->parent())
-    if (t->gameObject().GetComponent<Canvas>()) root = &t->gameObject();
+    if (detail::FindExact<Canvas>(t->gameObject())) root = &t->gameObject();
   return root;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <typeinfo>
 
 #include "platform/engine/engine.h"
 
@@ -26,7 +27,7 @@ struct Rect {
 ///
 /// A UI object is any object on a canvas (the canvas object itself or a descendant). One
 /// without a RectTransform fills its parent's rectangle.
-class RectTransform : public Component {
+class RectTransform final : public Component {
   GP_COMPONENT(RectTransform)
 
   Vec2 anchorMin{0.5f};
@@ -58,6 +59,14 @@ class RectTransform : public Component {
 std::optional<Rect> CanvasRectOf(const GameObject& object);
 
 namespace detail {
+/// The object's component of exactly type T (for final classes: no cast through the hierarchy,
+/// which hit-testing would otherwise pay for on every component of every widget).
+template <class T>
+T* FindExact(const GameObject& object) {
+  for (const auto& c : object.components())
+    if (typeid(*c) == typeid(T) && !c->isDestroyed()) return static_cast<T*>(c.get());
+  return nullptr;
+}
 /// Where a UI object sits: `origin` is its rectangle's lower-left corner in canvas coordinates,
 /// `size` its unscaled size, `scale` the product of the scales from the canvas down.
 struct UiFrame {

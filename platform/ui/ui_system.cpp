@@ -41,10 +41,11 @@ GameObject* RaycastTree(GameObject& o, const detail::UiFrame& frame, Vec2 p) {
   for (int i = t.childCount() - 1; i >= 0; --i) {
     GameObject& child = t.GetChild(i)->gameObject();
     if (!child.activeInHierarchy() || child.isDestroyed()) continue;
-    if (const Canvas* nested = child.GetComponent<Canvas>(); nested && !nested->enabled()) continue;
+    if (const Canvas* nested = detail::FindExact<Canvas>(child); nested && !nested->enabled())
+      continue;
     if (GameObject* hit = RaycastTree(child, detail::ChildFrame(frame, child), p)) return hit;
   }
-  if (IsRaycastTarget(o) && frame.rect().Contains(p)) return &o;
+  if (frame.rect().Contains(p) && IsRaycastTarget(o)) return &o;
   return nullptr;
 }
 
@@ -86,16 +87,50 @@ int ModeRank(const Canvas& c) {
 UISystem::UISystem(Engine& engine) : EngineSystem(engine), input_(engine.GetSystem<Input>()) {}
 
 std::vector<Canvas*> UISystem::CanvasesTopFirst() const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : engine().FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->isRootCanvas()) canvases.push_back(c);
-  // Creation order reversed, so that a stable sort leaves the later canvas on top of a tie.
-  std::reverse(canvases.begin(), canvases.end());
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    if (ModeRank(*a) != ModeRank(*b)) return ModeRank(*a) > ModeRank(*b);
-    return a->sortingOrder > b->sortingOrder;
+  std::vector<const CanvasEntry*> live;
+  for (const CanvasEntry& e : canvases_)
+    if (Canvas* c = e.canvas.Get(); c && c->isActiveAndEnabled() && c->isRootCanvas())
+      live.push_back(&e);
+  std::sort(live.begin(), live.end(), [](const CanvasEntry* a, const CanvasEntry* b) {
+    const Canvas& ca = *a->canvas.Get();
+    const Canvas& cb = *b->canvas.Get();
+    if (ModeRank(ca) != ModeRank(cb)) return ModeRank(ca) > ModeRank(cb);
+    if (ca.sortingOrder != cb.sortingOrder) return ca.sortingOrder > cb.sortingOrder;
+    return a->serial > b->serial;
   });
-  return canvases;
+  std::vector<Canvas*> out;
+  out.reserve(live.size());
+  for (const CanvasEntry* e : live) out.push_back(e->canvas.Get());
+  return out;
+}
+
+void UISystem::Register(Canvas& canvas) {
+  for (const CanvasEntry& e : canvases_)
+    if (e.canvas.Get() == &canvas) return;
+  std::erase_if(canvases_, [](const CanvasEntry& e) { return !e.canvas; });
+  canvases_.push_back({Ref<Canvas>(&canvas), canvas.wakeSerial()});
+}
+
+void UISystem::Unregister(Canvas& canvas) {
+  std::erase_if(canvases_,
+                [&](const CanvasEntry& e) { return !e.canvas || e.canvas.Get() == &canvas; });
+}
+
+void UISystem::Register(EventSystem& es) {
+  for (const auto& r : eventSystems_)
+    if (r.Get() == &es) return;
+  std::erase_if(eventSystems_, [](const Ref<EventSystem>& r) { return !r; });
+  eventSystems_.emplace_back(&es);
+}
+
+void UISystem::Unregister(EventSystem& es) {
+  std::erase_if(eventSystems_, [&](const Ref<EventSystem>& r) { return !r || r.Get() == &es; });
+}
+
+EventSystem* UISystem::currentEventSystem() const {
+  for (const auto& r : eventSystems_)
+    if (EventSystem* es = r.Get(); es && es->isActiveAndEnabled()) return es;
+  return nullptr;
 }
 
 GameObject* UISystem::Raycast(Vec2 p) const {
@@ -108,13 +143,13 @@ GameObject* UISystem::HandlerAt(Vec2 p) const {
   return HandlerAbove(Raycast(p));
 }
 
-PointerEventData UISystem::MakeData(PointerPhase phase, Vec2 position) const {
+PointerEventData UISystem::MakeData(PointerPhase phase, Vec2 position, GameObject* hit) const {
   PointerEventData d;
   d.phase = phase;
   d.position = position;
   d.pressPosition = pressPosition_;
   d.delta = position - lastPosition_;
-  d.hitObject = Raycast(position);
+  d.hitObject = hit;
   d.pressObject = pressed_;
   return d;
 }
@@ -129,15 +164,14 @@ void UISystem::Dispatch(const PointerEvent& e) {
       pressPosition_ = lastPosition_ = e.position;
       UpdateSelection(handler);
       if (!handler) return;
-      PointerEventData d = MakeData(PointerPhase::Down, e.position);
-      d.hitObject = hit;
-      Send(*handler, d, &IPointerHandler::OnPointerDown);
+      Send(*handler, MakeData(PointerPhase::Down, e.position, hit),
+           &IPointerHandler::OnPointerDown);
       return;
     }
     case PointerPhase::Drag: {
       GameObject* target = pressed_.Get();
       if (!target) return;
-      const PointerEventData d = MakeData(PointerPhase::Drag, e.position);
+      const PointerEventData d = MakeData(PointerPhase::Drag, e.position, Raycast(e.position));
       lastPosition_ = e.position;
       Send(*target, d, &IPointerHandler::OnDrag);
       return;
@@ -154,17 +188,19 @@ void UISystem::Release(Vec2 position, bool allowClick) {
     pressed_ = nullptr;
     return;
   }
-  const PointerEventData d = MakeData(PointerPhase::Up, position);
+  GameObject* hit = Raycast(position);
+  const PointerEventData d = MakeData(PointerPhase::Up, position, hit);
   // Cleared first: a handler that starts a new press from here must not be released below.
   pressed_ = nullptr;
   lastPosition_ = position;
   Send(*target, d, &IPointerHandler::OnPointerUp);
-  if (allowClick && !target->isDestroyed() && HandlerAt(position) == target)
-    Send(*target, d, &IPointerHandler::OnPointerClick);
+  // Judged by what was under the pointer at the release; a widget that the up handlers hid
+  // refuses the click itself, since hidden handlers are not called.
+  if (allowClick && HandlerAbove(hit) == target) Send(*target, d, &IPointerHandler::OnPointerClick);
 }
 
 void UISystem::UpdateSelection(GameObject* handler) {
-  EventSystem* es = EventSystem::current(engine());
+  EventSystem* es = currentEventSystem();
   if (!es) return;
   GameObject* select = nullptr;
   if (handler)
@@ -177,7 +213,7 @@ void UISystem::UpdateSelection(GameObject* handler) {
 }
 
 void UISystem::Submit() {
-  EventSystem* es = EventSystem::current(engine());
+  EventSystem* es = currentEventSystem();
   GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
   if (!selected || !selected->activeInHierarchy()) return;
   std::vector<Ref<Component>> targets;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -45,15 +46,32 @@ class UISystem : public EngineSystem {
 
   /// Enabled root canvases on active objects, topmost first.
   std::vector<Canvas*> CanvasesTopFirst() const;
+  /// See EventSystem::current.
+  EventSystem* currentEventSystem() const;
+
+  // Canvases and event systems announce themselves as they are enabled and disabled, so routing
+  // never has to search the whole scene.
+  void Register(Canvas& canvas);
+  std::uint64_t NextCanvasSerial() { return ++nextSerial_; }
+  void Unregister(Canvas& canvas);
+  void Register(EventSystem& eventSystem);
+  void Unregister(EventSystem& eventSystem);
 
  private:
   void Route();
   void Release(Vec2 position, bool allowClick);
   void UpdateSelection(GameObject* handler);
   void Submit();
-  PointerEventData MakeData(PointerPhase phase, Vec2 position) const;
+  PointerEventData MakeData(PointerPhase phase, Vec2 position, GameObject* hit) const;
 
+  struct CanvasEntry {
+    Ref<Canvas> canvas;
+    std::uint64_t serial;  // wake order, for ties in the stacking
+  };
   Input& input_;
+  std::vector<CanvasEntry> canvases_;
+  std::vector<Ref<EventSystem>> eventSystems_;
+  std::uint64_t nextSerial_ = 0;
   Ref<GameObject> pressed_;
   Vec2 pressPosition_{0.f};
   Vec2 lastPosition_{0.f};

@@ -373,6 +373,22 @@ TEST_F(LayoutTest, InactiveOrDisabledCanvasesCatchNothing) {
   EXPECT_EQ(ui_->Raycast(At({0, 0}))->name(), "BelowPanel");
   below->SetActive(false);
   EXPECT_EQ(ui_->Raycast(At({0, 0})), nullptr);
+
+  // A canvas built inactive joins when activated; a copy wakes later and so lies on top.
+  GameObject* late = engine().CreateObject("Late", nullptr, false);
+  late->AddComponent<Canvas>();
+  AddPanel(late, "LatePanel");
+  EXPECT_EQ(ui_->Raycast(At({0, 0})), nullptr);
+  late->SetActive(true);
+  ASSERT_NE(ui_->Raycast(At({0, 0})), nullptr);
+  EXPECT_EQ(ui_->Raycast(At({0, 0}))->name(), "LatePanel");
+  GameObject* copy = engine().Instantiate(*late);
+  GameObject* hit = ui_->Raycast(At({0, 0}));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(&hit->transform().parent()->gameObject(), copy);
+  engine().Destroy(copy);
+  h_.StepFrames(1);
+  EXPECT_EQ(&ui_->Raycast(At({0, 0}))->transform().parent()->gameObject(), late);
 }
 
 }  // namespace
