@@ -23,8 +23,11 @@ struct StringKey {
   std::string Get(gp::Store& s) const { return s.GetString(name, ""); }
   void Set(gp::Store& s, std::string_view v) const { s.SetString(name, v); }
   bool Has(gp::Store& s) const { return s.HasKey(name); }
+  void Delete(gp::Store& s) const { s.DeleteKey(name); }
   /// "On" is the only value that switches a setting on; a missing key is off.
   bool IsOn(gp::Store& s) const { return Get(s) == "On"; }
+  /// Only an explicit "Off" reads as off here; a missing key is neither on nor off.
+  bool IsOff(gp::Store& s) const { return Get(s) == "Off"; }
 };
 
 namespace keys {
@@ -131,7 +134,33 @@ inline constexpr std::array<WrestlerPrice, 10> kWrestlerPrices{{
     {9, {"Dusko"}, 10000},
 }};
 
+/// The roster entry of a wrestler index, or null outside 0..9.
+const WrestlerPrice* FindWrestler(int index);
+
 /// Owned when the wrestler has no price key, or its key reads 0 (a missing key counts as owned).
+/// An index outside the roster is not owned.
 bool IsWrestlerOwned(gp::Store& s, int index);
+
+/// The price the character screen prints: the stored one, or the list price while the key is
+/// missing (ownership tests read that same missing key as 0, owned). 0 outside the roster.
+int WrestlerShownPrice(gp::Store& s, int index);
+
+/// Takes `price` coins from "Coin" when the balance covers it; otherwise leaves the balance
+/// alone and returns false, so the balance never goes below 0. A negative price is refused.
+bool SpendCoins(gp::Store& s, int price);
+
+// First start: each step runs once per installation, guarded by its own marker, and returns
+// whether it did anything.
+
+/// "FirstUser" 0: mark it 1 and write the nine list prices, in roster order.
+bool WriteListPricesOnce(gp::Store& s);
+/// "Coin" 0 and "CoinGive" not 1: mark "CoinGive" and give 500 coins. A balance spent down to 0
+/// later is not refilled.
+bool GiveStartingCoinsOnce(gp::Store& s);
+/// "music" 0: switch "Music" and "Sound" on and mark "music" 1. The integer marker and the
+/// "Music" setting are separate keys; neither write touches the other.
+bool SwitchSoundOnOnce(gp::Store& s);
+
+inline constexpr int kStartingCoins = 500;
 
 }  // namespace grapplore
