@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "match/types.h"
-
-namespace gp {
-class Image;
-}
+#include "platform/ui/graphic.h"
 
 namespace grapplore {
+
+class LevelManager;
 
 class LevelSelection : public gp::Component {
   GP_COMPONENT(LevelSelection)
@@ -49,6 +48,7 @@ class LevelSelection : public gp::Component {
   void SetPortrait(gp::Image* image, const std::string& sprite);
   std::string EnemySprite(const std::string& key) const;
   void SetTouchable(bool on);
+  void TagTeamHud(const LevelManager& roster);
 };
 
 /// Per-level tuning of the easy mode.
