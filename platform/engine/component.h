@@ -85,6 +85,10 @@ class Component : public std::enable_shared_from_this<Component> {
   /// Enabled, on an object active in the hierarchy, and not destroyed.
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return lifetime_.destroyed; }
+  /// Start has run.
+  bool started() const { return started_; }
+  /// Added to an object (a component being built or copied is not, yet).
+  bool attached() const { return object_ != nullptr; }
 
   // Shortcuts to the engine.
   Clock& Time() const;

@@ -59,7 +59,7 @@ std::string ArgToString(const Arg& a) {
 }
 
 const MethodEntry* ClassInfo::FindMethod(std::string_view name) const {
-  auto it = methods_.find(std::string(name));
+  auto it = methods_.find(name);
   return it == methods_.end() ? nullptr : &it->second;
 }
 

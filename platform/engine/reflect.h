@@ -133,8 +133,13 @@ class ClassInfo {
   static void DumpArray(std::size_t n, const std::function<void(std::size_t, nlohmann::json&)>& each,
                         nlohmann::json& out);
 
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   std::string typeName_;
-  std::unordered_map<std::string, MethodEntry> methods_;
+  // Looked up by string_view: dispatching an event by name allocates nothing.
+  std::unordered_map<std::string, MethodEntry, NameHash, std::equal_to<>> methods_;
   std::vector<FieldEntry> fields_;
 };
 

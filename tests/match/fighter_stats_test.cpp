@@ -141,6 +141,7 @@ TEST(FighterStamina, DrainWhileAttackingAndRegainUpToHealth) {
       {"drain from exactly zero", true, 0.f, 100.f, true, 5, -0.2f},
       {"regain", true, 50.f, 100.f, false, 10, 60.f},
       {"regain ends one step past health", true, 29.5f, 30.f, false, 5, 30.5f},
+      {"regain from exactly health", true, 30.f, 30.f, false, 5, 31.f},
       {"no regain above health", true, 60.f, 40.f, false, 20, 60.f},
       {"switched off", false, 50.f, 100.f, true, 10, 50.f},
   };
