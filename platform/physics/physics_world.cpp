@@ -488,7 +488,8 @@ void PhysicsWorld::Impl::Sync(bool forStep, float dt) {
 void PhysicsWorld::Impl::ApplySettings(BodyRecord& r) {
   Rigidbody& rb = *r.rb;
   if (!r.body) {
-    r.compound = std::make_unique<btCompoundShape>(true, 0);
+    // A body has a handful of colliders at most: no tree over them.
+    r.compound = std::make_unique<btCompoundShape>(false, 0);
     r.motion = std::make_unique<btDefaultMotionState>();
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, &emptyShape);
     r.body = std::make_unique<btRigidBody>(info);
@@ -738,11 +739,12 @@ void PhysicsWorld::Impl::FinishBody(BodyRecord& r) {
     r.massDirty = true;
     shapeChanged = true;
   } else if (r.childPosesDirty) {
+    // Animated parts: the children keep their places in the compound, so contacts stay valid.
     for (std::size_t i = 0; i < r.children.size(); ++i)
       r.compound->updateChildTransform(static_cast<int>(i), r.children[i]->local, false);
     r.compound->recalculateLocalAabb();
     r.childPosesDirty = false;
-    shapeChanged = true;
+    if (r.inWorld) world.updateSingleAabb(r.body.get());
   }
   if (r.massDirty) UpdateMass(r);
   const bool hasShapes = !r.children.empty();

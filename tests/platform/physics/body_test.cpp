@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/platform/physics/physics_fixture.h"
 
@@ -297,6 +298,31 @@ TEST(Body, NonFiniteTransformIsHeldBack) {
   EXPECT_TRUE(World(h).Raycast({0.f, 0.f, 0.f}, kForward, 10.f, &hit));
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
   EXPECT_TRUE(std::isfinite(s.object->transform().position().y));
+}
+
+TEST(Body, DumpShowsTheSettings) {
+  Headless h;
+  GameObject* o = nullptr;
+  h.LoadScene("S", [&](Engine& e) {
+    o = Spawn(e, "Stairs", Vec3(0.f));
+    AddBox(o, {1.f, 2.f, 3.f}, /*trigger=*/true)->SetCenter({0.f, 1.f, 0.f});
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->SetHeight(3.f);
+    capsule->SetDirection(2);
+    AddBody(o, /*kinematic=*/true, /*gravity=*/false, 4.f);
+  });
+  nlohmann::json box, capsule, body;
+  o->GetComponent<BoxCollider>()->DumpFields(box);
+  o->GetComponent<CapsuleCollider>()->DumpFields(capsule);
+  o->GetComponent<Rigidbody>()->DumpFields(body);
+  EXPECT_EQ(box["isTrigger"], true);
+  EXPECT_EQ(box["size"], nlohmann::json::parse("[1, 2, 3]"));
+  EXPECT_EQ(box["center"], nlohmann::json::parse("[0, 1, 0]"));
+  EXPECT_EQ(capsule["height"], 3.f);
+  EXPECT_EQ(capsule["direction"], 2);
+  EXPECT_EQ(body["mass"], 4.f);
+  EXPECT_EQ(body["isKinematic"], true);
+  EXPECT_EQ(body["useGravity"], false);
 }
 
 }  // namespace

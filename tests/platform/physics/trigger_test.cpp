@@ -151,6 +151,28 @@ TEST(Trigger, NamesTheColliderOfABodyThatTouched) {
   EXPECT_EQ(std::count(ring.begin(), ring.end(), "Ring Enter Head"), 0);
 }
 
+// A body's parts moved by its animation, relative to the body, are where the trigger looks.
+TEST(Trigger, SeesABodysPartsWhereTheAnimationPutsThem) {
+  Headless h;
+  auto journal = std::make_shared<ContactJournal>();
+  GameObject* fist = nullptr;
+  h.LoadScene("S", [&](Engine& e) {
+    GameObject* pad = Spawn(e, "Pad", {2.f, 0.f, 0.f});
+    AddBox(pad, Vec3(0.5f), true);
+    pad->AddComponent<Probe>(journal);
+    GameObject* wrestler = Spawn(e, "Wrestler", Vec3(0.f));
+    AddBody(wrestler, /*kinematic=*/true);
+    fist = Spawn(e, "Fist", Vec3(0.f), wrestler);  // at the body's origin to begin with
+    AddSphere(fist, 0.2f);
+  });
+  StepPhysics(h, 2);
+  fist->transform().SetLocalPosition({2.f, 0.f, 0.f});  // the punch
+  StepPhysics(h, 2);
+  fist->transform().SetLocalPosition({0.5f, 0.f, 0.f});  // drawn back
+  StepPhysics(h, 2);
+  EXPECT_THAT(Lines(*journal), ElementsAre("Pad Enter Fist", "Pad Stay Fist", "Pad Exit Fist"));
+}
+
 TEST(Trigger, ColliderAtRestInsideAVolumeIsSeen) {
   Headless h;
   auto journal = std::make_shared<ContactJournal>();
