@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.h"
 
+#include <exception>
+
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 
@@ -31,8 +33,19 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     if (!o) return;
     std::vector<Ref<Component>> targets;
     for (Selectable* s : o->GetComponents<Selectable>()) targets.emplace_back(s);
-    for (const auto& ref : targets)
-      if (auto* s = static_cast<Selectable*>(ref.Get())) (s->*fn)();
+    for (const auto& ref : targets) {
+      auto* s = static_cast<Selectable*>(ref.Get());
+      if (!s) continue;
+      try {
+        (s->*fn)();
+      } catch (const std::exception& ex) {
+        spdlog::error("EventSystem: {} on '{}' failed to change selection: {}", s->TypeName(),
+                      s->name(), ex.what());
+      } catch (...) {
+        spdlog::error("EventSystem: {} on '{}' failed to change selection", s->TypeName(),
+                      s->name());
+      }
+    }
   };
   each(old, &Selectable::OnDeselect);
   selected_ = object;

@@ -321,14 +321,14 @@ TEST_F(LayoutTest, TheTopmostActiveRaycastTargetIsHit) {
 }
 
 TEST_F(LayoutTest, CanvasesStackByModeThenSortingOrderThenCreation) {
-  struct Spec {
+  struct Layer {
     const char* name;
     int order;
     RenderMode mode;
   };
   struct Case {
     const char* name;
-    std::vector<Spec> canvases;  // in creation order; each gets a full-screen image
+    std::vector<Layer> canvases;  // in creation order; each gets a full-screen image
     const char* want;
   };
   const auto overlay = RenderMode::ScreenSpaceOverlay, camera = RenderMode::ScreenSpaceCamera;
@@ -347,7 +347,7 @@ TEST_F(LayoutTest, CanvasesStackByModeThenSortingOrderThenCreation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<GameObject*> made;
-    for (const Spec& s : c.canvases) {
+    for (const Layer& s : c.canvases) {
       GameObject* root = AddCanvas(s.name, s.order, s.mode);
       AddPanel(root, std::string(s.name) + "Panel");
       made.push_back(root);

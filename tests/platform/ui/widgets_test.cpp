@@ -1,5 +1,6 @@
 // Slider, input field, image, event system selection and the dump fields.
 #include <limits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -280,6 +281,15 @@ TEST_F(WidgetsTest, SelectingFromInsideASelectionChangeIsRefused) {
   EXPECT_EQ(es->currentSelectedGameObject(), b);
   EXPECT_TRUE(h_.log().Contains("already changing"));
   EXPECT_FALSE(es->alreadySelecting());
+
+  grabby->throwOnSelect = true;
+  grabby->other = nullptr;
+  es->SetSelectedGameObject(&grabby->gameObject());
+  EXPECT_TRUE(h_.log().Contains("select failed"));
+  EXPECT_EQ(es->currentSelectedGameObject(), &grabby->gameObject());
+  EXPECT_FALSE(es->alreadySelecting()) << "a failing callback does not wedge the selection";
+  es->SetSelectedGameObject(c);
+  EXPECT_EQ(es->currentSelectedGameObject(), c);
 }
 
 // ---------------------------------------------------------------- the dump
