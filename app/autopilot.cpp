@@ -142,7 +142,8 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
   if (!busy && now >= cooldownUntil_ && !(myStats && myStats->Block)) {
     const bool kick = random_.Value01() < settings_.kickShare;
     Press(engine, kick ? "Kick" : "Punch", 0.05);
-    cooldownUntil_ = now + 0.6;
+    // Nobody presses at machine rhythm: a beat between attacks, longer when it goes well.
+    cooldownUntil_ = now + 0.6 + 0.8 * random_.Value01();
   }
 }
 

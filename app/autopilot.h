@@ -20,13 +20,13 @@ struct AutopilotSettings {
   /// Seconds between looking at the fight and acting on it.
   double reactionSeconds = 0.18;
   /// Chance to defend (block or dodge) against an attack seen coming.
-  float defendChance = 0.6f;
+  float defendChance = 0.5f;
   /// Of the defences, the share that dodges rather than blocks.
   float dodgeShare = 0.3f;
   /// Chance that an attack is a kick rather than a punch.
   float kickShare = 0.35f;
   /// Distance at which the player stops walking in and starts attacking.
-  float engageDistance = 1.0f;
+  float engageDistance = 1.1f;
 };
 
 class Autopilot {

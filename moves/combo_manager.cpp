@@ -7,6 +7,7 @@
 #include "match/user_stats.h"
 #include "moves/defends.h"
 #include "moves/level_manager.h"
+#include "moves/on_combo_enemy.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/particle_system.h"
 #include "platform/services/device.h"
@@ -564,8 +565,8 @@ void TagEffectAt(gp::GameObject* actor) {
   VFXManager* vfx = VFXManager::vfx_Instance.Get();
   if (!vfx || !actor) return;
   gp::GameObject* point = actor;
-  // The actor's effect point, when the actor has one named so; else the actor itself.
-  if (gp::Transform* p = actor->transform().Find("comboVFXPoint")) point = &p->gameObject();
+  if (auto* side = actor->GetComponent<OnComboEnemy>(); side && side->comboVFXPoint)
+    point = side->comboVFXPoint.Get();
   PlayEffect(vfx->playerChange.Get(), point);
 }
 }  // namespace
@@ -660,6 +661,8 @@ void ComboManager::RoundEndContact() {
 }
 
 void ComboManager::WaitForLoser() {
+  // The in-match panels are not in the scene yet: the match music stop and the closing count
+  // (UI's music source, UI::LastCounter) are skipped here until they are.
   gp::GameObject* w = winnerPerson == "Player" ? PlayerActor() : EnemyActor();
   gp::GameObject* l = winnerPerson == "Player" ? EnemyActor() : PlayerActor();
   Face(w, l);

@@ -15,6 +15,7 @@
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
+#include "moves/on_combo_enemy.h"
 #include "platform/animation/animation_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/camera.h"
@@ -171,7 +172,7 @@ Wrestler BuildWrestler(Built& b, const std::string& key, bool playerSide, gp::Ga
   gp::GameObject* actor = b.Obj(key, groups[1], false);
   actor->SetTag(tag);
   b.Animate(actor, "actor_idle");
-  b.At("comboVFXPoint", actor, {0, 1.0f, 0.2f});
+  actor->AddComponent<OnComboEnemy>()->comboVFXPoint = b.At("comboVFXPoint", actor, {0, 1.0f, 0.2f});
   w.actor = actor;
 
   gp::GameObject* standby = b.Obj(key, groups[2], false);
@@ -314,6 +315,13 @@ void BuildGamePlay(gp::Engine& e) {
   combos->rope = ropes;
   combos->cameraPivot = pivot;
   combos->_Camera = camObj;
+  for (int n = 1; n <= 5; ++n) {
+    combos->comboPlayersAnimator.push_back(b.Controller("Combo" + std::to_string(n)));
+    combos->comboEnemiesAnimator.push_back(b.Controller("Combo" + std::to_string(n) + "_Victim"));
+  }
+  combos->HandTouch = b.Controller("HandTouch");
+  combos->idleState = b.Controller("idleState");
+  combos->EntryAfterHandTouch = b.Controller("EntryAfterHandTouch");
   combos->winner = b.Controller("winner");
   combos->loser = b.Controller("loser");
   combos->throwSound = clip("throw", 0.9f);
@@ -464,6 +472,14 @@ void BuildGamePlay(gp::Engine& e) {
       (std::string(spec.name) == "Punch" ? fk->_Punch : fk->_Kick) = o;
     }
   }
+
+  // The combo button: shown by the combo manager while a combo may start.
+  gp::GameObject* comboButton = b.Ui("Combo", controls, {1.f, 0.f}, {-640, 200}, {170, 170});
+  comboButton->AddComponent<gp::Image>()->sprite = "button_combo";
+  comboButton->AddComponent<gp::Button>()->AddListener([cm = gp::Ref<ComboManager>(combos)] {
+    if (ComboManager* c = cm.Get()) c->OnComboClick("Player");
+  });
+  combos->playerComboButton = comboButton;
 
   gp::GameObject* fade = b.Ui("Fade", hud, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
   auto* fadeImage = fade->AddComponent<gp::Image>();

@@ -16,18 +16,18 @@ OUT = ROOT / "assets" / "animation"
 # Attacks: (windup seconds to impact, lunge speed m/s during windup, recovery seconds,
 #           base damage, hit variant sent to the target, limb)
 PUNCHES = [
-    (0.30, 2.6, 0.35, 4.0, 0, "RightHand"),
-    (0.28, 2.8, 0.35, 4.5, 1, "LeftHand"),
-    (0.32, 2.6, 0.40, 5.0, 2, "RightHand"),
-    (0.30, 2.7, 0.38, 5.5, 0, "LeftHand"),
-    (0.36, 2.5, 0.45, 6.5, 3, "RightHand"),
+    (0.30, 3.2, 0.35, 4.0, 0, "RightHand"),
+    (0.28, 3.4, 0.35, 4.5, 1, "LeftHand"),
+    (0.32, 3.2, 0.40, 5.0, 2, "RightHand"),
+    (0.30, 3.3, 0.38, 5.5, 0, "LeftHand"),
+    (0.36, 3.0, 0.45, 6.5, 3, "RightHand"),
 ]
 KICKS = [
-    (0.38, 2.4, 0.45, 5.0, 1, "RightLeg"),
-    (0.40, 2.3, 0.45, 5.5, 2, "LeftLeg"),
-    (0.42, 2.4, 0.50, 6.0, 0, "RightLeg"),
-    (0.40, 2.5, 0.48, 6.5, 3, "LeftLeg"),
-    (0.46, 2.3, 0.55, 7.5, 4, "RightLeg"),
+    (0.38, 3.0, 0.45, 5.0, 1, "RightLeg"),
+    (0.40, 2.9, 0.45, 5.5, 2, "LeftLeg"),
+    (0.42, 2.9, 0.50, 6.0, 0, "RightLeg"),
+    (0.40, 3.0, 0.48, 6.5, 3, "LeftLeg"),
+    (0.46, 2.8, 0.55, 7.5, 4, "RightLeg"),
 ]
 # Hit reactions by "HitID": (state, seconds, push-back m/s). 3 and 4 put the fighter down.
 HITS = [("Hit0", 0.45, -0.9), ("Hit1", 0.50, -1.0), ("Hit2", 0.55, -1.1)]

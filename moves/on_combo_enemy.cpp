@@ -1,0 +1,98 @@
+#include "moves/on_combo_enemy.h"
+
+#include <cmath>
+
+#include "match/hit_reaction.h"
+#include "match/ring_helpers.h"
+#include "moves/combo_manager.h"
+#include "moves/level_manager.h"
+#include "moves/level_selection.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/particle_system.h"
+#include "progress/keys.h"
+
+namespace grapplore {
+
+void OnComboEnemy::Reflect(gp::ClassInfo& c) {
+  c.Method("OnAnimationStart", &OnComboEnemy::OnAnimationStart)
+      .Method("OnComboComplete", &OnComboEnemy::OnComboComplete)
+      .Method("Taunt", &OnComboEnemy::Taunt)
+      .Method("PlayerLocate", &OnComboEnemy::PlayerLocate)
+      .Method("soundEffects", &OnComboEnemy::soundEffects)
+      .Field("isStateGet", &OnComboEnemy::isStateGet);
+}
+
+int OnComboEnemy::ImpactNumber(std::string_view state, double weight, double length,
+                               double frameRate) {
+  const double product = weight * length * frameRate;
+  // An endless product never passes (nor does a broken one).
+  if (!std::isfinite(product)) return 0;
+  const long frame = static_cast<long>(product);
+  if (state == "JPBOM_Y" && frame > 70) return 1;
+  if (state == "FLANK_Y" && frame > 70) return 2;
+  if (state == "HOLD_LALI_Y" && frame >= 66) return 3;
+  return 0;
+}
+
+void OnComboEnemy::Update() {
+  auto* anim = GetComponent<gp::Animator>();
+  if (!anim) return;
+  const auto state = anim->GetCurrentAnimatorStateInfo(0);
+  const auto clips = anim->GetCurrentAnimatorClipInfo(0);
+  if (clips.empty()) return;
+  const int number =
+      ImpactNumber(state.shortName, clips.front().weight, clips.front().length, clips.front().frameRate);
+  if (number == 0 || isStateGet) return;
+  isStateGet = true;
+  OnAnimationStart(number);
+}
+
+void OnComboEnemy::OnAnimationStart(int Number) {
+  LevelManager* roster = LevelManager::level_Manager.Get();
+  HealthManagerAccordingLevel* tuning = HealthManagerAccordingLevel::h_Instance.Get();
+  const float power = tuning ? tuning->comboPowerLess : 0.f;
+  if (roster) {
+    if (CompareTag("Player")) {
+      // Only the easy ladder lets the opponent's combo hurt this much.
+      if (keys::Mode.Get(Prefs()) == values::ModeEasy)
+        if (gp::GameObject* f = roster->PlayerFighter())
+          if (auto* hit = f->GetComponent<HitReaction>()) hit->TakeDamage(power - 3.f);
+    } else if (gp::GameObject* f = roster->EnemyFighter()) {
+      if (auto* hit = f->GetComponent<HitReaction>()) hit->TakeDamage(power);
+    }
+  }
+  VFXManager* vfx = VFXManager::vfx_Instance.Get();
+  gp::GameObject* effect = nullptr;
+  if (vfx && Number == 1) effect = vfx->combo1_VFX.Get();
+  if (vfx && Number == 2) effect = vfx->combo2_VFX.Get();
+  if (vfx && Number == 3) effect = vfx->combo3_VFX.Get();
+  gp::GameObject* point = comboVFXPoint ? comboVFXPoint.Get() : &gameObject();
+  if (!effect) return;
+  effect->transform().SetPosition(point->transform().position());
+  effect->transform().SetRotation(point->transform().rotation());
+  effect->SetActive(true);
+  if (auto* p = effect->GetComponent<gp::ParticleSystem>()) p->Play();
+}
+
+void OnComboEnemy::OnComboComplete() {
+  isStateGet = false;
+  if (ComboManager* cm = ComboManager::cm_Instance.Get()) cm->onAnimationComplete();
+}
+
+void OnComboEnemy::Taunt() {
+  if (ComboManager* cm = ComboManager::cm_Instance.Get()) cm->OnTauntCall();
+}
+
+void OnComboEnemy::PlayerLocate() {
+  if (ComboManager* cm = ComboManager::cm_Instance.Get()) cm->LookAtTarget();
+}
+
+void OnComboEnemy::soundEffects() {
+  ComboManager* cm = ComboManager::cm_Instance.Get();
+  if (!cm || !cm->onGroundSound || !keys::Sound.IsOn(Prefs())) return;
+  gp::AudioSource::PlayClipAtPoint(engine(), cm->onGroundSound, transform().position());
+  // A pain cry was meant to follow the landing; nothing defines it, and the engine says so.
+  Invoke("PainSound", 0.4f);
+}
+
+}  // namespace grapplore

@@ -1,0 +1,30 @@
+#pragma once
+// The combo actor's side of a combo: deals the combo's damage once when the actor's clip reaches
+// its impact state, and forwards the combo clips' events to the combo manager.
+#include "match/types.h"
+
+namespace grapplore {
+
+class OnComboEnemy : public gp::Component {
+  GP_COMPONENT(OnComboEnemy)
+
+ public:
+  ObjRef comboVFXPoint;
+  bool isStateGet = false;
+  gp::AudioClipPtr painSound;  // carried by the actor; nothing plays it
+
+  static void Reflect(gp::ClassInfo& c);
+  void Update() override;
+
+  void OnAnimationStart(int Number);
+  void OnComboComplete();
+  void Taunt();
+  void PlayerLocate();
+  void soundEffects();
+
+  /// The impact number (1..3) of a watched state whose frame count has passed its threshold,
+  /// else 0. The frame count is weight x length x frame rate, cut to an integer.
+  static int ImpactNumber(std::string_view state, double weight, double length, double frameRate);
+};
+
+}  // namespace grapplore
