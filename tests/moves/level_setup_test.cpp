@@ -327,11 +327,12 @@ TEST_F(LevelSetup, ScenarioOneNeverReplaysTheStoredOpponent) {
 TEST_F(LevelSetup, ScenariosTwoAndThreeDrawTwoDifferentOpponentsTheFirstOneFreely) {
   struct Case {
     std::string label;
-    void (LevelSelection::*draw)();
+    std::function<void(LevelSelection&)> draw;
     int players;
   };
-  const std::vector<Case> cases = {{"tag team", &LevelSelection::Scenario02, 2},
-                                   {"one against two", &LevelSelection::Scenario03, 3}};
+  const std::vector<Case> cases = {
+      {"tag team", [](LevelSelection& s) { s.Scenario02(); }, 2},
+      {"one against two", [](LevelSelection& s) { s.Scenario03(); }, 3}};
   Play({.level = 5});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -339,7 +340,7 @@ TEST_F(LevelSetup, ScenariosTwoAndThreeDrawTwoDifferentOpponentsTheFirstOneFreel
     int repeats = 0;
     std::string previous = keys::Enemy1.Get(prefs());
     for (int i = 0; i < 300; ++i) {
-      (ring_.ls->*c.draw)();
+      c.draw(*ring_.ls);
       const std::string a = keys::Enemy1.Get(prefs()), b = keys::Enemy2.Get(prefs());
       ASSERT_NE(a, b) << "draw " << i;
       ASSERT_TRUE(kOpponentSet.count(a) && kOpponentSet.count(b)) << a << " " << b;
