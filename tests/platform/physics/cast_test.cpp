@@ -110,6 +110,11 @@ TEST(Raycast, SeesTransformsMovedSinceTheLastStep) {
   ASSERT_TRUE(World(h).Raycast(Vec3(0.f), kForward, 100.f, &hit));
   EXPECT_STREQ(NameOf(hit), "Near");
   EXPECT_NEAR(hit.distance, 1.f, 1e-3f);
+  // Turned a quarter about y, the 2 m depth now lies across the ray: the face is at 1.5.
+  a.near->transform().SetEulerAngles({0.f, 90.f, 0.f});
+  ASSERT_TRUE(World(h).Raycast(Vec3(0.f), kForward, 100.f, &hit));
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+  a.near->transform().SetEulerAngles(Vec3(0.f));
   // A collider added since the last step is there too.
   GameObject* late = Spawn(h.engine(), "Late", {0.f, 0.f, 0.5f});
   AddSphere(late, 0.25f);
