@@ -26,6 +26,7 @@ Engine::~Engine() {
   coroutines_.reset();
   invokes_.reset();
   objects_.clear();
+  MergePendingSystems();
   while (!systems_.empty()) systems_.pop_back();
 }
 
@@ -37,12 +38,21 @@ Store& Engine::Prefs() {
 void Engine::SetStore(std::unique_ptr<Store> store) { store_ = std::move(store); }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
-  EngineSystem* raw = system.get();
-  const int order = raw->Order();
-  auto pos = std::find_if(systems_.begin(), systems_.end(),
-                          [order](const auto& s) { return s->Order() > order; });
-  systems_.insert(pos, std::move(system));
-  systemIndex_[type] = raw;
+  systemIndex_[type] = system.get();
+  pendingSystems_.push_back(std::move(system));
+  // The hooks walk `systems_`; a system made inside one of them must not change it mid-walk.
+  if (!inFrame_) MergePendingSystems();
+}
+
+void Engine::MergePendingSystems() {
+  while (!pendingSystems_.empty()) {
+    auto system = std::move(pendingSystems_.front());
+    pendingSystems_.erase(pendingSystems_.begin());
+    const int order = system->Order();
+    auto pos = std::find_if(systems_.begin(), systems_.end(),
+                            [order](const auto& s) { return s->Order() > order; });
+    systems_.insert(pos, std::move(system));
+  }
 }
 
 // ---------------------------------------------------------------- objects
@@ -441,6 +451,8 @@ void Engine::ForEachRunnable(void (Component::*fn)()) {
 
 void Engine::Frame(double realDeltaSeconds) {
   if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+  MergePendingSystems();
+  inFrame_ = true;
   ++clock_.frameCount_;
   for (auto& s : systems_) s->BeginFrame();
   mainThread_.Drain();
@@ -483,6 +495,8 @@ void Engine::Frame(double realDeltaSeconds) {
   CollectGarbage();
   if (pendingScene_) PerformSceneLoad();
   for (auto& s : systems_) s->Render();
+  inFrame_ = false;
+  MergePendingSystems();
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -224,6 +224,10 @@ class Engine {
   int building_ = 0;  // > 0 while a scene builder runs: activation waits for the build
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // Systems first asked for during a frame join the frame's hooks from the next frame on.
+  std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;
+  bool inFrame_ = false;
+  void MergePendingSystems();
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   bool quitRequested_ = false;
   bool tearingDown_ = false;

@@ -267,7 +267,11 @@ TEST_F(WidgetsTest, TheSubmitKeyClicksTheSelectedButton) {
 class Grabby : public Selectable {
   GP_COMPONENT(Grabby)
   GameObject* other = nullptr;
+  bool throwOnSelect = false;
   void OnDeselect() override { EventSystem::current(engine())->SetSelectedGameObject(other); }
+  void OnSelect() override {
+    if (throwOnSelect) throw std::runtime_error("select failed");
+  }
 };
 
 TEST_F(WidgetsTest, SelectingFromInsideASelectionChangeIsRefused) {
