@@ -64,7 +64,8 @@ void User_Stats::Reflect(gp::ClassInfo& c) {
 void User_Stats::OnEnable() {
   anim = GetComponent<gp::Animator>();
   HIT_React = GetComponent<HitReaction>();
-  RefreshTarget();
+  // The roster may register after this fighter; the first physics step looks again.
+  Target = ResolveTarget();
 }
 
 gp::GameObject* User_Stats::ResolveTarget() const {

@@ -112,8 +112,11 @@ TEST(HitKnockOut, AtFiveOrBelowOnceWithThePanelAfterSevenPointSeven) {
   }
 }
 
+// A fighter the round end does not take away (a second opponent, or no combo manager at all)
+// keeps its low health in the ring: it is still knocked out once, with one panel.
 TEST(HitKnockOut, StaysDownWhileTheFighterStaysInTheRing) {
   Ring ring({.distance = 2.f});
+  ComboManager::cm_Instance = nullptr;
   ring.enemy.stats->Health = 3.f;
   ring.Step(600);  // the fighter keeps its low health past the panel's time
   EXPECT_EQ(ring.h.log().Count("Enemy is knocked out"), 1);
