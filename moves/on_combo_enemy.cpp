@@ -19,6 +19,7 @@ void OnComboEnemy::Reflect(gp::ClassInfo& c) {
       .Method("Taunt", &OnComboEnemy::Taunt)
       .Method("PlayerLocate", &OnComboEnemy::PlayerLocate)
       .Method("soundEffects", &OnComboEnemy::soundEffects)
+      .Method("AnimationSpeedSlower", &OnComboEnemy::AnimationSpeedSlower)
       .Field("isStateGet", &OnComboEnemy::isStateGet);
 }
 
@@ -85,6 +86,10 @@ void OnComboEnemy::Taunt() {
 
 void OnComboEnemy::PlayerLocate() {
   if (ComboManager* cm = ComboManager::cm_Instance.Get()) cm->LookAtTarget();
+}
+
+void OnComboEnemy::AnimationSpeedSlower() {
+  if (ComboManager* cm = ComboManager::cm_Instance.Get()) cm->AnimationSpeedSlower();
 }
 
 void OnComboEnemy::soundEffects() {

@@ -21,6 +21,8 @@ class OnComboEnemy : public gp::Component {
   void Taunt();
   void PlayerLocate();
   void soundEffects();
+  /// The combo clips' slow-motion moment, forwarded to the combo manager.
+  void AnimationSpeedSlower();
 
   /// The impact number (1..3) of a watched state whose frame count has passed its threshold,
   /// else 0. The frame count is weight x length x frame rate, cut to an integer.

@@ -1,0 +1,72 @@
+// The cost of the full "GamePlay" scene: one frame mid-fight, and a whole match to the knock-out.
+#include <benchmark/benchmark.h>
+
+#include "app/autopilot.h"
+#include "moves/combo_manager.h"
+#include "progress/keys.h"
+#include "scenes/scenes.h"
+#include "platform/engine/engine.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Fight {
+  explicit Fight(std::uint64_t seed) : engine(gp::EngineOptions{seed}), pilot(seed) {
+    spdlog::set_level(spdlog::level::warn);
+    grapplore::RegisterScenes(engine);
+    gp::Store& s = engine.Prefs();
+    grapplore::keys::Mode.Set(s, 1);
+    grapplore::keys::E_LevelNumber.Set(s, 0);
+    grapplore::keys::GamePlay.Set(s, "SinglePlayer");
+    engine.LoadScene("GamePlay");
+    engine.Frame(kFrame);
+  }
+  void Frame() {
+    pilot.BeforeFrame(engine);
+    engine.Frame(kFrame);
+  }
+  bool KnockedOut() const {
+    auto* cm = grapplore::ComboManager::cm_Instance.Get();
+    return cm && !cm->winnerPerson.empty();
+  }
+  gp::Engine engine;
+  grapplore::Autopilot pilot;
+};
+
+void BM_GamePlayFrame(benchmark::State& state) {
+  Fight fight(3);
+  for (int i = 0; i < 60 * 8; ++i) fight.Frame();  // past the bell, into the fight
+  for (auto _ : state) {
+    fight.Frame();
+    if (fight.KnockedOut()) {
+      state.PauseTiming();
+      fight.~Fight();
+      new (&fight) Fight(3);
+      for (int i = 0; i < 60 * 8; ++i) fight.Frame();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(
+      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeMatch(benchmark::State& state) {
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    Fight fight(static_cast<std::uint64_t>(state.iterations()) + 1);
+    int frames = 0;
+    while (!fight.KnockedOut() && frames < 60 * 240) {
+      fight.Frame();
+      ++frames;
+    }
+    gameSeconds += frames * kFrame;
+  }
+  // How many seconds of play one second of computing buys.
+  state.counters["times_real_time"] =
+      benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeMatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
