@@ -11,6 +11,7 @@
 #include "app/transcript.h"
 #include "moves/combo_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/services/analytics.h"
 #include "progress/keys.h"
 #include "scenes/scenes.h"
 
@@ -47,6 +48,13 @@ class MatchWatch {
 
   void BeforeFrame(Runner& runner) {
     gp::Engine& engine = runner.engine();
+    if (!sinkInstalled_) {
+      // Analytics records go beside the save data; an in-memory run keeps them in memory.
+      sinkInstalled_ = true;
+      if (!runner.options().dataDir.empty())
+        engine.GetSystem<gp::Analytics>().SetSink(std::make_unique<gp::JsonLinesAnalyticsSink>(
+            runner.options().dataDir / gp::JsonLinesAnalyticsSink::kFileName));
+    }
     if (options_.level > 0 && !levelChosen_) {
       levelChosen_ = true;
       ChooseLevel(engine, options_.level);
@@ -88,6 +96,7 @@ class MatchWatch {
   Autopilot autopilot_;
   std::unique_ptr<Transcript> transcript_;
   bool levelChosen_ = false;
+  bool sinkInstalled_ = false;
   std::uint64_t sceneLoads_ = ~0ull;
   double matchStart_ = 0;
   std::optional<double> knockOutAt_;
