@@ -176,8 +176,11 @@ void HitReaction::HitReact(int hitID) {
     }
     if (HitReaction* victimHits = target->GetComponent<HitReaction>()) {
       victimHits->TakeDamage(Damage);
-      spdlog::info("{} hits {} for {:.1f}, {} health {:.1f}", tag(), target->tag(), Damage,
-                   target->tag(), victim->Health);
+      if (Defends::isDefend)
+        spdlog::info("{} hits {}, no damage while defending", tag(), target->tag());
+      else
+        spdlog::info("{} hits {} for {:.1f}, {} health {:.1f}", tag(), target->tag(), Damage,
+                     target->tag(), victim->Health);
     }
   }
 

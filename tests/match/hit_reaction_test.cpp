@@ -167,6 +167,18 @@ TEST(HitLanded, EnemyHitSetsTheTauntAndCountsTowardsItsCombo) {
   EXPECT_FALSE(ring.combo->forEnemyReaction);
 }
 
+TEST(HitLanded, TheDefendWindowStopsALandedHitsDamageOnly) {
+  Ring ring;
+  Defends::isDefend = true;
+  ring.player.hits->Damage = 6.f;
+  ring.player.hits->HitReact(1);
+  EXPECT_FLOAT_EQ(ring.enemy.stats->Health, 100.f);
+  EXPECT_TRUE(ring.enemy.anim->GetBool("Hit"));
+  EXPECT_TRUE(ring.player.hits->hitHappend);
+  EXPECT_FLOAT_EQ(ring.rig->ShakeTimer, 0.7f);
+  EXPECT_TRUE(ring.h.log().Contains("Player hits Enemy, no damage while defending"));
+}
+
 TEST(HitLanded, AVictimMidAttackTakesTheDamageWithoutFlinching) {
   Ring ring;
   ring.enemy.anim->SetFloat("Attacking", 0.4f);
