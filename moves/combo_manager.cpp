@@ -621,16 +621,29 @@ void ComboManager::SE_Entry() {
 void ComboManager::RoundEnd(const std::string& winnerSide) {
   // The knocked-out fighter's check calls this every frame it stays active (with two opponents
   // the second one does); the round ends once, as staged by the first call.
-  if (!winnerPerson.empty()) return;
+  if (roundEnded_) return;
+  if (winnerSide != "Player" && winnerSide != "Enemy") {
+    spdlog::warn("ComboManager: RoundEnd needs \"Player\" or \"Enemy\" as the winner, not \"{}\"",
+                 winnerSide);
+    return;
+  }
+  roundEnded_ = true;
   gp::GameObject* player = PlayerFighter();
   gp::GameObject* opponent = EnemyFighter();
+  // Where the player went down picks the stage: placing the fighters on one stage must not
+  // decide whether a later one is near.
+  const gp::Vec3 knockOutAt = player ? player->transform().position() : gp::Vec3{0.f};
   for (const ObjRef& stageRef : roundEndPoints) {
     gp::GameObject* stage = stageRef.Get();
     if (!stage || !player || !opponent) continue;
-    if (gp::Distance(player->transform().position(), stage->transform().position()) >= 1.5f) continue;
+    if (gp::Distance(knockOutAt, stage->transform().position()) >= 1.5f) continue;
     gp::Transform* loserSpot = stage->transform().GetChild(0);
     gp::Transform* winnerSpot = stage->transform().GetChild(1);
-    if (!loserSpot || !winnerSpot) continue;
+    if (!loserSpot || !winnerSpot) {
+      spdlog::warn("ComboManager: round-end stage {} needs a loser spot and a winner spot",
+                   stage->Path());
+      continue;
+    }
     gp::GameObject* w = winnerSide == "Player" ? player : opponent;
     gp::GameObject* l = winnerSide == "Player" ? opponent : player;
     CopyPose(&winnerSpot->gameObject(), w);

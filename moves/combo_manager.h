@@ -130,6 +130,8 @@ class ComboManager : public gp::Component {
   void CameraReturn();
   void PlaySound(const gp::AudioClipPtr& clip);
   void RoundEndContact();
+
+  bool roundEnded_ = false;  // RoundEnd acts once per match
 };
 
 }  // namespace grapplore
