@@ -79,6 +79,7 @@ void AIControlInput::Update() {
     me->Speed = 0.f;
     me->Dir = 1.f;
     Note(Decision::ComboDodge);
+    PublishDecision();
     return;
   }
 
@@ -91,6 +92,7 @@ void AIControlInput::Update() {
   if (!busy && !reacting && LeftAndroidController::Idle()) MoveToTarget();
 
   Stamina = ConditionRatio(me->Health, me->Stamina);
+  PublishDecision();
 }
 
 void AIControlInput::MoveToTarget() {
@@ -224,11 +226,20 @@ void AIControlInput::RegainAttack() {
   DirDecision = Random().RangeInclusive(-1, 0);
 }
 
-void AIControlInput::Note(Decision d) {
-  if (d == lastDecision_) return;
+void AIControlInput::Note(Decision d) { frameDecision_ = d; }
+
+void AIControlInput::PublishDecision() {
+  const Decision d = frameDecision_;
+  frameDecision_ = Decision::None;
+  if (d == Decision::None || d == lastDecision_) return;
   lastDecision_ = d;
-  // Attacks are reported on their own; settling into the exchange is not worth a line.
-  if (d != Decision::Engage) spdlog::info("{} {}", tag(), DecisionText(d));
+  // Attacks are reported on their own; settling into the exchange is not worth a line, and a
+  // fighter flickering between backing off and side-stepping is one line a second, not sixty.
+  if (d == Decision::Engage) return;
+  const double now = Time().time();
+  if (now - lastLineAt_ < 1.0) return;
+  lastLineAt_ = now;
+  spdlog::info("{} {}", tag(), DecisionText(d));
 }
 
 }  // namespace grapplore

@@ -44,6 +44,9 @@ class AIControlInput : public gp::Component {
   void Note(Decision d);
 
   Decision lastDecision_ = Decision::None;
+  Decision frameDecision_ = Decision::None;  // the frame's last word, published at its end
+  double lastLineAt_ = -1e9;
+  void PublishDecision();
 };
 
 }  // namespace grapplore

@@ -394,10 +394,10 @@ TEST(AIFrame, ConditionRatioIsTheSmallerOverTheLarger) {
   }
 }
 
-TEST(AITranscript, DecisionsAreLoggedWhenTheyChange) {
+TEST(AITranscript, DecisionsAreLoggedWhenTheyChangeAtMostOneLineASecond) {
   Ring ring({.distance = 3.f, .enemyAI = true});
   auto& log = ring.h.log();
-  ring.Step(30);
+  ring.Step(70);
   EXPECT_EQ(log.Count("Enemy walks in", spdlog::level::info), 1);
 
   ring.PlaceEnemyAt(1.5f);
@@ -405,23 +405,35 @@ TEST(AITranscript, DecisionsAreLoggedWhenTheyChange) {
   EXPECT_EQ(log.Count("Enemy attacks with a punch") + log.Count("Enemy attacks with a kick"), 1);
 
   ring.player.stats->Punch = true;
-  ring.Step(20);
+  ring.Step(70);
   EXPECT_EQ(log.Count("Enemy evades a punch"), 1);
   ring.player.stats->Punch = false;
   ring.player.stats->Kick = true;
-  ring.Step(5);
+  ring.Step(70);
   EXPECT_EQ(log.Count("Enemy evades a kick"), 1);
   ring.player.stats->Kick = false;
 
   ring.enemy.stats->Stamina = 20.f;  // worn: it backs away without fighting on
   ring.PlaceEnemyAt(0.7f);
-  ring.Step();
+  ring.Step(70);
   EXPECT_EQ(log.Count("Enemy backs away"), 1);
 
   ring.PlaceEnemyAt(3.f);
   ring.enemy.stats->Stamina = 100.f;
-  ring.Step(10);
+  ring.Step(70);
   EXPECT_EQ(log.Count("Enemy walks in"), 2);
+
+  // A target flickering between punching and kicking flips the decision every frame: the
+  // transcript keeps to a line a second.
+  ring.PlaceEnemyAt(1.5f);
+  log.Clear();
+  for (int i = 0; i < 60; ++i) {
+    ring.player.stats->Punch = i % 2 == 0;
+    ring.player.stats->Kick = i % 2 == 1;
+    ring.Step();
+  }
+  EXPECT_LE(log.Count("Enemy evades"), 2);
+  EXPECT_GE(log.Count("Enemy evades"), 1);
 }
 
 }  // namespace
