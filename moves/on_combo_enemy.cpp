@@ -28,10 +28,11 @@ int OnComboEnemy::ImpactNumber(std::string_view state, double weight, double len
   const double product = weight * length * frameRate;
   // An endless product never passes (nor does a broken one).
   if (!std::isfinite(product)) return 0;
-  const long frame = static_cast<long>(product);
-  if (state == "JPBOM_Y" && frame > 70) return 1;
-  if (state == "FLANK_Y" && frame > 70) return 2;
-  if (state == "HOLD_LALI_Y" && frame >= 66) return 3;
+  // Cut to whole frames without an integer conversion, which a huge finite product overflows.
+  const double frame = std::trunc(product);
+  if (state == "JPBOM_Y" && frame > 70.0) return 1;
+  if (state == "FLANK_Y" && frame > 70.0) return 2;
+  if (state == "HOLD_LALI_Y" && frame >= 66.0) return 3;
   return 0;
 }
 
@@ -51,8 +52,11 @@ void OnComboEnemy::Update() {
 void OnComboEnemy::OnAnimationStart(int Number) {
   LevelManager* roster = LevelManager::level_Manager.Get();
   HealthManagerAccordingLevel* tuning = HealthManagerAccordingLevel::h_Instance.Get();
+  // Without the level's tuning there is no combo damage to deal: a made-up 0 would turn the
+  // player's "power - 3" into a heal.
+  if (!tuning) spdlog::warn("OnComboEnemy: no level tuning; the combo deals no damage");
   const float power = tuning ? tuning->comboPowerLess : 0.f;
-  if (roster) {
+  if (roster && tuning) {
     if (CompareTag("Player")) {
       // Only the easy ladder lets the opponent's combo hurt this much.
       if (keys::Mode.Get(Prefs()) == values::ModeEasy)
