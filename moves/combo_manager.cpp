@@ -303,8 +303,9 @@ void ComboManager::Update() {
     }
   }
 
-  // The opponent's combo turn: every second landed hit.
-  if (enemyComboCounter == 2) {
+  // The opponent's combo turn: every second landed hit. Two hits can land in one frame (two
+  // opponents at once), so a count past 2 is a turn too rather than the end of all turns.
+  if (enemyComboCounter >= 2) {
     enemyComboCounter = 0;
     if (gp::GameObject* e = EnemyFighter(); e && e->activeInHierarchy()) EnemyComboTurnOn();
   }
