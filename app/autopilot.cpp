@@ -8,6 +8,7 @@
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
 namespace grapplore {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* kStickArea = "HUD/Controls/JoystickArea";
 constexpr const char* kControls = "HUD/Controls/";
+constexpr const char* kPartnerPortrait = "HUD/GameScreen/P2";
 
 std::optional<gp::Vec2> CentreOf(gp::Engine& engine, const std::string& path) {
   gp::GameObject* o = engine.Find(path);
@@ -50,16 +52,19 @@ bool Autopilot::Locate(gp::Engine& engine) {
 void Autopilot::Release(gp::Engine& engine) {
   auto& input = engine.GetSystem<gp::Input>();
   if (finger_ == Finger::Stick) input.PushPointer(gp::PointerPhase::Up, stickCentre_ + stickDirection_ * stickReach_);
-  if (finger_ == Finger::Button)
-    if (auto at = CentreOf(engine, kControls + heldButton_)) input.PushPointer(gp::PointerPhase::Up, *at);
+  if (finger_ == Finger::Button) input.PushPointer(gp::PointerPhase::Up, heldAt_);
   finger_ = Finger::Free;
   heldButton_.clear();
 }
 
 void Autopilot::Press(gp::Engine& engine, const char* button, double holdSeconds) {
   Release(engine);
-  auto at = CentreOf(engine, kControls + std::string(button));
+  const std::string path = std::string(button).find('/') == std::string::npos
+                               ? kControls + std::string(button)
+                               : std::string(button);
+  auto at = CentreOf(engine, path);
   if (!at) return;
+  heldAt_ = *at;
   engine.GetSystem<gp::Input>().PushPointer(gp::PointerPhase::Down, *at);
   finger_ = Finger::Button;
   heldButton_ = button;
@@ -126,6 +131,24 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
     return;
   }
   if (finger_ == Finger::Button) return;
+
+  // Offered a combo: take it. Worn down in a tag team with a fresher partner: tag out.
+  if (gp::GameObject* combo = engine.Find(std::string(kControls) + "Combo");
+      combo && combo->activeInHierarchy() && distance < 2.5f) {
+    Press(engine, "Combo", 0.05);
+    return;
+  }
+  if (myStats && myStats->Health < 45.f && roster) {
+    gp::GameObject* partner = At(roster->players, roster->s_playerRand);
+    auto* partnerStats = partner ? partner->GetComponent<User_Stats>() : nullptr;
+    gp::GameObject* portrait = engine.Find(kPartnerPortrait);
+    auto* image = portrait ? portrait->GetComponent<gp::Image>() : nullptr;
+    if (partner != me && partnerStats && partnerStats->Health > myStats->Health + 20.f && image &&
+        image->raycastTarget && image->enabled()) {
+      Press(engine, kPartnerPortrait, 0.05);
+      return;
+    }
+  }
 
   const bool tired = myStats && myStats->Stamina < 20.f && myStats->Health > myStats->Stamina;
   if (tired && distance < 1.6f) {

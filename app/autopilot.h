@@ -47,6 +47,7 @@ class Autopilot {
   gp::RandomGenerator random_;
   Finger finger_ = Finger::Free;
   std::string heldButton_;
+  gp::Vec2 heldAt_{0.f};
   double releaseAt_ = 0;
   double nextLook_ = 0;
   double cooldownUntil_ = 0;

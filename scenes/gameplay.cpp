@@ -399,6 +399,12 @@ void BuildGamePlay(gp::Engine& e) {
   // Portraits and the waiting partners' bars.
   levelSelection->p1 = b.Picture("P1", gameScreen, topLeft, {80, -80}, {120, 120}, "wrestler_0", true);
   levelSelection->p2 = b.Picture("P2", gameScreen, topLeft, {80, -220}, {100, 100}, "wrestler_1", true);
+  // The waiting partner's portrait is the tag control: it takes touches only while the HUD
+  // says the fighters may swap.
+  levelSelection->p2->gameObject().AddComponent<gp::Button>()->AddListener(
+      [cm = gp::Ref<ComboManager>(combos)] {
+        if (ComboManager* c = cm.Get()) c->SecondPlayerCall();
+      });
   levelSelection->E1 = b.Picture("E1", gameScreen, topRight, {-80, -80}, {120, 120}, "E1", true);
   levelSelection->E2 = b.Picture("E2", gameScreen, topRight, {-80, -220}, {100, 100}, "E2", true);
   auto partnerBar = [&](const char* holder, Vec2 anchor, Vec2 pos, gp::Ref<gp::Image>& fill) {
