@@ -524,11 +524,22 @@ void ComboManager::CameraCloseUp(const gp::Vec3& position, const gp::Vec3& rotat
 void ComboManager::CameraReturn() {
   gp::GameObject* cam = _Camera.Get();
   if (!cam) return;
-  // The newest tween of a kind drives the camera; Begin retires the close-up's.
-  pos = gp::TweenPosition::Begin(*cam, 2.5f, gp::Vec3{0.f});
+  // The return runs on tweens of its own: reusing the scene's close-up tweens would leave them
+  // with the return's timing for the next close-up. Starting one retires the other.
+  if (!pos) pos = cam->AddComponent<gp::TweenPosition>();
+  if (!rot) rot = cam->AddComponent<gp::TweenRotation>();
+  gp::Tweener* tweens[] = {pos.Get(), rot.Get()};
+  for (gp::Tweener* t : tweens) {
+    t->duration = 2.5f;
+    t->delay = 0.f;
+    t->style = gp::TweenStyle::Once;
+  }
   pos->from = lastPos;
-  rot = gp::TweenRotation::Begin(*cam, 2.5f, gp::Vec3{0.f});
+  pos->to = gp::Vec3{0.f};
   rot->from = lastRot;
+  rot->to = gp::Vec3{0.f};
+  pos->Restart();
+  rot->Restart();
 }
 
 void ComboManager::SecondPlayerCall() {

@@ -95,6 +95,8 @@ struct Wrestler {
   OnComboEnemy* side = nullptr;
 };
 
+class ComboRing;
+
 struct RingOptions {
   // The loadout, as the combo screen stores it.
   std::string combo1 = "Nothing", combo2 = "Nothing", combo3 = "Nothing";
@@ -111,7 +113,7 @@ struct RingOptions {
   /// Steps past the team snapshot taken 0.5 s after the start.
   bool settle = true;
   /// Runs at the end of the scene build (before anything has woken).
-  std::function<void(gp::Engine&)> build;
+  std::function<void(ComboRing&)> build;
 };
 
 class ComboRing {
@@ -417,7 +419,7 @@ class ComboRing {
     combo->tempPos = tempPos;
     combo->tempPos_E = tempPosE;
     for (gp::GameObject* s : stages) combo->roundEndPoints.emplace_back(s);
-    if (options_.build) options_.build(e);
+    if (options_.build) options_.build(*this);
   }
 
   RingOptions options_;

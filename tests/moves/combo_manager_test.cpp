@@ -28,7 +28,7 @@ TEST(ComboStart, FirstFramePreparesTheMatch) {
   RingOptions o;
   o.settle = false;
   // Left over from the previous match.
-  o.build = [](gp::Engine&) { ComboManager::comboInPlay = true; };
+  o.build = [](ComboRing&) { ComboManager::comboInPlay = true; };
   ComboRing ring(o);
   ComboManager* cm = ring.combo;
 
