@@ -14,6 +14,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/particle_system.h"
 #include "progress/keys.h"
+#include "progress/ui.h"
 
 namespace grapplore {
 
@@ -244,10 +245,13 @@ void HitReaction::StopSlowMo() {
 }
 
 void HitReaction::WinLoosePanel() {
-  if (name == "Player")
+  if (name == "Player") {
     OpenFailPanel();
-  else
+    if (UI* panels = UI::ui_Intance.Get()) panels->onFail();
+  } else {
     OpenLevelCompletePanel();
+    if (UI* panels = UI::ui_Intance.Get()) panels->onLevelComplete();
+  }
 }
 
 // The in-match panels open from here once they exist; until then the call is skipped the way a

@@ -8,6 +8,7 @@
 #include "moves/level_manager.h"
 #include "platform/input/input.h"
 #include "platform/physics/puppet.h"
+#include "progress/ui.h"
 
 namespace grapplore {
 
@@ -101,10 +102,18 @@ void User_Stats::Update() {
 }
 
 void User_Stats::RaiseReviveOffer() {
-  // The offer belongs to the in-match panels; the game holds its time scale only while the
-  // offer is on screen, so without the panels nothing is held.
+  // The game holds its time scale only while the offer is on screen, so without the panels
+  // nothing is held.
   ++reviveOffers_;
-  spdlog::info("{} is close to a knock-out: revive offer", tag());
+  UI* panels = engine().FindObjectOfType<UI>();
+  gp::GameObject* offer = panels ? panels->RevivePanel.Get() : nullptr;
+  if (!offer) {
+    spdlog::info("{} is close to a knock-out: revive offer", tag());
+    return;
+  }
+  offer->SetActive(true);
+  Time().SetTimeScale(0.000001f);
+  spdlog::info("Revive offer");
 }
 
 void User_Stats::AssignStats() {

@@ -15,6 +15,7 @@
 #include "platform/tween/tween_rotation.h"
 #include "platform/tween/tween_scale.h"
 #include "progress/keys.h"
+#include "progress/ui.h"
 
 namespace grapplore {
 namespace {
@@ -686,8 +687,11 @@ void ComboManager::RoundEndContact() {
 }
 
 void ComboManager::WaitForLoser() {
-  // The in-match panels are not in the scene yet: the match music stop and the closing count
-  // (UI's music source, UI::LastCounter) are skipped here until they are.
+  if (UI* panels = UI::ui_Intance.Get()) {
+    if (gp::GameObject* track = panels->music.Get())
+      if (auto* source = track->GetComponent<gp::AudioSource>()) source->SetEnabled(false);
+    panels->LastCounter();
+  }
   gp::GameObject* w = winnerPerson == "Player" ? PlayerActor() : EnemyActor();
   gp::GameObject* l = winnerPerson == "Player" ? EnemyActor() : PlayerActor();
   Face(w, l);

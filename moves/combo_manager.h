@@ -30,6 +30,7 @@ class ComboManager : public gp::Component {
   ObjRef cameraPivot;
   gp::AudioClipPtr hammerPain, chairTableAttackSound, onGroundSound, throwSound, pickSound,
       _throwSound;
+  gp::AudioClipPtr youWin, youLoose;  // the result voice after the closing count
   ControllerPtr winner, loser;
   ControllerPtr chairTableAttack, chairTableAttackRev;
   ControllerPtr HandTouch, EntryAfterHandTouch, idleState;

@@ -1,0 +1,416 @@
+// The win panel: the ladder bookkeeping, its analytics on both channels, the teaser, the rating
+// prompt, the reward count-down and its alternatives (double reward, skip level), and leaving.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/progress/ui_fixture.h"
+
+namespace grapplore::test {
+namespace {
+
+// Opens the win panel and lets its half-second summary run.
+void Win(PanelsMatch& m) {
+  m.ui().onLevelComplete();
+  m.h.StepSeconds(0.6);
+}
+
+// Steps until the panels have left for another scene (or another copy of this one).
+bool StepUntilLeft(PanelsMatch& m, int builds, double maxSeconds = 3.0) {
+  return m.h.StepUntil([&] { return m.scene() != "GamePlay" || m.builds > builds; }, maxSeconds);
+}
+
+TEST(UiWin, TheLadderAdvancesAndLeavingGoesToTheNextLevelOrHome) {
+  struct Case {
+    const char* label;
+    int level, unlock;
+    int levelAfter, unlockAfter;
+    const char* next;
+  };
+  const std::vector<Case> cases = {
+      {"first level, newest", 0, 1, 1, 2, "GamePlay"},
+      {"newest mid-ladder", 9, 10, 10, 11, "GamePlay"},
+      {"an older level", 3, 7, 4, 7, "GamePlay"},
+      {"the last level", 24, 25, 25, 25, "MainMenu"},
+      {"older level, all unlocked", 10, 25, 11, 25, "MainMenu"},
+      {"a stored level past the ladder", 30, 25, 25, 25, "MainMenu"},
+      {"a negative stored level", -4, 1, 1, 2, "GamePlay"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PanelsMatch m;
+    keys::E_LevelNumber.Set(m.store(), c.level);
+    keys::E_UnlockLevel.Set(m.store(), c.unlock);
+    m.Open();
+    m.ui().onLevelComplete();
+    EXPECT_TRUE(m.Shown(m.ui().winPanel.Get()));
+    EXPECT_EQ(m.h.log().Count("Win panel opens: 300 coins", spdlog::level::info), 1);
+    EXPECT_EQ(keys::E_LevelNumber.Get(m.store()), c.level) << "the summary waits half a second";
+    m.h.StepSeconds(0.6);
+    EXPECT_EQ(keys::E_LevelNumber.Get(m.store()), c.levelAfter);
+    EXPECT_EQ(keys::E_UnlockLevel.Get(m.store()), c.unlockAfter);
+    EXPECT_EQ(m.ui().coins_to_back_count, 300);
+    EXPECT_EQ(m.Text(m.ui().totalScore), "300");
+    EXPECT_FALSE(m.Source(m.ui().music)->enabled());
+
+    m.Press("HUD/WinPanel/Claim");
+    ASSERT_TRUE(StepUntilLeft(m, 1));
+    EXPECT_EQ(m.scene(), c.next);
+    if (std::string(c.next) == "GamePlay") {
+      m.h.StepFrames(1);
+      EXPECT_EQ(m.Text(m.ui().level_no_text), "LEVEL  " + std::to_string(c.levelAfter + 1));
+    }
+  }
+}
+
+TEST(UiWin, LevelEventsGoOutOnBothChannelsInOrderWithTheAdvancedLevel) {
+  struct Case {
+    int level;
+    int mode;
+    std::vector<std::string> names;
+    int levelWin, levelUp;
+  };
+  const std::vector<Case> cases = {
+      {0, 1, {"LevelWin", "level_up", "level_no_1_complete"}, 1, 2},
+      {4, 1, {"LevelWin", "level_up", "level_no_5_complete"}, 5, 6},
+      {4, 0, {"level_up", "level_no_5_complete"}, 0, 6},  // the engine event is the easy mode's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " mode " + std::to_string(c.mode));
+    PanelsMatch m({.mode = c.mode});
+    keys::E_LevelNumber.Set(m.store(), c.level);
+    keys::E_UnlockLevel.Set(m.store(), 25);
+    m.Open();
+    Win(m);
+    const auto& events = m.analytics().events();
+    ASSERT_EQ(events.size(), c.names.size());
+    for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].name, c.names[i]);
+    if (c.levelWin) {
+      EXPECT_EQ(events[0].channel, gp::AnalyticsChannel::Engine);
+      ASSERT_EQ(events[0].parameters.size(), 1u);
+      EXPECT_EQ(events[0].parameters[0],
+                (gp::AnalyticsParameter{"GamePlay", std::int64_t{c.levelWin}}));
+    }
+    const auto& up = events[events.size() - 2];
+    EXPECT_EQ(up.channel, gp::AnalyticsChannel::Service);
+    ASSERT_EQ(up.parameters.size(), 1u);
+    EXPECT_EQ(up.parameters[0], (gp::AnalyticsParameter{"level", std::int64_t{c.levelUp}}));
+    EXPECT_EQ(events.back().channel, gp::AnalyticsChannel::Service);
+    EXPECT_TRUE(events.back().parameters.empty());
+  }
+}
+
+TEST(UiWin, TheTeaserShowsTheFirstWrestlerTheBalanceCouldBuy) {
+  const std::vector<std::string> lockedAll = {"Big", "G1", "P5", "P4", "G2", "Brix", "Slab"};
+  struct Case {
+    const char* label;
+    int coins;
+    std::vector<std::string> owned;  // the rest of the seven are locked at a price
+    bool allMissing;                 // no price key written at all: every one reads as owned
+    std::string sprite;
+  };
+  const std::vector<Case> cases = {
+      {"fresh store, enough for the first", 1500, {}, true, "teaser_big"},
+      {"fresh store, just short", 1499, {}, true, "teaser_default"},
+      {"first owned rule wins over later ones", 20000, {"Big", "Slab"}, false, "teaser_big"},
+      {"second rule", 2500, {"G1"}, false, "teaser_g1"},
+      {"an owned wrestler needs its own threshold", 2999, {"P5"}, false, "teaser_default"},
+      {"the last rule", 15000, {"Slab"}, false, "teaser_slab"},
+      {"the last rule, short", 14999, {"Slab"}, false, "teaser_default"},
+      {"nothing owned", 50000, {}, false, "teaser_default"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PanelsMatch m({.online = false});
+    keys::Coin.Set(m.store(), c.coins);
+    if (!c.allMissing)
+      for (const auto& key : lockedAll) m.store().SetInt(key, 1000);
+    for (const auto& key : c.owned) m.store().SetInt(key, 0);
+    m.Open();
+    Win(m);
+    EXPECT_EQ(m.ui().MockUp->sprite, c.sprite);
+  }
+}
+
+TEST(UiWin, ATeaserWithoutItsPictureWarnsAndLeavesTheImage) {
+  PanelsMatch m({.online = false});
+  keys::Coin.Set(m.store(), 3000);
+  m.Open();
+  m.ui().MockUpImages.resize(0);
+  Win(m);
+  EXPECT_EQ(m.ui().MockUp->sprite, "teaser_default");
+  EXPECT_EQ(m.h.log().Count("no teaser picture 0", spdlog::level::warn), 1);
+  EXPECT_EQ(keys::E_LevelNumber.Get(m.store()), 1) << "the rest of the summary still runs";
+}
+
+TEST(UiWin, TheSummaryHoldsTheClockOrLetsTheRatePromptDecide) {
+  struct Case {
+    const char* label;
+    bool online;
+    int rateUs;
+    int level;  // before the win
+    bool promptScheduled;
+  };
+  const std::vector<Case> cases = {
+      {"online, not rated yet", true, 0, 3, true},
+      {"online, but the second level was just won", true, 0, 1, false},
+      {"offline", false, 0, 3, false},
+      {"already rated", true, 2, 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PanelsMatch m({.online = c.online});
+    keys::RateUs.Set(m.store(), c.rateUs);
+    keys::E_LevelNumber.Set(m.store(), c.level);
+    keys::E_UnlockLevel.Set(m.store(), 10);
+    m.Open();
+    Win(m);
+    EXPECT_EQ(m.ui().IsInvoking("RateOnComplete"), c.promptScheduled);
+    EXPECT_FLOAT_EQ(m.clock().timeScale(), c.promptScheduled ? 1.f : 0.f);
+    m.h.StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(m.clock().timeScale(), 0.f);
+    EXPECT_EQ(keys::GAMEOVER_COUNT.Get(m.store()), c.promptScheduled ? 1 : 0);
+    EXPECT_FALSE(m.Shown(m.ui().ratePanel.Get()));
+  }
+}
+
+TEST(UiWin, TheRatePanelOpensOnEveryThirdEligibleWin) {
+  PanelsMatch m;
+  keys::E_LevelNumber.Set(m.store(), 3);
+  keys::E_UnlockLevel.Set(m.store(), 10);
+  m.Open();
+  const std::vector<int> countAfter = {1, 2, 0};
+  for (int win = 0; win < 3; ++win) {
+    SCOPED_TRACE("win " + std::to_string(win + 1));
+    Win(m);
+    m.h.StepSeconds(0.6);
+    EXPECT_EQ(keys::GAMEOVER_COUNT.Get(m.store()), countAfter[static_cast<std::size_t>(win)]);
+    EXPECT_EQ(m.Shown(m.ui().ratePanel.Get()), win == 2);
+    if (win < 2) {
+      const int builds = m.builds;
+      m.Press("HUD/WinPanel/Claim");
+      ASSERT_TRUE(StepUntilLeft(m, builds));
+      m.h.StepFrames(1);
+    }
+  }
+  EXPECT_EQ(m.h.log().Count("Rate panel opens"), 1);
+  keys::GAMEOVER_COUNT.Set(m.store(), 1);
+  m.Press("HUD/RatePanel/Later");
+  EXPECT_EQ(keys::GAMEOVER_COUNT.Get(m.store()), 0);
+  EXPECT_FALSE(m.Shown(m.ui().ratePanel.Get()));
+  EXPECT_TRUE(m.Shown(m.ui().winPanel.Get()));
+}
+
+TEST(UiRate, StarsLightThenAnswerInRealTimeWhileTheGameIsHeld) {
+  struct Case {
+    const char* star;
+    bool online;
+    int lit;
+    double answerAfter;  // real seconds
+    bool rated;
+  };
+  const std::vector<Case> cases = {
+      {"Star1", true, 0, 0.0, false},  {"Star2", true, 2, 1.0, false},
+      {"Star3", true, 3, 1.4, true},   {"Star4", true, 4, 1.4, true},
+      {"Star5", true, 5, 0.0, true},   {"Star5", false, 5, 0.0, false},
+      {"Star4", false, 4, 1.4, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.star) + (c.online ? " online" : " offline"));
+    PanelsMatch m({.online = c.online});
+    m.Open();
+    keys::GAMEOVER_COUNT.Set(m.store(), 2);
+    m.ui().RateOnComplete();
+    ASSERT_TRUE(m.Shown(m.ui().ratePanel.Get()));
+    EXPECT_FLOAT_EQ(m.clock().timeScale(), 0.f);
+    keys::GAMEOVER_COUNT.Set(m.store(), 1);  // so the answer's reset shows
+
+    m.Press(std::string("HUD/RatePanel/") + c.star);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(m.ui().fillStar[i]->activeSelf(), i < c.lit) << i;
+    if (c.answerAfter > 0) {
+      m.h.StepSeconds(c.answerAfter - 0.05);
+      EXPECT_TRUE(m.Shown(m.ui().ratePanel.Get())) << "answered too early";
+      m.h.StepSeconds(0.1);
+    }
+    EXPECT_FALSE(m.Shown(m.ui().ratePanel.Get()));
+    EXPECT_EQ(keys::GAMEOVER_COUNT.Get(m.store()), 0);
+    EXPECT_EQ(keys::RateUs.Get(m.store()), c.rated ? 2 : 0);
+    EXPECT_EQ(m.h.log().Count("store page"), c.rated ? 1 : 0);
+    EXPECT_FLOAT_EQ(m.clock().timeScale(), 0.f);
+  }
+}
+
+TEST(UiClaim, TheRewardCountsDownInRealTimeWhileTheClockIsHeld) {
+  struct Case {
+    int reward;
+    int steps;  // frames, one step each
+  };
+  const std::vector<Case> cases = {{0, 1}, {300, 8}, {1500, 38}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("reward " + std::to_string(c.reward));
+    PanelsMatch m({.reward = c.reward, .online = false});
+    keys::Coin.Set(m.store(), 500);
+    keys::tovik.Set(m.store(), 1);
+    keys::E_UnlockLevel.Set(m.store(), 5);
+    m.Open();
+    Win(m);
+    ASSERT_FLOAT_EQ(m.clock().timeScale(), 0.f);
+    const double heldAt = m.clock().time();
+
+    m.Press("HUD/WinPanel/Claim");
+    EXPECT_EQ(keys::tovik.Get(m.store()), 0);
+    EXPECT_FALSE(m.ui().claim_button->activeSelf());
+    EXPECT_TRUE(m.Shown(m.ui().Coins_Img_To_Move.Get()));
+
+    m.h.StepFrames(c.steps - 1);
+    EXPECT_EQ(keys::Coin.Get(m.store()), 500) << "paid before the count-down ended";
+    if (c.steps > 1) {
+      EXPECT_EQ(m.Text(m.ui().totalScore), std::to_string(c.reward - 40 * (c.steps - 1)));
+    }
+    m.h.StepFrames(1);
+    EXPECT_EQ(keys::Coin.Get(m.store()), 500 + c.reward);
+    EXPECT_EQ(m.Text(m.ui().totalScore), "0");
+    EXPECT_EQ(m.Text(m.ui().Upper_Text), std::to_string(500 + c.reward));
+    EXPECT_TRUE(m.h.log().Contains("Coins counted: balance " + std::to_string(500 + c.reward)));
+    EXPECT_DOUBLE_EQ(m.clock().time(), heldAt) << "the count ran on game time";
+    EXPECT_EQ(m.builds, 1);
+
+    m.h.StepFrames(1);
+    EXPECT_EQ(m.builds, 2) << "the next level loads right after the count";
+    EXPECT_EQ(keys::Coin.Get(m.store()), 500 + c.reward);
+  }
+}
+
+TEST(UiClaim, TheDoubleRewardPaysAtOnceOnceAndTheClaimStillLeadsOn) {
+  PanelsMatch m({.online = false});
+  keys::Coin.Set(m.store(), 500);
+  keys::E_UnlockLevel.Set(m.store(), 5);
+  m.Open();
+  Win(m);
+  m.Press("HUD/WinPanel/DoubleReward");
+  EXPECT_EQ(keys::Coin.Get(m.store()), 1100);
+  EXPECT_EQ(m.Text(m.ui().Upper_Text_Failed), "1100");
+  EXPECT_FALSE(m.ui().Double_Reward->gameObject().activeSelf());
+  EXPECT_TRUE(m.Shown(m.ui().winPanel.Get()));
+  EXPECT_TRUE(m.Shown(m.ui().claim_button.Get()));
+
+  m.ui().Double_Rewards();  // a second grant for the same win
+  EXPECT_EQ(keys::Coin.Get(m.store()), 1100);
+  EXPECT_EQ(m.h.log().Count("already paid", spdlog::level::warn), 1);
+
+  m.Press("HUD/WinPanel/Claim");
+  ASSERT_TRUE(StepUntilLeft(m, 1));
+  EXPECT_EQ(keys::Coin.Get(m.store()), 1400);
+}
+
+TEST(UiClaim, ARestartedMatchsDoubleCountDownPaysTwiceAndKeepsTheOpponents) {
+  PanelsMatch m({.online = false});
+  keys::Coin.Set(m.store(), 500);
+  keys::E_UnlockLevel.Set(m.store(), 5);
+  m.Open();
+  m.ui().onRestart();
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.builds == 2; }, 4.0));
+  m.h.StepFrames(1);
+  ASSERT_EQ(keys::tovik.Get(m.store()), 1);
+
+  Win(m);
+  ASSERT_TRUE(m.ui().CallMethod("onrewardComplete"));
+  EXPECT_FALSE(m.ui().claim_button->activeSelf());
+  EXPECT_TRUE(m.Shown(m.ui().Coins_Img_To_Move.Get()));
+  m.h.StepFrames(7);
+  EXPECT_EQ(keys::Coin.Get(m.store()), 500);
+  m.h.StepFrames(1);
+  EXPECT_EQ(keys::Coin.Get(m.store()), 1100);
+  EXPECT_EQ(m.Text(m.ui().totalScore), "0");
+  ASSERT_TRUE(StepUntilLeft(m, 2));
+  EXPECT_EQ(keys::tovik.Get(m.store()), 1);
+}
+
+TEST(UiClaim, SkipLevelUnlocksOneMoreAndLeaves) {
+  struct Case {
+    int unlock, unlockAfter;
+    const char* next;
+  };
+  const std::vector<Case> cases = {
+      {5, 6, "GamePlay"},
+      {24, 25, "MainMenu"},
+      {25, 26, "MainMenu"},  // the level select maps one past the ladder back to its end
+      {26, 26, "MainMenu"},  // but repeated grants climb no further
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("unlocked " + std::to_string(c.unlock));
+    PanelsMatch m({.online = false});
+    keys::E_LevelNumber.Set(m.store(), 2);
+    keys::E_UnlockLevel.Set(m.store(), c.unlock);
+    keys::Coin.Set(m.store(), 500);
+    m.Open();
+    Win(m);
+    ASSERT_TRUE(m.ui().CallMethod("OnReward_For_Skip_Level"));
+    EXPECT_EQ(keys::E_UnlockLevel.Get(m.store()), c.unlockAfter);
+    EXPECT_FALSE(m.ui().claim_button->activeSelf());
+    ASSERT_TRUE(StepUntilLeft(m, 1, 0.1));
+    EXPECT_EQ(m.scene(), c.next);
+    EXPECT_EQ(keys::Coin.Get(m.store()), 500) << "skipping pays nothing";
+  }
+}
+
+TEST(UiClaim, RepeatedTapsAndLateRewardsPayAndLeaveOnce) {
+  PanelsMatch m({.online = false});
+  keys::Coin.Set(m.store(), 500);
+  keys::E_UnlockLevel.Set(m.store(), 5);
+  m.Open();
+  Win(m);
+  m.ui().Claim_button_Pressed();
+  m.ui().Claim_button_Pressed();
+  m.ui().onrewardComplete();
+  m.ui().OnReward_For_Skip_Level();
+  EXPECT_EQ(m.h.log().Count("ignored, the win panel is already closing"), 3);
+  EXPECT_EQ(keys::E_UnlockLevel.Get(m.store()), 5);
+  ASSERT_TRUE(StepUntilLeft(m, 1));
+  EXPECT_EQ(keys::Coin.Get(m.store()), 800);
+  EXPECT_EQ(m.h.log().Count("Leaving the match for GamePlay"), 1);
+  EXPECT_EQ(m.builds, 2);
+}
+
+TEST(UiClaim, AClaimBeforeTheSummaryStillAdvancesTheLadderOnce) {
+  PanelsMatch m({.online = false});
+  keys::E_LevelNumber.Set(m.store(), 0);
+  keys::Coin.Set(m.store(), 500);
+  m.Open();
+  m.ui().onLevelComplete();
+  m.h.StepFrames(2);
+  m.Press("HUD/WinPanel/Claim");
+  EXPECT_EQ(keys::E_LevelNumber.Get(m.store()), 1);
+  EXPECT_EQ(keys::E_UnlockLevel.Get(m.store()), 2);
+  ASSERT_TRUE(StepUntilLeft(m, 1));
+  EXPECT_EQ(keys::Coin.Get(m.store()), 800);
+  EXPECT_EQ(keys::E_LevelNumber.Get(m.store()), 1);
+  EXPECT_EQ(m.analytics().Count("LevelWin"), 1);
+}
+
+TEST(UiClaim, ABalanceNearTheLimitDoesNotWrapRound) {
+  PanelsMatch m({.reward = 1500, .online = false});
+  keys::Coin.Set(m.store(), 2147483000);
+  m.Open();
+  Win(m);
+  m.ui().Double_Rewards();
+  EXPECT_EQ(keys::Coin.Get(m.store()), 2147483647);
+}
+
+TEST(UiClaim, WithoutLevelTuningTheWinPaysNothingAndSaysSo) {
+  PanelsMatch m({.online = false});
+  keys::Coin.Set(m.store(), 500);
+  m.Open();
+  m.engine().Destroy(&m.tuning->gameObject());
+  m.h.StepFrames(1);
+  Win(m);
+  EXPECT_EQ(m.h.log().Count("no level tuning", spdlog::level::warn), 1);
+  EXPECT_EQ(m.Text(m.ui().totalScore), "0");
+  m.ui().Claim_button_Pressed();
+  m.h.StepFrames(2);
+  EXPECT_EQ(keys::Coin.Get(m.store()), 500);
+}
+
+}  // namespace
+}  // namespace grapplore::test
