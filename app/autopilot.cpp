@@ -5,6 +5,7 @@
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
+#include "progress/ui.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -82,16 +83,75 @@ void Autopilot::Drag(gp::Engine& engine, gp::Vec2 direction) {
   input.PushPointer(gp::PointerPhase::Drag, stickCentre_ + direction * stickReach_);
 }
 
+void Autopilot::Tap(gp::Engine& engine, gp::GameObject* button) {
+  if (!button) return;
+  Release(engine);
+  auto rect = gp::CanvasRectOf(*button);
+  if (!rect) return;
+  heldAt_ = rect->Center();
+  engine.GetSystem<gp::Input>().PushPointer(gp::PointerPhase::Down, heldAt_);
+  finger_ = Finger::Button;
+  heldButton_ = button->name();
+  releaseAt_ = engine.Time().unscaledTime() + 0.05;
+}
+
+bool Autopilot::HandlePanels(gp::Engine& engine) {
+  UI* ui = UI::ui_Intance.Get();
+  if (!ui) return false;
+  auto open = [](const ObjRef& panel) { return panel && panel->activeInHierarchy(); };
+  auto child = [](const ObjRef& panel, const char* name) -> gp::GameObject* {
+    gp::Transform* t = panel ? panel->transform().Find(name) : nullptr;
+    return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
+  };
+  if (finger_ == Finger::Button) return open(ui->RevivePanel) || open(ui->ratePanel) ||
+                                        open(ui->winPanel) || open(ui->failPanel);
+  // Rewarded videos are not on this platform yet: the revive offer is declined.
+  if (open(ui->RevivePanel)) {
+    Tap(engine, child(ui->RevivePanel, "NoThanks"));
+    return true;
+  }
+  if (open(ui->ratePanel)) {
+    Tap(engine, child(ui->ratePanel, "Later"));
+    return true;
+  }
+  if (open(ui->CongratulationsPanel)) {
+    Tap(engine, child(ui->CongratulationsPanel, "Back"));
+    return true;
+  }
+  if (open(ui->winPanel)) {
+    if (!claimed_) {
+      if (gp::GameObject* claim = child(ui->winPanel, "Claim")) {
+        claimed_ = true;
+        Tap(engine, claim);
+      }
+    }
+    return true;
+  }
+  if (open(ui->failPanel)) {
+    if (restartAfterLoss_ && !restarted_) {
+      if (gp::GameObject* restart = child(ui->failPanel, "Restart")) {
+        restarted_ = true;
+        Tap(engine, restart);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
 void Autopilot::BeforeFrame(gp::Engine& engine) {
   if (engine.sceneLoadCount() != sceneLoads_) {
     sceneLoads_ = engine.sceneLoadCount();
     finger_ = Finger::Free;
     located_ = false;
+    claimed_ = restarted_ = false;
     nextLook_ = 0;
   }
   if (!located_ && !(located_ = Locate(engine))) return;
 
   const double now = engine.Time().unscaledTime();
+  if (finger_ == Finger::Button && now >= releaseAt_) Release(engine);
+  if (HandlePanels(engine)) return;
   auto* fk = engine.FindObjectOfType<FKManage>();
   ComboManager* combos = ComboManager::cm_Instance.Get();
   LevelManager* roster = LevelManager::level_Manager.Get();

@@ -35,6 +35,8 @@ class Autopilot {
 
   /// Looks at the match and feeds this frame's touches to the engine's input.
   void BeforeFrame(gp::Engine& engine);
+  /// After a loss: tap Restart on the fail panel (true), or leave the panel open.
+  void SetRestartAfterLoss(bool on) { restartAfterLoss_ = on; }
 
  private:
   enum class Finger { Free, Stick, Button };
@@ -42,6 +44,9 @@ class Autopilot {
   void Release(gp::Engine& engine);
   void Drag(gp::Engine& engine, gp::Vec2 direction);
   bool Locate(gp::Engine& engine);
+  /// Answers whatever panel is open; true when one is (the fight waits behind it).
+  bool HandlePanels(gp::Engine& engine);
+  void Tap(gp::Engine& engine, gp::GameObject* button);
 
   AutopilotSettings settings_;
   gp::RandomGenerator random_;
@@ -57,6 +62,9 @@ class Autopilot {
   std::string lastThreat_;
   std::uint64_t sceneLoads_ = ~0ull;
   bool located_ = false;
+  bool restartAfterLoss_ = false;
+  bool claimed_ = false;
+  bool restarted_ = false;
 };
 
 }  // namespace grapplore

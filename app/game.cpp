@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/services/analytics.h"
 #include "progress/keys.h"
+#include "progress/ui.h"
 #include "scenes/scenes.h"
 
 namespace grapplore {
@@ -21,10 +22,13 @@ namespace {
 // A match that never ends is a bug worth a line, not a hang.
 constexpr double kMatchGiveUpSeconds = 600.0;
 constexpr double kAfterKnockOutSeconds = 10.0;
+// Real seconds a claimed win may take to hand over to the next scene.
+constexpr double kClaimGiveUpSeconds = 30.0;
 
 struct GameOptions {
   bool autoplay = false;
-  int level = 0;  // 1-based; 0 = the game's own start
+  int level = 0;    // 1-based; 0 = the game's own start
+  int matches = 1;  // with autoplay: matches to play in a row
 };
 
 /// What the level select writes before it loads the match.
@@ -60,36 +64,82 @@ class MatchWatch {
       ChooseLevel(engine, options_.level);
       return;
     }
-    if (engine.activeSceneName() != scene_names::GamePlay) return;
-    if (engine.sceneLoadCount() != sceneLoads_) {
-      sceneLoads_ = engine.sceneLoadCount();
-      matchStart_ = engine.Time().time();
-      knockOutAt_.reset();
-    }
     if (!options_.autoplay) return;
+    // A claimed win is handled once the next scene has loaded.
+    if (pending_ && engine.sceneLoadCount() != pending_->loads) {
+      Report(engine, *pending_);
+      pending_.reset();
+    }
+    if (pending_ && engine.Time().unscaledTime() > pending_->giveUpAt) {
+      spdlog::warn("the claimed win led to no scene; ending the match here");
+      Report(engine, *pending_);
+      pending_.reset();
+    }
+    if (engine.quitRequested()) return;
+    if (engine.activeSceneName() == scene_names::GamePlay) WatchMatch(engine);
+    autopilot_.SetRestartAfterLoss(matchesDone_ < options_.matches);
     autopilot_.BeforeFrame(engine);
-
-    const double now = engine.Time().time();
-    ComboManager* combos = ComboManager::cm_Instance.Get();
-    if (!knockOutAt_ && combos && !combos->winnerPerson.empty()) {
-      knockOutAt_ = now;
-      winner_ = combos->winnerPerson;
-    }
-    if (knockOutAt_ && now - *knockOutAt_ >= kAfterKnockOutSeconds) {
-      Finish(engine, fmt::format("winner {}", winner_), *knockOutAt_ - matchStart_);
-    } else if (!knockOutAt_ && now - matchStart_ > kMatchGiveUpSeconds) {
-      Finish(engine, "no knock-out", now - matchStart_);
-    }
   }
 
  private:
-  void Finish(gp::Engine& engine, const std::string& outcome, double seconds) {
-    if (engine.quitRequested()) return;
-    const int level = keys::E_LevelNumber.Get(engine.Prefs()) + 1;
+  struct Result {
+    std::string winner;
+    int level = 0;
+    double seconds = 0;
+    int coinsBefore = 0;
+    std::uint64_t loads = 0;
+    double giveUpAt = 0;
+  };
+
+  void WatchMatch(gp::Engine& engine) {
+    const double now = engine.Time().time();
+    if (engine.sceneLoadCount() != sceneLoads_) {
+      sceneLoads_ = engine.sceneLoadCount();
+      matchStart_ = now;
+      current_.reset();
+      handled_ = false;
+    }
+    if (handled_) return;
+    ComboManager* combos = ComboManager::cm_Instance.Get();
+    if (!current_ && combos && !combos->winnerPerson.empty()) {
+      current_ = Result{combos->winnerPerson, keys::E_LevelNumber.Get(engine.Prefs()) + 1,
+                        now - matchStart_, keys::Coin.Get(engine.Prefs())};
+    }
+    if (!current_) {
+      if (now - matchStart_ > kMatchGiveUpSeconds) {
+        handled_ = true;
+        Report(engine, Result{"nobody (no knock-out)", keys::E_LevelNumber.Get(engine.Prefs()) + 1,
+                              now - matchStart_, keys::Coin.Get(engine.Prefs())});
+      }
+      return;
+    }
+    UI* ui = UI::ui_Intance.Get();
+    if (current_->winner == "Player") {
+      // Handled when the claim's count-down hands over to the next scene.
+      if (ui && ui->winPanel && ui->winPanel->activeInHierarchy() && ui->claim_button &&
+          !ui->claim_button->activeInHierarchy()) {
+        handled_ = true;
+        current_->loads = engine.sceneLoadCount();
+        current_->giveUpAt = engine.Time().unscaledTime() + kClaimGiveUpSeconds;
+        pending_ = current_;
+      }
+    } else if (ui && ui->failPanel && ui->failPanel->activeInHierarchy()) {
+      handled_ = true;
+      Report(engine, *current_);
+    }
+    if (!handled_ && !ui && now - matchStart_ - current_->seconds > kAfterKnockOutSeconds) {
+      handled_ = true;  // a match scene without its panels: the knock-out is the result
+      Report(engine, *current_);
+    }
+  }
+
+  void Report(gp::Engine& engine, const Result& r) {
+    const int balance = keys::Coin.Get(engine.Prefs());
     std::fflush(stdout);
-    std::printf("result: %s, level %d, %.1f s\n", outcome.c_str(), level, seconds);
+    std::printf("result: winner %s, level %d, %.1f s, paid %d coins, balance %d\n",
+                r.winner.c_str(), r.level, r.seconds, balance - r.coinsBefore, balance);
     std::fflush(stdout);
-    engine.Quit();
+    if (++matchesDone_ >= options_.matches) engine.Quit();
   }
 
   GameOptions options_;
@@ -99,8 +149,10 @@ class MatchWatch {
   bool sinkInstalled_ = false;
   std::uint64_t sceneLoads_ = ~0ull;
   double matchStart_ = 0;
-  std::optional<double> knockOutAt_;
-  std::string winner_;
+  std::optional<Result> current_;
+  std::optional<Result> pending_;
+  bool handled_ = false;
+  int matchesDone_ = 0;
 };
 
 }  // namespace
@@ -112,6 +164,8 @@ int GameMain(int argc, char** argv) {
                  "play the player's side through the touch controls, printing a transcript");
     app.add_option("--level", options.level, "play ladder level N (1 to 25) at once")
         ->check(CLI::Range(1, 25));
+    app.add_option("--matches", options.matches, "with --autoplay: play N matches in a row")
+        ->check(CLI::Range(1, 1000));
   }};
   std::unique_ptr<MatchWatch> watch;
   RunnerHooks hooks;

@@ -27,6 +27,7 @@
 #include "platform/tween/tween_rotation.h"
 #include "platform/tween/tween_scale.h"
 #include "platform/ui/ui.h"
+#include "scenes/gameplay_panels.h"
 #include "scenes/scenes.h"
 
 namespace grapplore {
@@ -486,6 +487,10 @@ void BuildGamePlay(gp::Engine& e) {
     if (ComboManager* c = cm.Get()) c->OnComboClick("Player");
   });
   combos->playerComboButton = comboButton;
+
+  // The pause, revive, fail, win and rate panels lie above the controls, so an open panel
+  // takes the touches.
+  BuildInMatchPanels(e, hud);
 
   gp::GameObject* fade = b.Ui("Fade", hud, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
   auto* fadeImage = fade->AddComponent<gp::Image>();

@@ -1,6 +1,7 @@
 #include "scenes/scenes.h"
 
 #include "platform/animation/animation_library.h"
+#include "scenes/loading.h"
 
 namespace grapplore {
 
@@ -15,6 +16,7 @@ void EnsureAnimationAssets(gp::Engine& engine, const std::filesystem::path& asse
 
 void RegisterScenes(gp::Engine& engine) {
   engine.RegisterScene(std::string(scene_names::GamePlay), kGamePlayBuildIndex, BuildGamePlay);
+  engine.RegisterScene(std::string(scene_names::Loading), kLoadingBuildIndex, BuildLoading);
 }
 
 }  // namespace grapplore
