@@ -355,6 +355,12 @@ void ComboManager::OnComboClick(const std::string& person) {
   if (HealthOf(PlayerFighter()) <= 8.f || HealthOf(EnemyFighter()) <= 8.f || isEntryCombo ||
       (isPlayerInside && isEnemyInside))
     return;
+  // The button stays up until the swap, so a double tap (or the opponent's turn coming at the
+  // same moment) would start a second combo over the first one.
+  if (comboStarting_) {
+    spdlog::debug("{}'s combo is refused: another combo is starting", person);
+    return;
+  }
   SetAnimatorInt(PlayerFighter(), "PlayerTaunt", 0);
   SetAnimatorInt(EnemyFighter(), "EnemyTaunt", 0);
   comboInPlay = true;
@@ -362,10 +368,34 @@ void ComboManager::OnComboClick(const std::string& person) {
   StartCoroutine(DelayForCombo(person));
 }
 
+namespace {
+// Clears the starting flag however the start ends, also when the sequence is dropped with its
+// object.
+struct StartingGuard {
+  bool& starting;
+  explicit StartingGuard(bool& flag) : starting(flag) { starting = true; }
+  ~StartingGuard() { starting = false; }
+  StartingGuard(const StartingGuard&) = delete;
+  StartingGuard& operator=(const StartingGuard&) = delete;
+};
+}  // namespace
+
 gp::Coroutine ComboManager::DelayForCombo(std::string person) {
-  const int slots = static_cast<int>(playerCombos_Animator.size());
-  randAnimator = slots > 0 ? Random().RangeExclusive(0, slots) : 0;
-  co_await gp::WaitForSeconds(0.4);
+  {
+    StartingGuard guard(comboStarting_);
+    const int slots = static_cast<int>(playerCombos_Animator.size());
+    randAnimator = slots > 0 ? Random().RangeExclusive(0, slots) : 0;
+    co_await gp::WaitForSeconds(0.4);
+  }
+  // A tag-in or the round end may have taken the fighters out meanwhile; swapping now would
+  // tear their actors out of that sequence.
+  gp::GameObject* pf = PlayerFighter();
+  gp::GameObject* ef = EnemyFighter();
+  if (roundEnded_ || !pf || !ef || !pf->activeInHierarchy() || !ef->activeInHierarchy()) {
+    spdlog::info("{}'s combo is dropped: the fighters left the ring before it began", person);
+    if (!roundEnded_) comboInPlay = false;
+    co_return;
+  }
 
   isComboActive = true;
   comboPerson = person;
@@ -392,7 +422,8 @@ gp::Coroutine ComboManager::DelayForCombo(std::string person) {
     a->SetInteger("Zoom", 2);
   }
   co_await gp::WaitForSeconds(6.0);
-  comboInPlay = false;
+  // Once the round has ended the scripted finish owns the fighters for good.
+  if (!roundEnded_) comboInPlay = false;
 }
 
 void ComboManager::EnemyComboTurnOn() {

@@ -132,7 +132,8 @@ class ComboManager : public gp::Component {
   void PlaySound(const gp::AudioClipPtr& clip);
   void RoundEndContact();
 
-  bool roundEnded_ = false;  // RoundEnd acts once per match
+  bool roundEnded_ = false;     // RoundEnd acts once per match
+  bool comboStarting_ = false;  // between a combo's start and its swap
 };
 
 }  // namespace grapplore
