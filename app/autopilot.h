@@ -27,6 +27,8 @@ struct AutopilotSettings {
   float kickShare = 0.35f;
   /// Distance at which the player stops walking in and starts attacking.
   float engageDistance = 1.1f;
+  /// False: a player who only walks in and never swings (tests use it to lose a match).
+  bool attacks = true;
 };
 
 class Autopilot {

@@ -38,6 +38,10 @@ void ChooseLevel(gp::Engine& engine, int level) {
   keys::E_LevelNumber.Set(s, level - 1);
   keys::GamePlay.Set(s, values::SinglePlayer);
   keys::tovik.Set(s, 0);
+  // The objective panel that draws the tag-team partner is not in the match yet; draw it here
+  // the way it will: any other wrestler than the player's.
+  const int player = keys::PlayerID.Get(s);
+  keys::S_Player.Set(s, (player + engine.Random().RangeInclusive(1, 9)) % 10);
   engine.LoadScene(std::string(scene_names::GamePlay));
 }
 

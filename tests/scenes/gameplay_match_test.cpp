@@ -13,41 +13,11 @@
 #include "platform/ui/slider.h"
 #include "progress/keys.h"
 #include "scenes/scenes.h"
+#include "tests/scenes/match_fixture.h"
 #include "tests/support/headless.h"
 
 namespace grapplore {
 namespace {
-
-struct Match {
-  explicit Match(int levelIndex, std::uint64_t seed = 7) : h(seed), pilot(seed) {
-    RegisterScenes(h.engine());
-    gp::Store& s = h.engine().Prefs();
-    keys::Mode.Set(s, values::ModeEasy);
-    keys::E_LevelNumber.Set(s, levelIndex);
-    keys::GamePlay.Set(s, values::SinglePlayer);
-    keys::tovik.Set(s, 0);
-    h.engine().LoadScene(std::string(scene_names::GamePlay));
-    h.StepFrames(1);
-  }
-  /// Plays until the knock-out fires or `maxGameSeconds` pass; the game time it took.
-  std::optional<double> PlayToKnockOut(double maxGameSeconds) {
-    const double start = h.engine().Time().time();
-    while (h.engine().Time().time() - start < maxGameSeconds) {
-      pilot.BeforeFrame(h.engine());
-      h.StepFrames(1);
-      if (ComboManager* cm = ComboManager::cm_Instance.Get(); cm && !cm->winnerPerson.empty())
-        return h.engine().Time().time() - start;
-    }
-    return std::nullopt;
-  }
-  gp::test::Headless h;
-  Autopilot pilot;
-};
-
-float HealthOf(gp::GameObject* fighter) {
-  auto* s = fighter ? fighter->GetComponent<User_Stats>() : nullptr;
-  return s ? s->Health : -1.f;
-}
 
 struct ScenarioCase {
   int levelIndex;
