@@ -194,7 +194,7 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
 
   // Offered a combo: take it. Worn down in a tag team with a fresher partner: tag out.
   if (gp::GameObject* combo = engine.Find(std::string(kControls) + "Combo");
-      combo && combo->activeInHierarchy() && distance < 2.5f) {
+      settings_.attacks && combo && combo->activeInHierarchy() && distance < 2.5f) {
     Press(engine, "Combo", 0.05);
     return;
   }
@@ -222,7 +222,7 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
   }
   if (finger_ == Finger::Stick) Release(engine);
   const bool busy = myAnim && myAnim->GetFloat("Attacking") != 0.f;
-  if (!busy && now >= cooldownUntil_ && !(myStats && myStats->Block)) {
+  if (settings_.attacks && !busy && now >= cooldownUntil_ && !(myStats && myStats->Block)) {
     const bool kick = random_.Value01() < settings_.kickShare;
     Press(engine, kick ? "Kick" : "Punch", 0.05);
     // Nobody presses at machine rhythm: a beat between attacks, longer when it goes well.
