@@ -147,7 +147,8 @@ ControllerPtr VictimWith(const std::string& state, double length, double frameRa
       std::to_string(frameRate) + R"(},
        "transitions": [{"to": "Down", "exitTime": 1}]},
       {"name": "Down", "clip": {"length": 0.5},
-       "events": [{"time": 0.1, "method": "soundEffects"}, {"time": 0.3, "method": "OnComboComplete"}]}]})");
+       "events": [{"time": 0.1, "method": "soundEffects"},
+                  {"time": 0.3, "method": "OnComboComplete"}]}]})");
 }
 
 struct ClipCase {
