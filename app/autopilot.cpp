@@ -194,7 +194,10 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
 
   // Offered a combo: take it. Worn down in a tag team with a fresher partner: tag out.
   if (gp::GameObject* combo = engine.Find(std::string(kControls) + "Combo");
-      settings_.attacks && combo && combo->activeInHierarchy() && distance < 2.5f) {
+      settings_.attacks && combo && combo->activeInHierarchy() && distance < 2.5f &&
+      now >= comboRetryAt_) {
+    // A tap that starts nothing (a fighter too worn for a throw) is not repeated at once.
+    comboRetryAt_ = now + 4.0;
     Press(engine, "Combo", 0.05);
     return;
   }

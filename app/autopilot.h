@@ -58,6 +58,7 @@ class Autopilot {
   double releaseAt_ = 0;
   double nextLook_ = 0;
   double cooldownUntil_ = 0;
+  double comboRetryAt_ = 0;
   gp::Vec2 stickCentre_{0.f};
   gp::Vec2 stickDirection_{0.f};
   float stickReach_ = 100.f;
