@@ -38,6 +38,8 @@ void ChooseLevel(gp::Engine& engine, int level) {
   keys::E_LevelNumber.Set(s, level - 1);
   keys::GamePlay.Set(s, values::SinglePlayer);
   keys::tovik.Set(s, 0);
+  // The level select offers only unlocked levels (and unlocks the first when it finds none).
+  if (keys::E_UnlockLevel.Get(s) < level) keys::E_UnlockLevel.Set(s, level);
   // The objective panel that draws the tag-team partner is not in the match yet; draw it here
   // the way it will: any other wrestler than the player's.
   const int player = keys::PlayerID.Get(s);
