@@ -4,6 +4,7 @@
 
 #include "match/hit_reaction.h"
 #include "match/ring_helpers.h"
+#include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
@@ -57,14 +58,17 @@ void OnComboEnemy::OnAnimationStart(int Number) {
   if (!tuning) spdlog::warn("OnComboEnemy: no level tuning; the combo deals no damage");
   const float power = tuning ? tuning->comboPowerLess : 0.f;
   if (roster && tuning) {
+    gp::GameObject* victim = nullptr;
     if (CompareTag("Player")) {
       // Only the easy ladder lets the opponent's combo hurt this much.
       if (keys::Mode.Get(Prefs()) == values::ModeEasy)
-        if (gp::GameObject* f = roster->PlayerFighter())
-          if (auto* hit = f->GetComponent<HitReaction>()) hit->TakeDamage(power - 3.f);
-    } else if (gp::GameObject* f = roster->EnemyFighter()) {
-      if (auto* hit = f->GetComponent<HitReaction>()) hit->TakeDamage(power);
+        if ((victim = roster->PlayerFighter()))
+          if (auto* hit = victim->GetComponent<HitReaction>()) hit->TakeDamage(power - 3.f);
+    } else if ((victim = roster->EnemyFighter())) {
+      if (auto* hit = victim->GetComponent<HitReaction>()) hit->TakeDamage(power);
     }
+    if (auto* stats = victim ? victim->GetComponent<User_Stats>() : nullptr)
+      spdlog::info("The combo lands: {} health {:.1f}", victim->tag(), stats->Health);
   }
   VFXManager* vfx = VFXManager::vfx_Instance.Get();
   gp::GameObject* effect = nullptr;
