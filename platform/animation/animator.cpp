@@ -223,17 +223,21 @@ bool Animator::HasState(std::string_view state) const {
   return controller_ && controller_->FindState(state) >= 0;
 }
 
-void Animator::Play(std::string_view state, float normalizedTime) {
+int Animator::ResolveState(std::string_view state, const char* operation) {
   if (!controller_) {
-    WarnOnce("play-none", "Play without a controller");
-    return;
+    WarnOnce("play-none", std::string(operation) + " without a controller");
+    return -1;
   }
   const int s = controller_->FindState(state);
-  if (s < 0) {
+  if (s < 0)
     WarnOnce("state:" + std::string(state),
              "controller '" + controller_->name + "' has no state '" + std::string(state) + "'");
-    return;
-  }
+  return s;
+}
+
+void Animator::Play(std::string_view state, float normalizedTime) {
+  const int s = ResolveState(state, "Play");
+  if (s < 0) return;
   if (!std::isfinite(normalizedTime) || normalizedTime < 0.f) normalizedTime = 0.f;
   ++epoch_;
   inTransition_ = false;
@@ -248,16 +252,8 @@ void Animator::CrossFade(std::string_view state, float duration, float normalize
     Play(state, normalizedTime);
     return;
   }
-  if (!controller_) {
-    WarnOnce("play-none", "CrossFade without a controller");
-    return;
-  }
-  const int s = controller_->FindState(state);
-  if (s < 0) {
-    WarnOnce("state:" + std::string(state),
-             "controller '" + controller_->name + "' has no state '" + std::string(state) + "'");
-    return;
-  }
+  const int s = ResolveState(state, "CrossFade");
+  if (s < 0) return;
   if (!std::isfinite(normalizedTime) || normalizedTime < 0.f) normalizedTime = 0.f;
   ++epoch_;
   BeginBlend(s, duration, normalizedTime);

@@ -126,6 +126,8 @@ class Animator : public Component {
   Vec3 GetLookAtPosition() const { return lookAtPosition_; }
 
  private:
+  /// The index of `state`, or -1 with a warning (once per name) when there is none.
+  int ResolveState(std::string_view state, const char* operation);
   friend class AnimationSystem;
 
   struct ParamValue {
