@@ -40,12 +40,14 @@ constexpr int kPlayerWrestlers = 10;
 constexpr int kOpponents = 5;
 
 // Where things stand, in metres: the ring is 6 x 6 around the origin, the player's corner at -z.
-const Vec3 kPlayerStart{0.f, 0.f, -1.5f};
-const Vec3 kEnemyStart{0.f, 0.f, 1.5f};
-const Vec3 kPlayerStandby{-3.7f, 0.f, -2.6f};
-const Vec3 kEnemyStandby{3.7f, 0.f, 2.6f};
-const Vec3 kPlayerTagSpot{-3.1f, 0.f, -3.1f};
-const Vec3 kEnemyTagSpot{3.1f, 0.f, 3.1f};
+// The mat (and the apron round it) is 0.3 up: a combo puts its victim down at that height.
+constexpr float kMat = 0.3f;
+const Vec3 kPlayerStart{0.f, kMat, -1.5f};
+const Vec3 kEnemyStart{0.f, kMat, 1.5f};
+const Vec3 kPlayerStandby{-3.7f, kMat, -2.6f};
+const Vec3 kEnemyStandby{3.7f, kMat, 2.6f};
+const Vec3 kPlayerTagSpot{-3.1f, kMat, -3.1f};
+const Vec3 kEnemyTagSpot{3.1f, kMat, 3.1f};
 
 const std::array<const char*, 8> kOpponentNames = {
     "Rex Ramsey", "Tank Tolliver", "Moose Malone", "Viper Vance",
@@ -215,8 +217,8 @@ void BuildGamePlay(gp::Engine& e) {
   gp::GameObject* ringObj = b.Obj("Ring", arena);
   b.Animate(ringObj, "ring_shake")->SetEnabled(false);
   gp::GameObject* mat = b.At("Mat", ringObj, {0, 0, 0});
-  mat->AddComponent<gp::BoxCollider>()->SetSize({6.f, 0.2f, 6.f});
-  mat->transform().SetLocalPosition({0, -0.1f, 0});
+  mat->AddComponent<gp::BoxCollider>()->SetSize({8.f, 0.2f, 8.f});
+  mat->transform().SetLocalPosition({0, kMat - 0.1f, 0});
   gp::GameObject* ropes = b.Obj("Ropes", arena);
   b.Animate(ropes, "ring_shake")->SetEnabled(false);
   const Vec3 corners[4] = {{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}};
@@ -224,7 +226,7 @@ void BuildGamePlay(gp::Engine& e) {
     gp::GameObject* post = b.At(("Post" + std::to_string(i)).c_str(), ropes, corners[i]);
     post->AddComponent<gp::BoxCollider>()->SetSize({0.2f, 1.6f, 0.2f});
   }
-  gp::GameObject* inside = b.At("Inside", arena, {0, 1.f, 0});
+  gp::GameObject* inside = b.At("Inside", arena, {0, kMat + 1.f, 0});
   auto* insideVolume = inside->AddComponent<gp::BoxCollider>();
   insideVolume->SetSize({5.6f, 2.f, 5.6f});
   insideVolume->SetIsTrigger(true);
@@ -305,7 +307,8 @@ void BuildGamePlay(gp::Engine& e) {
     levelSelection->enemyImages.push_back(key);
   }
   gp::GameObject* extra = b.Obj("ExtraPositions");
-  roster->ExtraPositions = {b.At("Left", extra, {-1.0f, 0, 1.6f}), b.At("Right", extra, {1.0f, 0, 1.6f})};
+  roster->ExtraPositions = {b.At("Left", extra, {-1.0f, kMat, 1.6f}),
+                            b.At("Right", extra, {1.0f, kMat, 1.6f})};
   levelSelection->singlePlayerAnimator = b.Controller("fighter_single");
   levelSelection->twoPlayerAnimator = b.Controller("fighter_two");
 
@@ -331,7 +334,7 @@ void BuildGamePlay(gp::Engine& e) {
   combos->tempPos = b.At("PlayerTagSpot", spots, kPlayerTagSpot);
   combos->tempPos_E = b.At("EnemyTagSpot", spots, kEnemyTagSpot);
   gp::GameObject* stages = b.Obj("RoundEndPoints");
-  const Vec3 stageSpots[3] = {{0, 0, 0}, {-1.6f, 0, -0.8f}, {1.6f, 0, 0.8f}};
+  const Vec3 stageSpots[3] = {{0, kMat, 0}, {-1.6f, kMat, -0.8f}, {1.6f, kMat, 0.8f}};
   for (int i = 0; i < 3; ++i) {
     gp::GameObject* stage = b.At(("Stage" + std::to_string(i)).c_str(), stages, stageSpots[i]);
     gp::GameObject* loserSpot = b.At("LoserSpot", stage, {0, 0, 1.2f});
