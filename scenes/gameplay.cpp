@@ -458,28 +458,28 @@ void BuildGamePlay(gp::Engine& e) {
     if (auto* s = stickRef.Get(); s && s->isActiveAndEnabled()) s->OnPointerUp(d);
   });
 
-  struct ButtonSpec {
+  struct ButtonLayout {
     const char* name;
     Vec2 pos;
     const char* method;
     const char* highlight;  // method that plays the press highlight, or null
   };
-  const ButtonSpec buttons[] = {
+  const ButtonLayout buttons[] = {
       {"Punch", {-420, 300}, "PunchFunc", "PunchAnimTrue"},
       {"Kick", {-200, 200}, "KickFunc", "KickAnimTrue"},
       {"Block", {-420, 100}, "BlockFunc", nullptr},
       {"Dodge", {-200, 420}, "DodgeFunc", nullptr},
   };
-  for (const auto& spec : buttons) {
-    gp::GameObject* o = b.Ui(spec.name, controls, {1.f, 0.f}, spec.pos, {180, 180});
-    o->AddComponent<gp::Image>()->sprite = std::string("button_") + spec.name;
+  for (const auto& layout : buttons) {
+    gp::GameObject* o = b.Ui(layout.name, controls, {1.f, 0.f}, layout.pos, {180, 180});
+    o->AddComponent<gp::Image>()->sprite = std::string("button_") + layout.name;
     auto* t = o->AddComponent<gp::EventTrigger>();
-    t->AddMethodCall(gp::EventTriggerType::PointerDown, fk, spec.method, 1);
-    if (spec.highlight) t->AddMethodCall(gp::EventTriggerType::PointerDown, fk, spec.highlight);
-    t->AddMethodCall(gp::EventTriggerType::PointerUp, fk, spec.method, 0);
-    if (spec.highlight) {
+    t->AddMethodCall(gp::EventTriggerType::PointerDown, fk, layout.method, 1);
+    if (layout.highlight) t->AddMethodCall(gp::EventTriggerType::PointerDown, fk, layout.highlight);
+    t->AddMethodCall(gp::EventTriggerType::PointerUp, fk, layout.method, 0);
+    if (layout.highlight) {
       b.Animate(o, "button_press")->SetEnabled(false);
-      (std::string(spec.name) == "Punch" ? fk->_Punch : fk->_Kick) = o;
+      (std::string(layout.name) == "Punch" ? fk->_Punch : fk->_Kick) = o;
     }
   }
 

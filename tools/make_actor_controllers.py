@@ -55,8 +55,8 @@ def taunts(after):
     return states
 
 
-def attacker(name, spec):
-    _, throw, _, _ = spec
+def attacker(name, timing):
+    _, throw, _, _ = timing
     done = {"name": "Done", "clip": {"name": "combo_done", "length": 1.0, "frameRate": 30, "loop": True}}
     states = [
         approach("playerCombo"),
@@ -75,8 +75,8 @@ def attacker(name, spec):
     return {"name": name, "parameters": PARAMS, "defaultState": "Approach", "states": states}
 
 
-def victim(name, spec):
-    impact, _, impact_len, down = spec
+def victim(name, timing):
+    impact, _, impact_len, down = timing
     return {
         "name": f"{name}_Victim",
         "parameters": PARAMS,
@@ -140,9 +140,9 @@ def tag_controllers():
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     files = []
-    for name, spec in COMBOS.items():
-        files.append((f"combo_{name[-1]}_attacker.json", attacker(name, spec)))
-        files.append((f"combo_{name[-1]}_victim.json", victim(name, spec)))
+    for name, timing in COMBOS.items():
+        files.append((f"combo_{name[-1]}_attacker.json", attacker(name, timing)))
+        files.append((f"combo_{name[-1]}_victim.json", victim(name, timing)))
     for c in tag_controllers():
         files.append((f"tag_{c['name']}.json", c))
     for file, data in files:
