@@ -59,12 +59,6 @@ void SetFieldOfView(gp::Engine& engine, float fov) {
   if (gp::Camera* cam = gp::Camera::main(engine)) cam->fieldOfView = fov;
 }
 
-void CopyPose(gp::GameObject* from, gp::GameObject* to) {
-  if (!from || !to) return;
-  to->transform().SetPosition(from->transform().position());
-  to->transform().SetRotation(from->transform().rotation());
-}
-
 gp::GameObject* CineTrackerOf(gp::GameObject* fighter) {
   User_Stats* s = StatsOf(fighter);
   return s ? s->CineTracker.Get() : nullptr;

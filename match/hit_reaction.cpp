@@ -222,12 +222,7 @@ void HitReaction::InitiationOfParticle(const std::string& hitPoint) {
     spdlog::warn("{}: no impact point named '{}'", tag(), hitPoint);
     return;
   }
-  if (!effect || !point) return;
-
-  effect->transform().SetPosition(point->transform().position());
-  effect->transform().SetRotation(point->transform().rotation());
-  effect->SetActive(true);
-  if (auto* particles = effect->GetComponentInChildren<gp::ParticleSystem>()) particles->Play();
+  PlayEffect(effect, point);
 }
 
 void HitReaction::WaitForBell() {

@@ -6,6 +6,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/particle_system.h"
 
 namespace grapplore {
 
@@ -30,6 +31,21 @@ inline void SetActive(gp::GameObject* o, bool on) {
 /// The animator of a possibly missing object.
 inline gp::Animator* AnimatorOf(gp::GameObject* o) {
   return o ? o->GetComponent<gp::Animator>() : nullptr;
+}
+
+/// Gives `to` the world position and rotation of `from` (nothing when either is missing).
+inline void CopyPose(gp::GameObject* from, gp::GameObject* to) {
+  if (!from || !to) return;
+  to->transform().SetPosition(from->transform().position());
+  to->transform().SetRotation(from->transform().rotation());
+}
+
+/// Shows an impact effect at `at`: takes its pose, switches it on and plays its particles.
+inline void PlayEffect(gp::GameObject* effect, gp::GameObject* at) {
+  if (!effect || !at) return;
+  CopyPose(at, effect);
+  effect->SetActive(true);
+  if (auto* particles = effect->GetComponentInChildren<gp::ParticleSystem>()) particles->Play();
 }
 
 }  // namespace grapplore

@@ -6,7 +6,6 @@
 #include "match/types.h"
 #include "match/user_stats.h"
 #include "moves/level_manager.h"
-#include "platform/engine/particle_system.h"
 
 namespace grapplore::combo_parts {
 
@@ -15,10 +14,10 @@ inline LevelManager* Roster() {
 }
 
 inline gp::GameObject* PlayerFighter() {
-  return Roster() ? Roster()->PlayerFighter() : nullptr;
+  return LevelManager::CurrentPlayer();
 }
 inline gp::GameObject* EnemyFighter() {
-  return Roster() ? Roster()->EnemyFighter() : nullptr;
+  return LevelManager::CurrentEnemy();
 }
 inline gp::GameObject* PlayerActor() {
   return Roster() ? Roster()->PlayerActor() : nullptr;
@@ -35,12 +34,6 @@ inline float HealthOf(gp::GameObject* fighter) {
 inline float DistanceBetween(gp::GameObject* a, gp::GameObject* b) {
   if (!a || !b) return 1e9f;
   return gp::Distance(a->transform().position(), b->transform().position());
-}
-
-inline void CopyPose(gp::GameObject* from, gp::GameObject* to) {
-  if (!from || !to) return;
-  to->transform().SetPosition(from->transform().position());
-  to->transform().SetRotation(from->transform().rotation());
 }
 
 /// Turns `who` to face `target`, staying upright.
@@ -63,13 +56,6 @@ inline void SetAnimatorBool(gp::GameObject* o, std::string_view name, bool v) {
 }
 inline void SetAnimatorInt(gp::GameObject* o, std::string_view name, int v) {
   if (auto* a = AnimatorOf(o)) a->SetInteger(name, v);
-}
-
-inline void PlayEffect(gp::GameObject* effect, gp::GameObject* at) {
-  if (!effect || !at) return;
-  CopyPose(at, effect);
-  effect->SetActive(true);
-  if (auto* p = effect->GetComponent<gp::ParticleSystem>()) p->Play();
 }
 
 /// The combo impact's delays for a combo by name: at contact, and after OnComboEffect.

@@ -75,12 +75,7 @@ void OnComboEnemy::OnAnimationStart(int Number) {
   if (vfx && Number == 1) effect = vfx->combo1_VFX.Get();
   if (vfx && Number == 2) effect = vfx->combo2_VFX.Get();
   if (vfx && Number == 3) effect = vfx->combo3_VFX.Get();
-  gp::GameObject* point = comboVFXPoint ? comboVFXPoint.Get() : &gameObject();
-  if (!effect) return;
-  effect->transform().SetPosition(point->transform().position());
-  effect->transform().SetRotation(point->transform().rotation());
-  effect->SetActive(true);
-  if (auto* p = effect->GetComponent<gp::ParticleSystem>()) p->Play();
+  PlayEffect(effect, comboVFXPoint ? comboVFXPoint.Get() : &gameObject());
 }
 
 void OnComboEnemy::OnComboComplete() {
