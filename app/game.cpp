@@ -12,7 +12,7 @@
 #include "moves/combo_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/services/analytics.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "progress/ui.h"
 #include "scenes/scenes.h"
 

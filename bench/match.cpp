@@ -3,7 +3,7 @@
 
 #include "app/autopilot.h"
 #include "moves/combo_manager.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "scenes/scenes.h"
 #include "platform/engine/engine.h"
 

@@ -6,7 +6,7 @@
 #include "moves/level_selection.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "progress/ui.h"
 #include "scenes/gameplay_panels.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Drives a computer-controlled fighter by writing its intents.
-#include "match/types.h"
+#include "common/types.h"
 
 namespace grapplore {
 

@@ -2,7 +2,7 @@
 // The match camera rig: the hit shake and the cameras the match manager moves. The framing
 // logic of the rig arrives with the match cameras; the match manager and the hit code only need
 // the shake and the camera objects.
-#include "match/types.h"
+#include "common/types.h"
 
 namespace grapplore {
 

@@ -13,7 +13,7 @@
 #include "platform/engine/camera.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 
 namespace grapplore {
 

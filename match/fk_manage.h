@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "match/types.h"
+#include "common/types.h"
 
 namespace gp {
 class Slider;

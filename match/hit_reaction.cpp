@@ -13,7 +13,7 @@
 #include "moves/level_selection.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/particle_system.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "progress/ui.h"
 
 namespace grapplore {

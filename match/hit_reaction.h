@@ -2,7 +2,7 @@
 // The one place where health is lost and a knock-out is detected.
 #include <string>
 
-#include "match/types.h"
+#include "common/types.h"
 
 namespace grapplore {
 

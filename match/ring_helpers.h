@@ -2,7 +2,7 @@
 // Small single-purpose components placed around the ring and the match scene.
 #include <string>
 
-#include "match/types.h"
+#include "common/types.h"
 
 namespace gp {
 class Text;

@@ -1,6 +1,6 @@
 #pragma once
 // A fighter's health, stamina and intents; turns the intents into animator parameters.
-#include "match/types.h"
+#include "common/types.h"
 
 namespace grapplore {
 

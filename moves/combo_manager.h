@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "match/types.h"
+#include "common/types.h"
 
 namespace gp {
 class TweenPosition;

@@ -15,7 +15,7 @@
 #include "platform/tween/tween_position.h"
 #include "platform/tween/tween_rotation.h"
 #include "platform/tween/tween_scale.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "progress/ui.h"
 
 #include "moves/combo_parts.h"

@@ -3,7 +3,7 @@
 // steps every scripted sequence uses.
 #include <string_view>
 
-#include "match/types.h"
+#include "common/types.h"
 #include "match/user_stats.h"
 #include "moves/level_manager.h"
 

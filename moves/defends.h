@@ -1,6 +1,6 @@
 #pragma once
 // The defend window's static flag: while set, no damage is dealt.
-#include "match/types.h"
+#include "common/types.h"
 
 namespace grapplore {
 

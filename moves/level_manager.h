@@ -1,6 +1,6 @@
 #pragma once
 // The roster: who stands in the ring, and the indexes of the wrestlers now fighting.
-#include "match/types.h"
+#include "common/types.h"
 
 namespace grapplore {
 

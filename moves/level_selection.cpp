@@ -8,7 +8,7 @@
 #include "moves/level_manager.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/graphic.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 
 namespace grapplore {
 

@@ -2,7 +2,7 @@
 // Chooses the level's scenario, draws the opponents, forces wrestlers, runs the portraits.
 #include <vector>
 
-#include "match/types.h"
+#include "common/types.h"
 #include "platform/ui/graphic.h"
 
 namespace grapplore {

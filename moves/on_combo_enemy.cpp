@@ -10,7 +10,7 @@
 #include "moves/level_selection.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/particle_system.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 
 namespace grapplore {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The combo actor's side of a combo: deals the combo's damage once when the actor's clip reaches
 // its impact state, and forwards the combo clips' events to the combo manager.
-#include "match/types.h"
+#include "common/types.h"
 
 namespace grapplore {
 

@@ -4,7 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/ui/graphic.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 
 namespace grapplore {
 

@@ -3,7 +3,7 @@
 // follows the player through the menus.
 #include <string_view>
 
-#include "match/types.h"
+#include "common/types.h"
 
 namespace gp {
 class Image;

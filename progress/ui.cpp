@@ -17,7 +17,7 @@
 #include "platform/services/network.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 
 namespace grapplore {
 

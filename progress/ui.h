@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "match/types.h"
+#include "common/types.h"
 
 namespace gp {
 class Button;

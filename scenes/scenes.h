@@ -3,18 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
 
 namespace grapplore {
-
-namespace scene_names {
-inline constexpr std::string_view Splash = "Splash";
-inline constexpr std::string_view GamePlay = "GamePlay";
-inline constexpr std::string_view Loading = "Loading";
-}  // namespace scene_names
-
-inline constexpr int kGamePlayBuildIndex = 6;
-inline constexpr int kLoadingBuildIndex = 7;
 
 /// Registers the scenes that exist so far.
 void RegisterScenes(gp::Engine& engine);

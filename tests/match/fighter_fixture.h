@@ -25,7 +25,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/particle_system.h"
 #include "platform/input/input.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "tests/support/headless.h"
 
 namespace grapplore::test {

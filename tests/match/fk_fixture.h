@@ -21,7 +21,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/camera.h"
 #include "platform/ui/ui.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "tests/support/headless.h"
 
 namespace grapplore::test {

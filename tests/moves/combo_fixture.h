@@ -31,7 +31,7 @@
 #include "platform/tween/tween_position.h"
 #include "platform/tween/tween_rotation.h"
 #include "platform/tween/tween_scale.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "scenes/scenes.h"
 #include "tests/support/headless.h"
 

@@ -18,7 +18,7 @@
 #include "platform/animation/controller.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/graphic.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "tests/support/headless.h"
 
 namespace grapplore {

@@ -9,7 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/ui/graphic.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "progress/main_menu.h"
 #include "scenes/loading.h"
 #include "tests/support/headless.h"

@@ -23,7 +23,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/network.h"
 #include "platform/ui/ui.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "progress/ui.h"
 #include "scenes/gameplay_panels.h"
 #include "scenes/loading.h"

@@ -11,7 +11,7 @@
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
 #include "platform/ui/slider.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "scenes/scenes.h"
 #include "tests/scenes/match_fixture.h"
 #include "tests/support/headless.h"

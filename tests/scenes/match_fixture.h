@@ -6,7 +6,7 @@
 #include "app/autopilot.h"
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 #include "scenes/scenes.h"
 #include "tests/support/headless.h"
 

@@ -1,4 +1,4 @@
-#include "progress/keys.h"
+#include "common/keys.h"
 
 namespace grapplore {
 

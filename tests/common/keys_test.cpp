@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/store/store.h"
-#include "progress/keys.h"
+#include "common/keys.h"
 
 namespace grapplore {
 namespace {
