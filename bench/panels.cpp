@@ -3,7 +3,7 @@
 // level's load, count-down included.
 #include <benchmark/benchmark.h>
 
-#include "moves/level_selection.h"
+#include "moves/health_manager_according_level.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
 #include "common/keys.h"

@@ -7,7 +7,7 @@
 #include "match/left_android_controller.h"
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
-#include "moves/level_selection.h"
+#include "moves/health_manager_according_level.h"
 
 namespace grapplore {
 

@@ -7,6 +7,7 @@
 #include "match/camera_rig.h"
 #include "match/left_android_controller.h"
 #include "match/user_stats.h"
+#include "match/ik_control.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "platform/audio/audio_system.h"

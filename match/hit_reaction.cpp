@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "match/camera_rig.h"
-#include "match/ring_helpers.h"
+#include "match/vfx_manager.h"
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/defends.h"

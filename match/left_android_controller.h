@@ -1,5 +1,5 @@
 #pragma once
-// The floating joystick, and two small companions of the touch controls.
+// The floating joystick of the touch controls.
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,36 +47,6 @@ class LeftAndroidController : public gp::Component {
   static gp::Vec3 Direction();
   /// Idle: no joystick, or a deflection with squared length below 1e-10.
   static bool Idle();
-};
-
-/// Keeps a control selected in a menu for navigation without touch.
-class ControllerRefocus : public gp::Component {
-  GP_COMPONENT(ControllerRefocus)
-
- public:
-  ObjRef Menu;
-  void Update() override;
-};
-
-/// Effects preview: spawns effect templates on click or key.
-class GameManager : public gp::Component {
-  GP_COMPONENT(GameManager)
-
- public:
-  gp::Ref<gp::Text> text_fx_name;
-  ObjList fx;  // the effect templates
-  int index_fx = 0;
-
-  static void Reflect(gp::ClassInfo& c);
-  void Start() override;
-  void Update() override;
-
- private:
-  void Step(int delta, const char* arrowName);
-  void UpdateLabel();
-  void Spawn(const gp::Vec3& at);
-  /// Where the ray through the pointer leaves the main camera; none without a main camera.
-  std::optional<gp::Vec3> PointerRayOrigin(gp::Vec2 pointer) const;
 };
 
 }  // namespace grapplore

@@ -65,37 +65,4 @@ class User_Stats : public gp::Component {
   bool warnedNoTarget_ = false;
 };
 
-/// The active-ragdoll settings follow the animation state.
-class User_StateModifier : public gp::Component {
-  GP_COMPONENT(User_StateModifier)
-
- public:
-  gp::Ref<gp::Animator> anim;
-  gp::Ref<User_Stats> US_Script;
-  ObjRef Puppet;           // the object carrying the puppet
-  ObjRef PuppetBehaviour;  // the object carrying the puppet's balance behaviour (may be the same)
-
-  static void Reflect(gp::ClassInfo& c);
-  void Start() override;
-  void Update() override;
-};
-
-/// Blends hand and head goals in and out.
-class IKControl : public gp::Component {
-  GP_COMPONENT(IKControl)
-
- public:
-  float WeightValue = 0.f;
-  gp::Ref<gp::Animator> animator;
-  bool ikActive = false;
-  ObjRef rightHandObj;
-  ObjRef leftHandObj;
-  ObjRef lookObj;
-
-  static void Reflect(gp::ClassInfo& c);
-  void Start() override;
-  void Update() override;
-  void OnAnimatorIK(int layerIndex) override;
-};
-
 }  // namespace grapplore

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "match/hit_reaction.h"
-#include "match/ring_helpers.h"
-#include "match/user_stats.h"
 #include "moves/defends.h"
 #include "moves/level_manager.h"
 #include "moves/on_combo_enemy.h"

@@ -4,8 +4,7 @@
 #include <algorithm>
 
 #include "match/hit_reaction.h"
-#include "match/ring_helpers.h"
-#include "match/user_stats.h"
+#include "match/vfx_manager.h"
 #include "moves/defends.h"
 #include "moves/level_manager.h"
 #include "moves/on_combo_enemy.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "match/hit_reaction.h"
-#include "match/ring_helpers.h"
+#include "match/vfx_manager.h"
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
-#include "moves/level_selection.h"
+#include "moves/health_manager_according_level.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/particle_system.h"
 #include "common/keys.h"

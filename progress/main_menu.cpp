@@ -2,9 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "common/keys.h"
+#include "common/scene_names.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/graphic.h"
-#include "common/keys.h"
 
 namespace grapplore {
 
@@ -13,7 +14,6 @@ namespace {
 constexpr float kLoadingSeconds = 3.f;
 constexpr float kFillPerSecond = 0.25f;
 constexpr std::string_view kMenuMusicTag = "MainMenuSound";
-constexpr std::string_view kMatchScene = "GamePlay";
 
 void SetSourceEnabled(gp::GameObject* o, bool on) {
   if (auto* source = o ? o->GetComponent<gp::AudioSource>() : nullptr) source->SetEnabled(on);
@@ -58,31 +58,7 @@ void MainMenu::Update() {
 }
 
 void MainMenu::LoadNext() {
-  engine().LoadScene(kMatchScene);
-}
-
-void MainMenuSound::Reflect(gp::ClassInfo&) {}
-
-void MainMenuSound::Start() {
-  engine().DontDestroyOnLoad(&gameObject());
-}
-
-void MainMenuSound::Update() {
-  if (engine().activeSceneName() == kMatchScene) {
-    engine().Destroy(&gameObject());
-    return;
-  }
-  gp::Store& s = Prefs();
-  if (keys::Music.IsOn(s)) {
-    gameObject().SetActive(true);
-    SetSourceEnabled(&gameObject(), true);
-  } else if (keys::Music.IsOff(s)) {
-    SetSourceEnabled(&gameObject(), false);
-    gameObject().SetActive(false);
-    // Once inactive it never runs again and no tag search finds it, so switching the music back
-    // on spawns a new one: this one would only linger through every later scene.
-    engine().Destroy(&gameObject());
-  }
+  engine().LoadScene(scene_names::GamePlay);
 }
 
 }  // namespace grapplore

@@ -1,6 +1,5 @@
 #pragma once
-// The "Loading" scene's bar and its hand-over to the match, and the menu music object that
-// follows the player through the menus.
+// The "Loading" scene's bar and its hand-over to the match.
 #include <string_view>
 
 #include "common/types.h"
@@ -32,17 +31,6 @@ class MainMenu : public gp::Component {
   /// found and the text is not empty.
   static gp::GameObject* FindOrSpawnMenuMusic(gp::Engine& e, gp::GameObject* music, bool sourceOn,
                                               std::string_view alreadyCreated = {});
-};
-
-/// The persistent menu music: it survives scene loads, follows the "Music" setting and removes
-/// itself in the match scene.
-class MainMenuSound : public gp::Component {
-  GP_COMPONENT(MainMenuSound)
-
- public:
-  static void Reflect(gp::ClassInfo& c);
-  void Start() override;
-  void Update() override;
 };
 
 }  // namespace grapplore

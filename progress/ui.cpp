@@ -11,7 +11,7 @@
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
-#include "moves/level_selection.h"
+#include "moves/health_manager_according_level.h"
 #include "platform/audio/audio_source.h"
 #include "platform/services/analytics.h"
 #include "platform/services/network.h"

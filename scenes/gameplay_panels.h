@@ -4,31 +4,11 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "progress/panel_open_calls.h"
 
 namespace grapplore {
 
 class UI;
-
-/// Calls methods of `target` each time its object opens: at once when the delay is 0, else
-/// after that many seconds of real time (the panels open while the game clock is held). Closing
-/// the panel first drops the calls still waiting.
-class PanelOpenCalls : public gp::Component {
-  GP_COMPONENT(PanelOpenCalls)
-
- public:
-  struct Call {
-    std::string method;
-    float delay = 0.f;
-  };
-  gp::Ref<gp::Component> target;
-  std::vector<Call> calls;
-
-  void OnEnable() override;
-
- private:
-  gp::Coroutine CallLater(Call call);
-  void CallNow(const std::string& method);
-};
 
 /// Builds, under `hudCanvas`, the pause button and panel, the revive, fail, win (claim and
 /// double reward), rate (five stars) and congratulations panels, the closing count, the level

@@ -4,6 +4,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/ui/ui.h"
 #include "progress/main_menu.h"
+#include "progress/main_menu_sound.h"
 
 namespace grapplore {
 

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "platform/physics/puppet.h"
+#include "match/ik_control.h"
+#include "match/user_state_modifier.h"
 #include "tests/match/fighter_fixture.h"
 
 namespace grapplore::test {

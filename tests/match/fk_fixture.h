@@ -15,6 +15,7 @@
 #include "match/fk_manage.h"
 #include "match/left_android_controller.h"
 #include "match/user_stats.h"
+#include "match/ik_control.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "platform/animation/controller.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "match/left_android_controller.h"
+#include "match/controller_refocus.h"
+#include "match/game_manager.h"
 #include "platform/engine/camera.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/ui.h"

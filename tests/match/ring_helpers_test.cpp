@@ -5,7 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "match/ring_helpers.h"
+#include "match/countdown_script.h"
+#include "match/crowd_state.h"
+#include "match/disabler.h"
+#include "match/distance_finder.h"
+#include "match/inside_manager.h"
+#include "match/self_destruct.h"
+#include "match/simulate_deltat_time.h"
+#include "match/vfx_manager.h"
+#include "match/water_titlingeffect.h"
 #include "moves/combo_manager.h"
 #include "platform/animation/controller.h"
 #include "platform/engine/renderer.h"

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "match/hit_reaction.h"
-#include "match/ring_helpers.h"
+#include "match/vfx_manager.h"
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/defends.h"
 #include "moves/level_manager.h"
-#include "moves/level_selection.h"
+#include "moves/health_manager_according_level.h"
 #include "moves/on_combo_enemy.h"
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animator.h"

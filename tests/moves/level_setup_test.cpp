@@ -14,6 +14,7 @@
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
+#include "moves/health_manager_according_level.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/controller.h"
 #include "platform/services/analytics.h"

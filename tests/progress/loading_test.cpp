@@ -11,6 +11,7 @@
 #include "platform/ui/graphic.h"
 #include "common/keys.h"
 #include "progress/main_menu.h"
+#include "progress/main_menu_sound.h"
 #include "scenes/loading.h"
 #include "tests/support/headless.h"
 

@@ -16,7 +16,7 @@
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
-#include "moves/level_selection.h"
+#include "moves/health_manager_according_level.h"
 #include "platform/animation/controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"

@@ -6,10 +6,8 @@
 
 #include "app/autopilot.h"
 #include "match/fk_manage.h"
-#include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
-#include "moves/level_selection.h"
 #include "platform/ui/slider.h"
 #include "common/keys.h"
 #include "scenes/scenes.h"

@@ -1,0 +1,28 @@
+#include "progress/panel_open_calls.h"
+
+#include <spdlog/spdlog.h>
+
+namespace grapplore {
+
+void PanelOpenCalls::OnEnable() {
+  for (const Call& call : calls) {
+    if (call.delay <= 0.f)
+      CallNow(call.method);
+    else
+      StartCoroutine(CallLater(call));
+  }
+}
+
+gp::Coroutine PanelOpenCalls::CallLater(Call call) {
+  co_await gp::WaitForSecondsRealtime(call.delay);
+  CallNow(call.method);
+}
+
+void PanelOpenCalls::CallNow(const std::string& method) {
+  gp::Component* t = target.Get();
+  if (!t) return;
+  if (!t->CallMethod(method))
+    spdlog::warn("{}: {} has no method '{}'", name(), t->TypeName(), method);
+}
+
+}  // namespace grapplore
