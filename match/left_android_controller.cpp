@@ -5,10 +5,10 @@
 #include <string>
 
 #include "moves/level_manager.h"
-#include "platform/engine/camera.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/event_trigger.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "moves/combo_manager.h"
-#include "platform/engine/renderer.h"
 #include "platform/physics/collider.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/graphic.h"
 
 namespace grapplore {

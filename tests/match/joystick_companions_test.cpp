@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "match/left_android_controller.h"
-#include "platform/engine/camera.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 #include "tests/support/headless.h"
 
