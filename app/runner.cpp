@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/store/store.h"
 
 namespace grapplore {
@@ -34,6 +35,9 @@ Runner::Runner(RunOptions options, RunnerHooks hooks)
     options_.dt = 1.0 / 60.0;
   }
   engine_->SetStore(OpenStore(options_.dataDir));
+  // Headless runs end every frame in the render phase too, on the null backend; a window
+  // front-end installs its own backend on this system.
+  engine_->GetSystem<gp::RenderSystem>();
 }
 
 Runner::~Runner() {

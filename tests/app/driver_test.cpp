@@ -10,6 +10,7 @@
 
 #include "app_fixture.h"
 #include "platform/input/input.h"
+#include "platform/render/render_system.h"
 #include "platform/services/network.h"
 #include "platform/store/store.h"
 
@@ -314,6 +315,16 @@ TEST_F(RunnerTest, TheSeedReachesTheEngine) {
   const int a = draw(7);
   EXPECT_EQ(draw(7), a);
   EXPECT_NE(draw(8), a);
+}
+
+TEST_F(RunnerTest, TheNullBackendDrawsEveryFrameTheRunnerSteps) {
+  auto* render = engine().FindSystem<gp::RenderSystem>();
+  ASSERT_NE(render, nullptr) << "the runner sets rendering up before the first frame";
+  auto* null = dynamic_cast<gp::NullRenderBackend*>(&render->backend());
+  ASSERT_NE(null, nullptr);
+  EXPECT_EQ(Run("frames 3\nscene \"Menu\"\nseconds 0.5"), "");
+  EXPECT_EQ(runner().framesRun(), 2 + 3 + 2 + 30);
+  EXPECT_EQ(null->framesRendered(), runner().framesRun());
 }
 
 }  // namespace
