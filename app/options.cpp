@@ -59,6 +59,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
   app.add_option("--frames", frames, "Stop after this many frames")
       ->type_name("N")
       ->check(CLI::NonNegativeNumber);
+  std::string assetsDir;
+  app.add_option("--assets-dir", assetsDir,
+                 "Where the game's data is: animation controllers and the rest (default the "
+                 "build's assets directory)")
+      ->type_name("DIR");
   for (const auto& extend : extensions) extend(app);
 
   try {
@@ -77,6 +82,14 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
   if (app.count("--data-dir") && dataDir.empty())
     return {1, "grapplore: --data-dir needs a directory\n"};
   if (app.count("--script") && script.empty()) return {1, "grapplore: --script needs a file\n"};
+  if (app.count("--assets-dir")) {
+    if (assetsDir.empty()) return {1, "grapplore: --assets-dir needs a directory\n"};
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assetsDir, ec))
+      return {1, fmt::format("grapplore: --assets-dir must be an existing directory, got '{}'\n",
+                             assetsDir)};
+    options.assetsDir = assetsDir;
+  }
   if (app.count("--seed")) {
     std::uint64_t seed = 0;
     const char* end = seedText.data() + seedText.size();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/asset_root.h"
+
 namespace CLI {
 class App;
 }
@@ -22,6 +24,8 @@ struct RunOptions {
   /// Real seconds per frame of the virtual clock.
   double dt = 1.0 / 60.0;
   std::optional<std::int64_t> frames;
+  /// The game's data: animation controllers and the rest of `assets/`.
+  std::filesystem::path assetsDir = gp::AssetRoot::BuildDefault();
 };
 
 /// Options that later parts of the game add (autopilot, level, match count): each registers its

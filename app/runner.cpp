@@ -7,7 +7,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/engine/asset_root.h"
 #include "platform/engine/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/store/store.h"
 
 namespace grapplore {
@@ -34,6 +36,10 @@ Runner::Runner(RunOptions options, RunnerHooks hooks)
     options_.dt = 1.0 / 60.0;
   }
   engine_->SetStore(OpenStore(options_.dataDir));
+  engine_->GetSystem<gp::AssetRoot>().SetDir(options_.assetsDir);
+  // Headless runs end every frame in the render phase too, on the null backend; a window
+  // front-end installs its own backend on this system.
+  engine_->GetSystem<gp::RenderSystem>();
 }
 
 Runner::~Runner() {
@@ -188,8 +194,9 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
       spdlog::error(
           "no home directory to keep data in; progress lasts this session only "
           "(use --data-dir)");
-    spdlog::info("{} seed {} frame time {:.6f} s data {}", VersionText(), options.seed, options.dt,
-                 options.dataDir.empty() ? "(memory)" : options.dataDir.string());
+    spdlog::info("{} seed {} frame time {:.6f} s data {} assets {}", VersionText(), options.seed,
+                 options.dt, options.dataDir.empty() ? "(memory)" : options.dataDir.string(),
+                 options.assetsDir.string());
 
     gSignalled = 0;
     std::signal(SIGINT, OnStopSignal);

@@ -38,8 +38,9 @@ enum class StopReason { None, FrameLimit, Quit, Interrupted };
 
 class Runner {
  public:
-  /// Builds the engine (seeded) and opens the store: <dataDir>/prefs.db, or memory when
-  /// `options.dataDir` is empty.
+  /// Builds the engine (seeded), opens the store (<dataDir>/prefs.db, or memory when
+  /// `options.dataDir` is empty), points the engine's AssetRoot at `options.assetsDir` and sets up
+  /// the render system on its null backend.
   explicit Runner(RunOptions options, RunnerHooks hooks = {});
   ~Runner();
   Runner(const Runner&) = delete;

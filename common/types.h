@@ -6,7 +6,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/particle_system.h"
+#include "platform/render/particle_system.h"
 
 namespace grapplore {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/keys.h"
 #include "match/ai_control_input.h"
 #include "match/camera_rig.h"
 #include "match/left_android_controller.h"
@@ -11,10 +12,9 @@
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "platform/audio/audio_system.h"
-#include "platform/engine/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
-#include "common/keys.h"
 
 namespace grapplore {
 

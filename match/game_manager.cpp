@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/camera.h"
+#include "platform/render/camera.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/canvas.h"

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "common/keys.h"
 #include "match/camera_rig.h"
 #include "match/vfx_manager.h"
 #include "match/user_stats.h"
@@ -12,8 +13,7 @@
 #include "moves/defends.h"
 #include "moves/level_selection.h"
 #include "platform/audio/audio_system.h"
-#include "platform/engine/particle_system.h"
-#include "common/keys.h"
+#include "platform/render/particle_system.h"
 #include "progress/ui.h"
 
 namespace grapplore {

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/engine/renderer.h"
+#include "platform/render/renderer.h"
 
 namespace grapplore {
 

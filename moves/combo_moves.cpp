@@ -3,18 +3,18 @@
 
 #include <algorithm>
 
+#include "common/keys.h"
 #include "match/hit_reaction.h"
 #include "match/vfx_manager.h"
 #include "moves/defends.h"
 #include "moves/level_manager.h"
 #include "moves/on_combo_enemy.h"
 #include "platform/audio/audio_source.h"
-#include "platform/engine/particle_system.h"
+#include "platform/render/particle_system.h"
 #include "platform/services/device.h"
 #include "platform/tween/tween_position.h"
 #include "platform/tween/tween_rotation.h"
 #include "platform/tween/tween_scale.h"
-#include "common/keys.h"
 #include "progress/ui.h"
 
 #include "moves/combo_parts.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/keys.h"
 #include "match/hit_reaction.h"
 #include "match/vfx_manager.h"
 #include "match/user_stats.h"
@@ -9,8 +10,7 @@
 #include "moves/level_manager.h"
 #include "moves/health_manager_according_level.h"
 #include "platform/audio/audio_source.h"
-#include "platform/engine/particle_system.h"
-#include "common/keys.h"
+#include "platform/render/particle_system.h"
 
 namespace grapplore {
 

@@ -1,15 +1,15 @@
 #include "scenes/scenes.h"
 
 #include "platform/animation/animation_library.h"
+#include "platform/engine/asset_root.h"
 #include "scenes/loading.h"
 
 namespace grapplore {
 
-void EnsureAnimationAssets(gp::Engine& engine, const std::filesystem::path& assets) {
+void EnsureAnimationAssets(gp::Engine& engine) {
   auto& library = engine.GetSystem<gp::AnimationLibrary>();
   if (library.size() > 0) return;
-  const std::filesystem::path dir =
-      assets.empty() ? std::filesystem::path(GRAPPLORE_ASSETS_DIR) / "animation" : assets / "animation";
+  const std::filesystem::path dir = engine.GetSystem<gp::AssetRoot>().dir() / "animation";
   if (library.LoadDirectory(dir) == 0)
     spdlog::error("No animation controllers could be loaded from {}", dir.string());
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/camera.h"
+#include "platform/render/camera.h"
 #include "platform/tween/value_tween.h"
 
 namespace gp {

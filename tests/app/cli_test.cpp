@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
+#include "platform/engine/asset_root.h"
 
 namespace grapplore {
 namespace {
@@ -43,11 +44,13 @@ TEST(CommandLine, Defaults) {
   EXPECT_FALSE(p.options.frames);
   EXPECT_FALSE(p.options.script);
   EXPECT_EQ(p.options.dataDir, DefaultDataDir());
+  EXPECT_EQ(p.options.assetsDir, gp::AssetRoot::BuildDefault());
 }
 
 TEST(CommandLine, EachOptionIsRead) {
   auto p = Parse({"--headless", "--seed", "18446744073709551615", "--data-dir", "/tmp/gd",
-                  "--script", "play.txt", "--dt", "0.02", "--frames", "0"});
+                  "--script", "play.txt", "--dt", "0.02", "--frames", "0", "--assets-dir",
+                  fs::temp_directory_path().string()});
   ASSERT_FALSE(p.outcome.exitCode) << p.outcome.message;
   EXPECT_TRUE(p.options.headless);
   EXPECT_EQ(p.options.seed, 18446744073709551615u);
@@ -55,6 +58,7 @@ TEST(CommandLine, EachOptionIsRead) {
   EXPECT_EQ(p.options.script, fs::path("play.txt"));
   EXPECT_DOUBLE_EQ(p.options.dt, 0.02);
   EXPECT_EQ(p.options.frames, 0);
+  EXPECT_EQ(p.options.assetsDir, fs::temp_directory_path());
   EXPECT_DOUBLE_EQ(Parse({"--dt", "1"}).options.dt, 1.0) << "one second is the largest frame";
 }
 
@@ -77,6 +81,10 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirOption) {
       {{"--frames", "many"}, "--frames"},
       {{"--data-dir", ""}, "--data-dir needs a directory"},
       {{"--script", ""}, "--script needs a file"},
+      {{"--assets-dir", ""}, "--assets-dir needs a directory"},
+      {{"--assets-dir", "/nonexistent/grapplore-assets"},
+       "--assets-dir must be an existing directory, got '/nonexistent/grapplore-assets'"},
+      {{"--assets-dir", GRAPPLORE_BINARY}, "--assets-dir must be an existing directory"},
       {{"--bogus"}, "--bogus"},
   };
   for (const auto& c : cases) {
@@ -93,7 +101,8 @@ TEST(CommandLine, HelpAndVersionStopWithSuccess) {
   EXPECT_EQ(version.outcome.message, VersionText() + "\n");
   auto help = Parse({"--help"});
   EXPECT_EQ(help.outcome.exitCode, 0);
-  for (const char* option : {"--headless", "--seed", "--data-dir", "--script", "--dt", "--frames"})
+  for (const char* option :
+       {"--headless", "--seed", "--data-dir", "--script", "--dt", "--frames", "--assets-dir"})
     EXPECT_NE(help.outcome.message.find(option), std::string::npos) << option;
 }
 
@@ -276,6 +285,40 @@ TEST_F(Program, WithoutHeadlessItSaysItRunsHeadless) {
   }
   auto headless = Exec("--headless " + data, {{"DISPLAY", ":99"}});
   EXPECT_EQ(headless.err.find("running headless"), std::string::npos) << "asked for, not told";
+}
+
+TEST_F(Program, ACopyOfTheAssetsElsewhereRunsTheGame) {
+  const fs::path copy = dir_ / "assets copy";
+  fs::copy(gp::AssetRoot::BuildDefault(), copy, fs::copy_options::recursive);
+  auto r = Headless("--frames 5 --level 1 --assets-dir '" + copy.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("assets " + copy.string()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("stopping after 5 frames"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, AMissingAssetsDirectoryIsRefused) {
+  const fs::path missing = dir_ / "no assets here";
+  auto r = Headless("--frames 5 --assets-dir '" + missing.string() + "'");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("grapplore: --assets-dir must be an existing directory, got '" +
+                       missing.string() + "'"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_FALSE(fs::exists(data_)) << "refused before anything starts";
+}
+
+TEST_F(Program, AssetsWithoutControllersAreReportedAndTheRunGoesOn) {
+  const fs::path empty = dir_ / "empty assets";
+  fs::create_directories(empty);
+  auto r = Headless("--frames 5 --level 1 --assets-dir '" + empty.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(
+      r.err.find("No animation controllers could be loaded from " + (empty / "animation").string()),
+      std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("stopping after 5 frames"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app_fixture.h"
+#include "platform/animation/animation_library.h"
+#include "platform/engine/asset_root.h"
 #include "platform/input/input.h"
+#include "platform/render/render_system.h"
 #include "platform/services/network.h"
 #include "platform/store/store.h"
+#include "scenes/scenes.h"
 
 namespace grapplore::test {
 namespace {
@@ -314,6 +320,47 @@ TEST_F(RunnerTest, TheSeedReachesTheEngine) {
   const int a = draw(7);
   EXPECT_EQ(draw(7), a);
   EXPECT_NE(draw(8), a);
+}
+
+TEST_F(RunnerTest, TheNullBackendDrawsEveryFrameTheRunnerSteps) {
+  auto* render = engine().FindSystem<gp::RenderSystem>();
+  ASSERT_NE(render, nullptr) << "the runner sets rendering up before the first frame";
+  auto* null = dynamic_cast<gp::NullRenderBackend*>(&render->backend());
+  ASSERT_NE(null, nullptr);
+  EXPECT_EQ(Run("frames 3\nscene \"Menu\"\nseconds 0.5"), "");
+  EXPECT_EQ(runner().framesRun(), 2 + 3 + 2 + 30);
+  EXPECT_EQ(null->framesRendered(), runner().framesRun());
+}
+
+TEST(RunnerAssets, TheScenesReadTheControllersFromTheAssetsDirectory) {
+  namespace fs = std::filesystem;
+  const fs::path copy =
+      fs::temp_directory_path() / ("grapplore-assets-" + std::to_string(getpid()));
+  fs::remove_all(copy);
+  fs::create_directories(copy);
+  fs::copy(gp::AssetRoot::BuildDefault() / "animation", copy / "animation");
+  // A controller only the copy has tells the two directories apart.
+  std::ofstream(copy / "animation" / "only_in_copy.json")
+      << R"({"name": "only_in_copy", "defaultState": "Idle",
+             "states": [{"name": "Idle", "clip": {"length": 1, "loop": true}}]})";
+
+  RunOptions options;
+  options.assetsDir = copy;
+  RunnerHooks hooks;
+  hooks.registerScenes = RegisterScenes;
+  {
+    gp::LogCapture log;
+    Runner runner(options, hooks);
+    EXPECT_EQ(runner.engine().GetSystem<gp::AssetRoot>().dir(), copy);
+    runner.Start();
+    ASSERT_FALSE(runner.RunScript(ParseScript("scene \"GamePlay\"\nframes 5")));
+    const auto* library = runner.engine().FindSystem<gp::AnimationLibrary>();
+    ASSERT_NE(library, nullptr);
+    EXPECT_NE(library->Find("only_in_copy"), nullptr);
+    EXPECT_NE(library->Find("fighter_single"), nullptr);
+    EXPECT_EQ(log.Count("", spdlog::level::err), 0);
+  }
+  fs::remove_all(copy);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/keys.h"
 #include "match/ai_control_input.h"
 #include "match/camera_rig.h"
 #include "match/hit_reaction.h"
@@ -24,9 +25,8 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/controller.h"
 #include "platform/audio/audio_system.h"
-#include "platform/engine/particle_system.h"
 #include "platform/input/input.h"
-#include "common/keys.h"
+#include "platform/render/particle_system.h"
 #include "tests/support/headless.h"
 
 namespace grapplore::test {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/keys.h"
 #include "match/ai_control_input.h"
 #include "match/camera_rig.h"
 #include "match/fk_manage.h"
@@ -20,9 +21,8 @@
 #include "moves/level_manager.h"
 #include "platform/animation/controller.h"
 #include "platform/audio/audio_system.h"
-#include "platform/engine/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui.h"
-#include "common/keys.h"
 #include "tests/support/headless.h"
 
 namespace grapplore::test {

@@ -7,8 +7,8 @@
 
 #include "match/controller_refocus.h"
 #include "match/game_manager.h"
-#include "platform/engine/camera.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 #include "tests/support/headless.h"
 

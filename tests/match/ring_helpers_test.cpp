@@ -16,8 +16,8 @@
 #include "match/water_titlingeffect.h"
 #include "moves/combo_manager.h"
 #include "platform/animation/controller.h"
-#include "platform/engine/renderer.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/graphic.h"
 #include "tests/support/headless.h"
 

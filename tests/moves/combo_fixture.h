@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/keys.h"
 #include "match/hit_reaction.h"
 #include "match/vfx_manager.h"
 #include "match/user_stats.h"
@@ -26,12 +27,11 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/controller.h"
 #include "platform/audio/audio_system.h"
-#include "platform/engine/particle_system.h"
+#include "platform/render/particle_system.h"
 #include "platform/services/device.h"
 #include "platform/tween/tween_position.h"
 #include "platform/tween/tween_rotation.h"
 #include "platform/tween/tween_scale.h"
-#include "common/keys.h"
 #include "scenes/scenes.h"
 #include "tests/support/headless.h"
 

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "platform/engine/camera.h"
+#include "platform/render/camera.h"
 #include "platform/tween/tween_field_of_view.h"
 #include "platform/tween/tween_position.h"
 #include "platform/tween/tween_rotation.h"

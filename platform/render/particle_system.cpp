@@ -1,4 +1,4 @@
-#include "platform/engine/particle_system.h"
+#include "platform/render/particle_system.h"
 
 #include <cmath>
 

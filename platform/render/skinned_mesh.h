@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/renderer.h"
+#include "platform/render/renderer.h"
 
 namespace gp {
 

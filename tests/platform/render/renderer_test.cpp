@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/renderer.h"
-#include "platform/engine/skinned_mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/render/skinned_mesh.h"
 #include "tests/support/headless.h"
 
 namespace gp::test {

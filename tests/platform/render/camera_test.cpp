@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/camera.h"
+#include "platform/render/camera.h"
 #include "tests/support/headless.h"
 
 namespace gp::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/video_player.h"
+#include "platform/render/video_player.h"
 #include "tests/support/headless.h"
 
 namespace gp::test {

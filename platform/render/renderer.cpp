@@ -1,4 +1,4 @@
-#include "platform/engine/renderer.h"
+#include "platform/render/renderer.h"
 
 #include <nlohmann/json.hpp>
 

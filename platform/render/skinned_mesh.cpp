@@ -1,4 +1,4 @@
-#include "platform/engine/skinned_mesh.h"
+#include "platform/render/skinned_mesh.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/camera.h"
+#include "platform/render/camera.h"
 
 #include <nlohmann/json.hpp>
 

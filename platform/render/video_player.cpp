@@ -1,4 +1,4 @@
-#include "platform/engine/video_player.h"
+#include "platform/render/video_player.h"
 
 #include <algorithm>
 #include <cmath>

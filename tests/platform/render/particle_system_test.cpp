@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/particle_system.h"
+#include "platform/render/particle_system.h"
 #include "tests/support/headless.h"
 
 namespace gp::test {

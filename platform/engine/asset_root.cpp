@@ -1,0 +1,9 @@
+#include "platform/engine/asset_root.h"
+
+namespace gp {
+
+std::filesystem::path AssetRoot::BuildDefault() {
+  return GRAPPLORE_ASSETS_DIR;
+}
+
+}  // namespace gp
