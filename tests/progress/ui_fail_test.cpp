@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/progress/ui_fixture.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore::test {
 namespace {
 
 TEST(UiFail, TheFailPanelReportsTheLevelThenHoldsTheMatchAfterItsFollowUp) {
-  PanelsMatch m;
+  TestRing m;
   keys::E_LevelNumber.Set(m.store(), 7);
   keys::E_UnlockLevel.Set(m.store(), 8);
   keys::Coin.Set(m.store(), 640);
@@ -46,7 +46,7 @@ TEST(UiFail, TheFailPanelReportsTheLevelThenHoldsTheMatchAfterItsFollowUp) {
 }
 
 TEST(UiFail, LeavingTheFailPanelBeforeItsFollowUpDropsIt) {
-  PanelsMatch m;
+  TestRing m;
   m.Open();
   m.ui().onFail();
   m.h.StepSeconds(0.5);
@@ -63,7 +63,7 @@ TEST(UiFail, TheKnockOutOpensTheLosersPanel) {
   };
   for (const Case& c : std::vector<Case>{{"Player", true}, {"Enemy", false}}) {
     SCOPED_TRACE(c.loser);
-    PanelsMatch m;
+    TestRing m;
     m.Open();
     HitReaction* hits = c.fail ? m.playerHits : m.enemyHits;
     ASSERT_TRUE(hits->CallMethod("WinLoosePanel"));
@@ -84,7 +84,7 @@ TEST(UiRevive, TheLowHealthOfferHoldsTheGameUntilAnswered) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
-    PanelsMatch m;
+    TestRing m;
     m.Open();
     ASSERT_FALSE(m.Shown(m.ui().RevivePanel.Get()));
     m.playerStats->Health = 15.f;
@@ -108,7 +108,7 @@ TEST(UiRevive, TheLowHealthOfferHoldsTheGameUntilAnswered) {
 }
 
 TEST(UiRevive, WithoutAPlayerFighterTheReviveOnlyCloses) {
-  PanelsMatch m;
+  TestRing m;
   m.Open();
   m.ui().RevivePanel->SetActive(true);
   m.clock().SetTimeScale(0.000001f);
@@ -132,7 +132,7 @@ TEST(UiClosingCount, TheRoundEndCountsToThreeInGameTimeThenCallsTheResult) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.winner) + (c.sound ? " sound on" : " sound off"));
-    PanelsMatch m;
+    TestRing m;
     keys::Sound.Set(m.store(), c.sound ? "On" : "Off");
     m.Open();
     UI& ui = m.ui();
@@ -172,7 +172,7 @@ TEST(UiClosingCount, TheRoundEndCountsToThreeInGameTimeThenCallsTheResult) {
 }
 
 TEST(UiClosingCount, AHeldClockHoldsTheCount) {
-  PanelsMatch m;
+  TestRing m;
   m.Open();
   m.ui().LastCounter();
   m.clock().SetTimeScale(0.f);

@@ -6,7 +6,7 @@
 #include "app/autopilot.h"
 #include "moves/combo_manager.h"
 #include "scenes/scenes.h"
-#include "tests/progress/ui_fixture.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore::test {
 namespace {

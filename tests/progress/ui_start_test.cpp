@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/progress/ui_fixture.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore::test {
 namespace {
 
 TEST(UiStart, PutsAScrambledSceneRightAndShowsTheLevelForTwoSeconds) {
-  PanelsMatch m({.scrambled = true});
+  TestRing m({.scrambled = true});
   keys::E_LevelNumber.Set(m.store(), 3);
   m.clock().SetTimeScale(0.f);
   m.Open();
@@ -36,7 +36,7 @@ TEST(UiStart, PutsAScrambledSceneRightAndShowsTheLevelForTwoSeconds) {
 }
 
 TEST(UiStart, AnotherLivePanelsInstanceKeepsItsRegistration) {
-  PanelsMatch m;
+  TestRing m;
   m.Open();
   UI* first = &m.ui();
   gp::GameObject* second = m.engine().CreateObject("SecondUI");
@@ -59,7 +59,7 @@ TEST(UiStart, MusicAndEffectsSourcesFollowTheirSettings) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.music.value_or("<missing>") + "/" + c.sound.value_or("<missing>"));
-    PanelsMatch m;
+    TestRing m;
     keys::Music.Delete(m.store());
     keys::Sound.Delete(m.store());
     if (c.music) keys::Music.Set(m.store(), *c.music);
@@ -72,7 +72,7 @@ TEST(UiStart, MusicAndEffectsSourcesFollowTheirSettings) {
 }
 
 TEST(UiBalance, TheThreeBalanceTextsFollowTheStoredCoinsEveryFrame) {
-  PanelsMatch m;
+  TestRing m;
   keys::Coin.Set(m.store(), 800);
   m.Open();
   UI& ui = m.ui();
@@ -85,7 +85,7 @@ TEST(UiBalance, TheThreeBalanceTextsFollowTheStoredCoinsEveryFrame) {
 }
 
 TEST(UiPause, PauseHoldsTheClockUntilResumeWhichReappliesTheMusicSetting) {
-  PanelsMatch m;
+  TestRing m;
   m.Open();
   UI& ui = m.ui();
   m.Press("HUD/Pause");
@@ -132,7 +132,7 @@ TEST(UiNavigation, EachWayOutLoadsItsSceneAndRestartsTheClockExceptModes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
-    PanelsMatch m;
+    TestRing m;
     m.Open();
     m.clock().SetTimeScale(0.f);
     ASSERT_TRUE(m.ui().CallMethod(c.method));
@@ -156,7 +156,7 @@ TEST(UiNavigation, TheFailPanelsButtonsAreWiredToTheirWaysOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
-    PanelsMatch m;
+    TestRing m;
     m.Open();
     m.ui().onFail();
     m.Press(c.button);
@@ -166,7 +166,7 @@ TEST(UiNavigation, TheFailPanelsButtonsAreWiredToTheirWaysOut) {
 }
 
 TEST(UiNavigation, AMenuSceneThatIsNotThereLogsAnErrorAndTheMatchStays) {
-  PanelsMatch m({.menuScenes = false});
+  TestRing m({.menuScenes = false});
   m.Open();
   m.ui().onHome();
   m.h.StepFrames(1);
@@ -176,7 +176,7 @@ TEST(UiNavigation, AMenuSceneThatIsNotThereLogsAnErrorAndTheMatchStays) {
 }
 
 TEST(UiSmallHandlers, RewardHealthBarCongratulationsAndWait) {
-  PanelsMatch m;
+  TestRing m;
   keys::Coin.Set(m.store(), 50);
   m.Open();
   UI& ui = m.ui();
@@ -206,7 +206,7 @@ TEST(UiSmallHandlers, RewardHealthBarCongratulationsAndWait) {
 TEST(UiSmallHandlers, ThePopUpSoundPlaysAtThePanelsOnlyWithSoundOn) {
   for (const char* setting : {"On", "Off"}) {
     SCOPED_TRACE(setting);
-    PanelsMatch m;
+    TestRing m;
     keys::Sound.Set(m.store(), setting);
     m.Open();
     m.ui().transform().SetPosition({1.f, 2.f, 3.f});

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/progress/ui_fixture.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore::test {
 namespace {
 
 // Opens the win panel and lets its half-second summary run.
-void Win(PanelsMatch& m) {
+void Win(TestRing& m) {
   m.ui().onLevelComplete();
   m.h.StepSeconds(0.6);
 }
 
 // Steps until the panels have left for another scene (or another copy of this one).
-bool StepUntilLeft(PanelsMatch& m, int builds, double maxSeconds = 3.0) {
+bool StepUntilLeft(TestRing& m, int builds, double maxSeconds = 3.0) {
   return m.h.StepUntil([&] { return m.scene() != "GamePlay" || m.builds > builds; }, maxSeconds);
 }
 
@@ -39,7 +39,7 @@ TEST(UiWin, TheLadderAdvancesAndLeavingGoesToTheNextLevelOrHome) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    PanelsMatch m;
+    TestRing m;
     keys::E_LevelNumber.Set(m.store(), c.level);
     keys::E_UnlockLevel.Set(m.store(), c.unlock);
     m.Open();
@@ -78,7 +78,7 @@ TEST(UiWin, LevelEventsGoOutOnBothChannelsInOrderWithTheAdvancedLevel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " mode " + std::to_string(c.mode));
-    PanelsMatch m({.mode = c.mode});
+    TestRing m({.mode = c.mode});
     keys::E_LevelNumber.Set(m.store(), c.level);
     keys::E_UnlockLevel.Set(m.store(), 25);
     m.Open();
@@ -122,7 +122,7 @@ TEST(UiWin, TheTeaserShowsTheFirstWrestlerTheBalanceCouldBuy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    PanelsMatch m({.online = false});
+    TestRing m({.online = false});
     keys::Coin.Set(m.store(), c.coins);
     if (!c.allMissing)
       for (const auto& key : lockedAll) m.store().SetInt(key, 1000);
@@ -134,7 +134,7 @@ TEST(UiWin, TheTeaserShowsTheFirstWrestlerTheBalanceCouldBuy) {
 }
 
 TEST(UiWin, ATeaserWithoutItsPictureWarnsAndLeavesTheImage) {
-  PanelsMatch m({.online = false});
+  TestRing m({.online = false});
   keys::Coin.Set(m.store(), 3000);
   m.Open();
   m.ui().MockUpImages.resize(0);
@@ -160,7 +160,7 @@ TEST(UiWin, TheSummaryHoldsTheClockOrLetsTheRatePromptDecide) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    PanelsMatch m({.online = c.online});
+    TestRing m({.online = c.online});
     keys::RateUs.Set(m.store(), c.rateUs);
     keys::E_LevelNumber.Set(m.store(), c.level);
     keys::E_UnlockLevel.Set(m.store(), 10);
@@ -176,7 +176,7 @@ TEST(UiWin, TheSummaryHoldsTheClockOrLetsTheRatePromptDecide) {
 }
 
 TEST(UiWin, TheRatePanelOpensOnEveryThirdEligibleWin) {
-  PanelsMatch m;
+  TestRing m;
   keys::E_LevelNumber.Set(m.store(), 3);
   keys::E_UnlockLevel.Set(m.store(), 10);
   m.Open();
@@ -218,7 +218,7 @@ TEST(UiRate, StarsLightThenAnswerInRealTimeWhileTheGameIsHeld) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.star) + (c.online ? " online" : " offline"));
-    PanelsMatch m({.online = c.online});
+    TestRing m({.online = c.online});
     m.Open();
     keys::GAMEOVER_COUNT.Set(m.store(), 2);
     m.ui().RateOnComplete();
@@ -249,7 +249,7 @@ TEST(UiClaim, TheRewardCountsDownInRealTimeWhileTheClockIsHeld) {
   const std::vector<Case> cases = {{0, 1}, {300, 8}, {1500, 38}};
   for (const auto& c : cases) {
     SCOPED_TRACE("reward " + std::to_string(c.reward));
-    PanelsMatch m({.reward = c.reward, .online = false});
+    TestRing m({.reward = c.reward, .online = false});
     keys::Coin.Set(m.store(), 500);
     keys::tovik.Set(m.store(), 1);
     keys::E_UnlockLevel.Set(m.store(), 5);
@@ -283,7 +283,7 @@ TEST(UiClaim, TheRewardCountsDownInRealTimeWhileTheClockIsHeld) {
 }
 
 TEST(UiClaim, TheDoubleRewardPaysAtOnceOnceAndTheClaimStillLeadsOn) {
-  PanelsMatch m({.online = false});
+  TestRing m({.online = false});
   keys::Coin.Set(m.store(), 500);
   keys::E_UnlockLevel.Set(m.store(), 5);
   m.Open();
@@ -305,7 +305,7 @@ TEST(UiClaim, TheDoubleRewardPaysAtOnceOnceAndTheClaimStillLeadsOn) {
 }
 
 TEST(UiClaim, ARestartedMatchsDoubleCountDownPaysTwiceAndKeepsTheOpponents) {
-  PanelsMatch m({.online = false});
+  TestRing m({.online = false});
   keys::Coin.Set(m.store(), 500);
   keys::E_UnlockLevel.Set(m.store(), 5);
   m.Open();
@@ -340,7 +340,7 @@ TEST(UiClaim, SkipLevelUnlocksOneMoreAndLeaves) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("unlocked " + std::to_string(c.unlock));
-    PanelsMatch m({.online = false});
+    TestRing m({.online = false});
     keys::E_LevelNumber.Set(m.store(), 2);
     keys::E_UnlockLevel.Set(m.store(), c.unlock);
     keys::Coin.Set(m.store(), 500);
@@ -356,7 +356,7 @@ TEST(UiClaim, SkipLevelUnlocksOneMoreAndLeaves) {
 }
 
 TEST(UiClaim, RepeatedTapsAndLateRewardsPayAndLeaveOnce) {
-  PanelsMatch m({.online = false});
+  TestRing m({.online = false});
   keys::Coin.Set(m.store(), 500);
   keys::E_UnlockLevel.Set(m.store(), 5);
   m.Open();
@@ -374,7 +374,7 @@ TEST(UiClaim, RepeatedTapsAndLateRewardsPayAndLeaveOnce) {
 }
 
 TEST(UiClaim, AClaimBeforeTheSummaryStillAdvancesTheLadderOnce) {
-  PanelsMatch m({.online = false});
+  TestRing m({.online = false});
   keys::E_LevelNumber.Set(m.store(), 0);
   keys::Coin.Set(m.store(), 500);
   m.Open();
@@ -390,7 +390,7 @@ TEST(UiClaim, AClaimBeforeTheSummaryStillAdvancesTheLadderOnce) {
 }
 
 TEST(UiClaim, ABalanceNearTheLimitDoesNotWrapRound) {
-  PanelsMatch m({.reward = 1500, .online = false});
+  TestRing m({.reward = 1500, .online = false});
   keys::Coin.Set(m.store(), 2147483000);
   m.Open();
   Win(m);
@@ -399,7 +399,7 @@ TEST(UiClaim, ABalanceNearTheLimitDoesNotWrapRound) {
 }
 
 TEST(UiClaim, WithoutLevelTuningTheWinPaysNothingAndSaysSo) {
-  PanelsMatch m({.online = false});
+  TestRing m({.online = false});
   keys::Coin.Set(m.store(), 500);
   m.Open();
   m.engine().Destroy(&m.tuning->gameObject());

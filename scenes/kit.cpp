@@ -1,0 +1,319 @@
+#include "scenes/kit.h"
+
+#include <spdlog/spdlog.h>
+
+#include "match/ai_control_input.h"
+#include "match/camera_rig.h"
+#include "match/crowd_state.h"
+#include "match/hit_reaction.h"
+#include "match/ik_control.h"
+#include "match/inside_manager.h"
+#include "match/user_state_modifier.h"
+#include "match/user_stats.h"
+#include "match/vfx_manager.h"
+#include "moves/on_combo_enemy.h"
+#include "platform/animation/animation_library.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/puppet.h"
+#include "platform/tween/tween_position.h"
+#include "platform/tween/tween_rotation.h"
+#include "platform/ui/ui.h"
+
+namespace grapplore::kit {
+
+Kit::Kit(gp::Engine& e) : engine(e), audio(e.GetSystem<gp::AudioSystem>()) {}
+
+gp::GameObject* Kit::Obj(std::string name, gp::GameObject* parent, bool active) {
+  return engine.CreateObject(std::move(name), parent, active);
+}
+
+gp::GameObject* Kit::At(std::string name, gp::GameObject* parent, Vec3 local, Vec3 euler,
+                        bool active) {
+  gp::GameObject* o = Obj(std::move(name), parent, active);
+  o->transform().SetLocalPosition(local);
+  if (euler != Vec3{}) o->transform().SetLocalRotation(gp::Euler(euler.x, euler.y, euler.z));
+  return o;
+}
+
+ControllerPtr Kit::Controller(std::string_view name) const {
+  ControllerPtr c = engine.GetSystem<gp::AnimationLibrary>().Find(name);
+  if (!c) spdlog::error("{}: animation controller '{}' is missing", engine.activeSceneName(), name);
+  return c;
+}
+
+gp::Animator* Kit::Animate(gp::GameObject* o, std::string_view controller) {
+  return Animate(o, Controller(controller));
+}
+
+gp::Animator* Kit::Animate(gp::GameObject* o, ControllerPtr controller) {
+  auto* a = o->AddComponent<gp::Animator>();
+  a->SetController(std::move(controller));
+  return a;
+}
+
+gp::AudioClipPtr Kit::Clip(const std::string& name, float seconds) {
+  return audio.Clip(name, seconds);
+}
+
+gp::GameObject* Kit::Effect(std::string name, gp::GameObject* parent, float seconds) {
+  gp::GameObject* o = Obj(std::move(name), parent, false);
+  auto* p = o->AddComponent<gp::ParticleSystem>();
+  p->duration = seconds;
+  p->playOnAwake = false;
+  return o;
+}
+
+gp::GameObject* Kit::Widget(std::string name, gp::GameObject* parent, Place at, bool active) {
+  gp::GameObject* o = Obj(std::move(name), parent, active);
+  o->AddComponent<gp::RectTransform>()->Place(at.anchor, at.pos, at.size);
+  return o;
+}
+
+gp::GameObject* Kit::Stretched(std::string name, gp::GameObject* parent, float margin) {
+  gp::GameObject* o = Obj(std::move(name), parent);
+  o->AddComponent<gp::RectTransform>()->Stretch(margin, margin, margin, margin);
+  return o;
+}
+
+gp::Image* Kit::Backdrop(std::string name, gp::GameObject* parent, std::string sprite,
+                         float margin) {
+  auto* img = Stretched(std::move(name), parent, margin)->AddComponent<gp::Image>();
+  img->sprite = std::move(sprite);
+  img->raycastTarget = false;
+  return img;
+}
+
+gp::Image* Kit::Picture(std::string name, gp::GameObject* parent, Place at, std::string sprite,
+                        bool raycast, bool active) {
+  auto* img = Widget(std::move(name), parent, at, active)->AddComponent<gp::Image>();
+  img->sprite = std::move(sprite);
+  img->raycastTarget = raycast;
+  return img;
+}
+
+gp::Text* Kit::Label(std::string name, gp::GameObject* parent, Place at, std::string text,
+                     int fontSize) {
+  auto* t = Widget(std::move(name), parent, at)->AddComponent<gp::Text>(std::move(text));
+  if (fontSize > 0) t->fontSize = fontSize;
+  return t;
+}
+
+gp::Slider* Kit::Bar(std::string name, gp::GameObject* parent, Place at) {
+  auto* s = Widget(std::move(name), parent, at)->AddComponent<gp::Slider>();
+  s->SetRange(0, 100);
+  s->SetValueWithoutNotify(100);
+  s->interactable = false;  // a display, not a control
+  return s;
+}
+
+gp::Button* Kit::Button(std::string name, gp::GameObject* parent, Place at, std::string sprite,
+                        gp::Component* target, std::string method, gp::Arg arg) {
+  gp::GameObject* o = Widget(std::move(name), parent, at);
+  o->AddComponent<gp::Image>()->sprite = std::move(sprite);
+  auto* b = o->AddComponent<gp::Button>();
+  b->onClick.AddMethodCall(target, std::move(method), std::move(arg));
+  return b;
+}
+
+gp::EventTrigger* Kit::OnPointer(gp::GameObject* o, gp::EventTriggerType type,
+                                 gp::Component* target, std::string method, gp::Arg arg) {
+  auto* t = o->GetComponent<gp::EventTrigger>();
+  if (!t) t = o->AddComponent<gp::EventTrigger>();
+  t->AddMethodCall(type, target, std::move(method), std::move(arg));
+  return t;
+}
+
+gp::GameObject* Kit::Panel(std::string name, gp::GameObject* parent, std::string title,
+                           gp::Component* target, std::vector<PanelOpenCalls::Call> onOpen) {
+  gp::GameObject* p = Widget(std::move(name), parent, kScreen, false);
+  auto* backdrop = p->AddComponent<gp::Image>();
+  backdrop->sprite = "panel_backdrop";
+  backdrop->color = {0.f, 0.f, 0.f, 0.7f};
+  auto* calls = p->AddComponent<PanelOpenCalls>();
+  calls->target = target;
+  calls->calls = std::move(onOpen);
+  Label("Title", p, {kCentre, {0, 360}, {1000, 120}}, std::move(title), 72);
+  return p;
+}
+
+std::vector<gp::Button*> Kit::Buttons(gp::GameObject* panel, gp::Component* target,
+                                      std::span<const ButtonRow> rows) {
+  std::vector<gp::Button*> out;
+  out.reserve(rows.size());
+  for (const ButtonRow& row : rows)
+    out.push_back(Button(row.name, panel, {kCentre, row.pos, row.size},
+                         std::string("button_") + row.name, target, row.method));
+  return out;
+}
+
+Wrestler BuildWrestler(Kit& kit, const WrestlerSpec& spec, const FighterOptions& opt) {
+  const char* tag = spec.playerSide ? "Player" : "Enemy";
+  Wrestler w;
+
+  gp::GameObject* f = kit.Obj(spec.name, spec.groups[0], spec.active[0]);
+  f->SetTag(tag);
+  f->transform().SetPosition(spec.fighterAt);
+  f->transform().SetRotation(gp::Euler(0, spec.fighterYaw, 0));
+  w.animator = opt.controller ? kit.Animate(f, opt.controller) : kit.Animate(f, "fighter_single");
+  w.animator->SetApplyRootMotion(opt.rootMotion);
+  auto* capsule = f->AddComponent<gp::CapsuleCollider>();
+  capsule->SetRadius(0.3f);
+  capsule->SetHeight(1.8f);
+  capsule->SetCenter({0, 0.9f, 0});
+  capsule->SetEnabled(opt.collider);
+  f->AddComponent<gp::Puppet>();
+  w.cineTracker = kit.At("CineTracker", f, {0, 1.7f, 1.4f}, {8, 180, 0});
+  w.cameraTracker = kit.At("CameraTracker", f, {0, 1.2f, 0});
+  w.leftHand = kit.At("LeftHand", f, {-0.25f, 1.4f, 0.45f});
+  w.rightHand = kit.At("RightHand", f, {0.25f, 1.4f, 0.45f});
+  w.leftLeg = kit.At("LeftLeg", f, {-0.15f, 0.6f, 0.5f});
+  w.rightLeg = kit.At("RightLeg", f, {0.15f, 0.6f, 0.5f});
+  kit.At("LeftFist", f, {-0.2f, 1.3f, 0.3f});
+
+  w.stats = f->AddComponent<User_Stats>();
+  w.stats->SetInput = false;
+  w.stats->SetStamina = opt.staminaDrain;
+  w.stats->UserCam = opt.cameraRig;
+  w.stats->CameraTracker = w.cameraTracker;
+  w.stats->CineTracker = w.cineTracker;
+  w.stats->SetEnabled(opt.stats);
+  w.hits = f->AddComponent<HitReaction>();
+  w.hits->SlowmotionKO = true;
+  w.hits->HitSFXlow = opt.hitSounds;
+  w.hits->BlockSFXlow = opt.blockSounds;
+  w.hits->HardHitBoom = opt.hardHit;
+  w.hits->leftPunchHit = w.leftHand;
+  w.hits->rightPunchHit = w.rightHand;
+  w.hits->leftKickHit = w.leftLeg;
+  w.hits->rightKickHit = w.rightLeg;
+  w.hits->SetEnabled(opt.hitReaction);
+  w.modifier = f->AddComponent<User_StateModifier>();
+  w.modifier->Puppet = f;
+  w.modifier->PuppetBehaviour = f;
+  w.modifier->SetEnabled(opt.stateModifier);
+  w.ik = f->AddComponent<IKControl>();
+  w.ik->SetEnabled(opt.ik);
+  if (!spec.playerSide) {
+    w.ai = f->AddComponent<AIControlInput>();
+    w.ai->SetEnabled(opt.aiEnabled);
+  }
+  w.fighter = f;
+
+  gp::GameObject* actor = kit.Obj(spec.name, spec.groups[1], spec.active[1]);
+  actor->SetTag(tag);
+  if (spec.actorController)
+    kit.Animate(actor, spec.actorController);
+  else
+    kit.Animate(actor, "actor_idle");
+  w.comboSide = actor->AddComponent<OnComboEnemy>();
+  w.comboVFXPoint = kit.At("comboVFXPoint", actor, {0, 1.0f, 0.2f});
+  w.comboSide->comboVFXPoint = w.comboVFXPoint;
+  w.actor = actor;
+
+  gp::GameObject* standby = kit.Obj(spec.name, spec.groups[2], spec.active[2]);
+  standby->transform().SetPosition(spec.standbyAt);
+  standby->transform().SetRotation(gp::Euler(0, spec.standbyYaw, 0));
+  if (spec.standbyController)
+    kit.Animate(standby, spec.standbyController);
+  else
+    kit.Animate(standby, "standby_idle");
+  w.standby = standby;
+
+  gp::GameObject* marker = kit.Obj(spec.name, spec.groups[3], spec.active[3]);
+  kit.At("Arrow", marker, {0, 2.3f, 0});
+  w.marker = marker;
+  return w;
+}
+
+RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingSpec& spec) {
+  const auto shake = [&](gp::GameObject* o) {
+    gp::Animator* a =
+        spec.shakeController ? kit.Animate(o, spec.shakeController) : kit.Animate(o, "ring_shake");
+    a->SetEnabled(false);  // the combo manager shakes it when a victim lands
+  };
+  RingParts r;
+  r.ring = kit.Obj("Ring", arena);
+  shake(r.ring);
+  r.mat = kit.At("Mat", r.ring, {0, spec.matHeight - 0.1f, 0});
+  r.mat->AddComponent<gp::BoxCollider>()->SetSize({8.f, 0.2f, 8.f});
+  r.ropes = kit.Obj("Ropes", arena);
+  shake(r.ropes);
+  for (int i = 0; i < 4; ++i) {
+    gp::GameObject* post = kit.At("Post" + std::to_string(i), r.ropes, spec.corners[i]);
+    post->AddComponent<gp::BoxCollider>()->SetSize({0.2f, 1.6f, 0.2f});
+  }
+  r.inside = kit.At("Inside", arena, {0, spec.matHeight + spec.insideSize.y * 0.5f, 0});
+  auto* volume = r.inside->AddComponent<gp::BoxCollider>();
+  volume->SetSize(spec.insideSize);
+  volume->SetIsTrigger(true);
+  r.insideManager = r.inside->AddComponent<InsideManager>();
+  r.crowd = kit.Obj("Crowd", arena);
+  for (int i = 0; i < spec.fans; ++i) {
+    gp::GameObject* fan = kit.At("Fan" + std::to_string(i), r.crowd,
+                                 {-5.f + 2.f * static_cast<float>(i), 0.5f, 6.5f});
+    if (spec.crowdController)
+      kit.Animate(fan, spec.crowdController);
+    else
+      kit.Animate(fan, "crowd");
+    auto* state = fan->AddComponent<CrowdState>();
+    state->ID = i % 3;
+    state->Clap = i % 2 == 0;
+  }
+  return r;
+}
+
+std::vector<gp::GameObject*> BuildRoundEndStages(Kit& kit, gp::GameObject* parent,
+                                                 std::span<const Vec3> at, float spotOffset) {
+  std::vector<gp::GameObject*> stages;
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    gp::GameObject* stage = kit.At("Stage" + std::to_string(i), parent, at[i]);
+    kit.At("LoserSpot", stage, {0, 0, spotOffset}, {0, 180, 0});
+    kit.At("WinnerSpot", stage, {0, 0, -spotOffset});
+    stages.push_back(stage);
+  }
+  return stages;
+}
+
+EffectParts BuildEffects(Kit& kit, gp::GameObject* object) {
+  EffectParts fx;
+  fx.registry = object->AddComponent<VFXManager>();
+  VFXManager& v = *fx.registry;
+  v.punch_VFX = fx.punch = kit.Effect("PunchVFX", object);
+  v.kick_VFX = fx.kick = kit.Effect("KickVFX", object);
+  v.combo1_VFX = fx.impacts[0] = kit.Effect("Combo1VFX", object);
+  v.combo2_VFX = fx.impacts[1] = kit.Effect("Combo2VFX", object);
+  v.combo3_VFX = fx.impacts[2] = kit.Effect("Combo3VFX", object);
+  v.c_Attack = fx.chairAttack = kit.Effect("ChairAttackVFX", object);
+  v.combo = fx.combo = kit.Effect("ComboVFX", object);
+  v.playerChange = fx.playerChange = kit.Effect("PlayerChangeVFX", object);
+  return fx;
+}
+
+CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, Vec3 storeAt, float fieldOfView,
+                           ControllerPtr pivotController) {
+  CameraParts c;
+  c.rig = rigObject->AddComponent<CameraRig>();
+  c.store = kit.At("CamStore", rigObject, storeAt);
+  c.pivot = kit.Obj("CameraPivot", c.store);
+  if (pivotController)
+    kit.Animate(c.pivot, pivotController);
+  else
+    kit.Animate(c.pivot, "camera_pivot");
+  c.camera = kit.Obj("MainCamera", c.pivot);
+  c.camera->SetTag("MainCamera");
+  c.lens = c.camera->AddComponent<gp::Camera>();
+  c.lens->fieldOfView = fieldOfView;
+  c.closeUpPosition = c.camera->AddComponent<gp::TweenPosition>();
+  c.closeUpPosition->duration = 1.2f;
+  c.closeUpPosition->SetEnabled(false);
+  c.closeUpRotation = c.camera->AddComponent<gp::TweenRotation>();
+  c.closeUpRotation->duration = 1.2f;
+  c.closeUpRotation->SetEnabled(false);
+  c.rig->GameCamera = c.camera;
+  return c;
+}
+
+}  // namespace grapplore::kit

@@ -1,0 +1,235 @@
+#pragma once
+// The shapes every scene builder and the test rings are made of: widgets on the 1920x1080
+// canvas, panels with their buttons, a wrestler's four bodies, the ring and its round-end
+// stages, the effect registry and the camera rig. The kit holds shapes only; where things stand
+// and what they are called stays in each builder's tables.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/types.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_system.h"
+#include "platform/engine/engine.h"
+#include "progress/panel_open_calls.h"
+
+namespace gp {
+class Button;
+class Camera;
+class EventTrigger;
+class Image;
+class Slider;
+class Text;
+class TweenPosition;
+class TweenRotation;
+enum class EventTriggerType;
+}  // namespace gp
+
+namespace grapplore {
+
+class AIControlInput;
+class CameraRig;
+class HitReaction;
+class IKControl;
+class InsideManager;
+class OnComboEnemy;
+class User_StateModifier;
+class User_Stats;
+class VFXManager;
+
+namespace kit {
+
+using gp::Vec2;
+using gp::Vec3;
+
+// Anchors on the parent's rectangle.
+inline constexpr Vec2 kCentre{0.5f, 0.5f};
+inline constexpr Vec2 kTopLeft{0.f, 1.f};
+inline constexpr Vec2 kTopRight{1.f, 1.f};
+inline constexpr Vec2 kTop{0.5f, 1.f};
+inline constexpr Vec2 kBottom{0.5f, 0.f};
+inline constexpr Vec2 kBottomLeft{0.f, 0.f};
+inline constexpr Vec2 kBottomRight{1.f, 0.f};
+inline constexpr Vec2 kFullScreen{1920.f, 1080.f};
+
+/// Where a widget sits: `pos` is its centre's offset from `anchor`, `size` its plain size.
+struct Place {
+  Vec2 anchor = kCentre;
+  Vec2 pos{0.f};
+  Vec2 size{100.f};
+};
+/// The whole canvas, centred.
+inline constexpr Place kScreen{kCentre, {0.f, 0.f}, kFullScreen};
+
+/// One button of a table: its name (and sprite "button_<name>"), where it sits, the method of
+/// the panel's component it calls.
+struct ButtonRow {
+  const char* name;
+  Vec2 pos;
+  const char* method;
+  Vec2 size{300.f, 110.f};
+};
+
+/// The builder's tools: the engine it builds into and the systems it looks things up in.
+class Kit {
+ public:
+  explicit Kit(gp::Engine& engine);
+
+  gp::Engine& engine;
+  gp::AudioSystem& audio;
+
+  // ---- plain objects
+  gp::GameObject* Obj(std::string name, gp::GameObject* parent = nullptr, bool active = true);
+  /// An object at a local position, turned by Euler angles in degrees.
+  gp::GameObject* At(std::string name, gp::GameObject* parent, Vec3 local, Vec3 euler = {},
+                     bool active = true);
+  /// The game's animation controller by name; a missing one is logged and gives null.
+  ControllerPtr Controller(std::string_view name) const;
+  gp::Animator* Animate(gp::GameObject* o, std::string_view controller);
+  gp::Animator* Animate(gp::GameObject* o, ControllerPtr controller);
+  gp::AudioClipPtr Clip(const std::string& name, float seconds);
+  /// An effect that plays only when asked: inactive, a particle system off at wake.
+  gp::GameObject* Effect(std::string name, gp::GameObject* parent, float seconds = 1.f);
+
+  // ---- widgets on the canvas
+  gp::GameObject* Widget(std::string name, gp::GameObject* parent, Place at, bool active = true);
+  /// A widget filling its parent less `margin` on every side.
+  gp::GameObject* Stretched(std::string name, gp::GameObject* parent, float margin = 0.f);
+  /// A picture that shows only (it takes no touch), filling its parent less `margin`.
+  gp::Image* Backdrop(std::string name, gp::GameObject* parent, std::string sprite,
+                      float margin = 0.f);
+  gp::Image* Picture(std::string name, gp::GameObject* parent, Place at, std::string sprite,
+                     bool raycast = false, bool active = true);
+  /// A text; a `fontSize` of 0 keeps the widget's own.
+  gp::Text* Label(std::string name, gp::GameObject* parent, Place at, std::string text = "",
+                  int fontSize = 0);
+  /// A 0..100 slider that only shows a value.
+  gp::Slider* Bar(std::string name, gp::GameObject* parent, Place at);
+  /// A button with sprite `sprite` whose click calls `method` of `target` by name.
+  gp::Button* Button(std::string name, gp::GameObject* parent, Place at, std::string sprite,
+                     gp::Component* target, std::string method, gp::Arg arg = {});
+  /// Adds (or reuses) the object's event trigger and binds one of its events to `method` of
+  /// `target` by name.
+  gp::EventTrigger* OnPointer(gp::GameObject* o, gp::EventTriggerType type, gp::Component* target,
+                              std::string method, gp::Arg arg = {});
+
+  // ---- panels
+  /// A hidden full-screen panel: a dimmed backdrop that takes every touch behind it, a title,
+  /// and `onOpen` called on `target` each time it opens.
+  gp::GameObject* Panel(std::string name, gp::GameObject* parent, std::string title,
+                        gp::Component* target, std::vector<PanelOpenCalls::Call> onOpen);
+  /// One button per row, on `panel`, each calling its method on `target`.
+  std::vector<gp::Button*> Buttons(gp::GameObject* panel, gp::Component* target,
+                                   std::span<const ButtonRow> rows);
+};
+
+// ---- a wrestler's four bodies
+
+/// What a fighter body carries. The shape and the names are always the same; a test may give
+/// its own controller, turn parts off, or start them disabled.
+struct FighterOptions {
+  ControllerPtr controller{};  // null: the game's "fighter_single"
+  bool rootMotion = true;
+  bool stats = true, hitReaction = true, stateModifier = true, ik = true, collider = true;
+  bool staminaDrain = true;  // User_Stats.SetStamina
+  /// The opponent side's AI starts disabled: the match manager switches it on at the bell.
+  bool aiEnabled = false;
+  gp::GameObject* cameraRig = nullptr;  // User_Stats.UserCam
+  ClipList hitSounds{}, blockSounds{};
+  gp::AudioClipPtr hardHit{};
+};
+
+struct WrestlerSpec {
+  std::string name{};  // every body has it
+  bool playerSide = true;
+  /// The parents of the fighter, the combo actor, the standby copy and the marker.
+  gp::GameObject* groups[4] = {nullptr, nullptr, nullptr, nullptr};
+  Vec3 fighterAt{}, standbyAt{};
+  float fighterYaw = 0.f, standbyYaw = 0.f;
+  /// Which bodies start active (the roster activates the chosen ones).
+  bool active[4] = {false, false, false, false};
+  ControllerPtr actorController{}, standbyController{};  // null: "actor_idle", "standby_idle"
+};
+
+struct Wrestler {
+  gp::GameObject* fighter = nullptr;
+  gp::GameObject* actor = nullptr;
+  gp::GameObject* standby = nullptr;
+  gp::GameObject* marker = nullptr;
+
+  gp::Animator* animator = nullptr;
+  User_Stats* stats = nullptr;
+  HitReaction* hits = nullptr;
+  User_StateModifier* modifier = nullptr;
+  IKControl* ik = nullptr;
+  AIControlInput* ai = nullptr;  // opponent side only
+  gp::GameObject* cineTracker = nullptr;
+  gp::GameObject* cameraTracker = nullptr;
+  gp::GameObject *leftHand = nullptr, *rightHand = nullptr;
+  gp::GameObject *leftLeg = nullptr, *rightLeg = nullptr;
+  OnComboEnemy* comboSide = nullptr;
+  gp::GameObject* comboVFXPoint = nullptr;
+};
+
+/// Tagged "Player" or "Enemy" by side: the fighter with its stats, hit reaction, state
+/// modifier, IK, capsule, puppet, hand and leg hit points and camera trackers (AI on the
+/// opponent side); the combo actor with its OnComboEnemy and VFX point; the standby copy; the
+/// marker with its arrow.
+Wrestler BuildWrestler(Kit& kit, const WrestlerSpec& spec, const FighterOptions& fighter);
+
+// ---- the stage
+
+struct RingSpec {
+  float matHeight = 0.3f;
+  Vec3 corners[4] = {{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}};
+  Vec3 insideSize{5.6f, 2.f, 5.6f};
+  int fans = 6;
+  ControllerPtr shakeController{}, crowdController{};  // null: "ring_shake", "crowd"
+};
+
+struct RingParts {
+  gp::GameObject* ring = nullptr;  // the mat's parent, shaken by its animator
+  gp::GameObject* mat = nullptr;
+  gp::GameObject* ropes = nullptr;  // the posts' parent, shaken too
+  gp::GameObject* inside = nullptr;
+  InsideManager* insideManager = nullptr;
+  gp::GameObject* crowd = nullptr;
+};
+
+/// Under `arena`: "Ring" with its "Mat", "Ropes" with the posts, the "Inside" trigger volume and
+/// the "Crowd" of fans.
+RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingSpec& spec);
+
+/// Round-end stages "Stage<i>" under `parent`, each with a "LoserSpot" (facing back) and a
+/// "WinnerSpot" `spotOffset` in front of and behind its centre.
+std::vector<gp::GameObject*> BuildRoundEndStages(Kit& kit, gp::GameObject* parent,
+                                                 std::span<const Vec3> at, float spotOffset = 1.2f);
+
+struct EffectParts {
+  VFXManager* registry = nullptr;
+  gp::GameObject *punch = nullptr, *kick = nullptr, *combo = nullptr, *playerChange = nullptr;
+  gp::GameObject* chairAttack = nullptr;
+  gp::GameObject* impacts[3] = {nullptr, nullptr, nullptr};  // combo1_VFX .. combo3_VFX
+};
+
+/// The effect registry on `object` with one particle effect per slot under it.
+EffectParts BuildEffects(Kit& kit, gp::GameObject* object);
+
+struct CameraParts {
+  CameraRig* rig = nullptr;
+  gp::GameObject* store = nullptr;  // eases between the match's poses
+  gp::GameObject* pivot = nullptr;  // the combo zoom
+  gp::GameObject* camera = nullptr;
+  gp::Camera* lens = nullptr;
+  gp::TweenPosition* closeUpPosition = nullptr;
+  gp::TweenRotation* closeUpRotation = nullptr;
+};
+
+/// `rigObject` gets the rig; under it the camera store at `storeAt` holds the zoom pivot, which
+/// holds the tagged "MainCamera" with its close-up tweens.
+CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, Vec3 storeAt, float fieldOfView,
+                           ControllerPtr pivotController = nullptr);
+
+}  // namespace kit
+}  // namespace grapplore
