@@ -4,7 +4,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build run test test-asan bench format clean
+.PHONY: all bootstrap configure build run test test-asan bench format format-check assets clean
 
 all: build
 
@@ -36,8 +36,22 @@ test-asan: bootstrap $(ASAN_DIR)/CMakeCache.txt
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
-format:
-	find app platform tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+# Every source folder: the program, the engine, the front-end, tests, benchmarks and the game's
+# folders (game_folders.txt, the list the build reads too); folders not made yet are left out.
+GAME_FOLDERS := $(shell sed -n '/^[[:alnum:]_]/p' game_folders.txt)
+SOURCE_FOLDERS := $(wildcard app platform render bench tests $(GAME_FOLDERS))
+SOURCES = find $(SOURCE_FOLDERS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z
+
+format: bootstrap
+	$(SOURCES) | xargs -0 -r clang-format -i
+
+format-check: bootstrap
+	$(SOURCES) | xargs -0 -r clang-format --dry-run -Werror
+
+# The controllers the scripts write; commit what they produce.
+assets: bootstrap
+	python3 tools/make_fighter_controllers.py
+	python3 tools/make_actor_controllers.py
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

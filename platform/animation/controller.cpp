@@ -172,7 +172,13 @@ class Parser {
     }
     auto c = std::make_shared<AnimatorController>();
     CheckKeys(root, "",
-              {"name", "parameters", "defaultState", "states", "anyStateTransitions", "ikPass"});
+              {"name", "parameters", "defaultState", "states", "anyStateTransitions", "ikPass",
+               "generator"});
+
+    // Nothing reads it but people: it tells whoever opens the file which script to edit instead.
+    if (const json* g = Find(root, "generator");
+        g && (!g->is_string() || g->get<std::string>().empty()))
+      Fail("", "\"generator\" must be the path of the script that wrote the file");
 
     if (const json* n = Find(root, "name"); n && n->is_string() && !n->get<std::string>().empty())
       c->name = n->get<std::string>();

@@ -56,12 +56,23 @@ TEST_P(InvokeAtTimeScale, FiresAfterTheDelayInGameTime) {
   }
 }
 
+// "TimeScale0_5": the scale, with its trailing zeros dropped.
+std::string ScaleCaseName(const ::testing::TestParamInfo<ScaleCase>& info) {
+  std::string scale = std::to_string(info.param.timeScale);
+  scale.erase(scale.find_last_not_of('0') + 1);
+  if (scale.back() == '.') scale.pop_back();
+  for (char& ch : scale)
+    if (ch == '.') ch = '_';
+  return "TimeScale" + scale;
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, InvokeAtTimeScale,
                          ::testing::Values(ScaleCase{1.f, 0.5, 0.48, 0.52},
                                            ScaleCase{0.5f, 0.5, 0.98, 1.02},
                                            ScaleCase{0.f, 0.5, 5.0, -1},
                                            // The revive offer's hold: effectively frozen.
-                                           ScaleCase{0.000001f, 0.1, 5.0, -1}));
+                                           ScaleCase{0.000001f, 0.1, 5.0, -1}),
+                         ScaleCaseName);
 
 TEST(Invoke, ExactDelayIsDueOnTheFrameItElapses) {
   InvokeFixture f;
