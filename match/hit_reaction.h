@@ -51,7 +51,7 @@ class HitReaction : public gp::Component {
   const std::string& requestedPanel() const { return requestedPanel_; }
 
  private:
-  // Where the in-match panels will be opened from.
+  // Where the in-match panels are opened from.
   void OpenFailPanel();
   void OpenLevelCompletePanel();
   bool SoundOn() const;

@@ -58,7 +58,7 @@ class User_Stats : public gp::Component {
 
  private:
   void RefreshTarget();
-  // The one place the in-match revive panel will be opened from.
+  // The one place the in-match revive panel is opened from.
   void RaiseReviveOffer();
 
   int reviveOffers_ = 0;

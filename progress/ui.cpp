@@ -418,7 +418,7 @@ void UI::LightStars(int count) {
 }
 
 void UI::OpenStorePage() {
-  // No browser hand-off on this platform yet.
+  // This platform has no browser to hand the page to.
   spdlog::info("Opening the game's store page");
 }
 

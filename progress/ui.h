@@ -108,8 +108,8 @@ class UI : public gp::Component {
   static gp::AudioSource* SourceOf(gp::GameObject* o);
   static void SetSourceEnabled(gp::GameObject* o, bool on);
 
-  // Outside services that do not exist on this platform yet: each is the one line that will
-  // call them, skipped the way a missing instance is skipped.
+  // The outside services (banners, interstitials, the rating popup) are absent on this
+  // platform: each is the one line that calls them, skipped the way a missing instance is.
   void ShowSmallBanner() {}
   void ShowBanner() {}
   bool ShouldShowAd() const { return false; }

@@ -1,6 +1,5 @@
 // The "GamePlay" scene: the ring, both sides' wrestlers, the HUD and the touch controls. The
-// pre-fight screens are not in this scene yet, so the gameplay objects start active, as they are
-// once the entrance has handed over to the fight.
+// gameplay objects start active, as they stand once the entrance has handed over to the fight.
 #include <array>
 #include <string>
 #include <vector>

@@ -31,7 +31,7 @@ const ButtonRow kPauseButtons[] = {
     {"Home", {0, -80}, "onHome"},
     {"Levels", {340, -80}, "OnLevelScreen"},
 };
-// No rewarded video on this platform yet: the button grants the revive itself.
+// Without rewarded videos on this platform the button grants the revive itself.
 const ButtonRow kReviveButtons[] = {
     {"Revive", {0, 60}, "ReviveAdSuccessful", {420, 140}},
     {"NoThanks", {0, -160}, "CloseRevivePanel"},
@@ -42,7 +42,7 @@ const ButtonRow kFailButtons[] = {
     {"Levels", {340, -120}, "OnLevelScreen"},
     {"Modes", {0, -300}, "Modes"},
 };
-// No rewarded video yet: the double-reward button pays the way a watched video would.
+// Without rewarded videos the double-reward button pays the way a watched video would.
 const ButtonRow kWinButtons[] = {
     {"DoubleReward", {-420, -250}, "Double_Rewards", {380, 130}},
     {"Claim", {0, -250}, "Claim_button_Pressed"},
