@@ -1,7 +1,6 @@
 #include "app/autopilot.h"
 
 #include "common/scene_paths.h"
-
 #include "match/fk_manage.h"
 #include "match/left_android_controller.h"
 #include "match/user_stats.h"

@@ -1,7 +1,7 @@
 #pragma once
-// What choosing a ladder level writes before the match loads. The level select, the --level
-// option, the scene tests and the benchmarks all start their matches through here, so a match
-// set up by hand and one chosen on screen read the same keys.
+// What choosing a ladder level writes before the match loads. The --level option, the scene
+// tests and the benchmarks start their matches through here, so each of them reads the keys a
+// level choice leaves, and none has its own idea of them.
 #include "platform/engine/random.h"
 #include "platform/store/store.h"
 
