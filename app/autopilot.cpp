@@ -1,5 +1,6 @@
 #include "app/autopilot.h"
 
+#include "common/scene_paths.h"
 #include "match/fk_manage.h"
 #include "match/left_android_controller.h"
 #include "match/user_stats.h"
@@ -15,11 +16,7 @@
 namespace grapplore {
 namespace {
 
-constexpr const char* kStickArea = "HUD/Controls/JoystickArea";
-constexpr const char* kControls = "HUD/Controls/";
-constexpr const char* kPartnerPortrait = "HUD/GameScreen/P2";
-
-std::optional<gp::Vec2> CentreOf(gp::Engine& engine, const std::string& path) {
+std::optional<gp::Vec2> CentreOf(gp::Engine& engine, std::string_view path) {
   gp::GameObject* o = engine.Find(path);
   if (!o) return std::nullopt;
   auto rect = gp::CanvasRectOf(*o);
@@ -42,10 +39,10 @@ Autopilot::Autopilot(std::uint64_t seed, AutopilotSettings settings)
     : settings_(settings), random_(seed ^ 0x5eed0f0a11ULL) {}
 
 bool Autopilot::Locate(gp::Engine& engine) {
-  auto centre = CentreOf(engine, kStickArea);
+  auto centre = CentreOf(engine, paths::kJoystickArea);
   if (!centre) return false;
   stickCentre_ = *centre;
-  if (gp::GameObject* area = engine.Find(kStickArea))
+  if (gp::GameObject* area = engine.Find(paths::kJoystickArea))
     if (auto* stick = area->GetComponent<LeftAndroidController>()) stickReach_ = stick->MaxStickDistance;
   return true;
 }
@@ -58,17 +55,14 @@ void Autopilot::Release(gp::Engine& engine) {
   heldButton_.clear();
 }
 
-void Autopilot::Press(gp::Engine& engine, const char* button, double holdSeconds) {
+void Autopilot::Press(gp::Engine& engine, std::string_view path, double holdSeconds) {
   Release(engine);
-  const std::string path = std::string(button).find('/') == std::string::npos
-                               ? kControls + std::string(button)
-                               : std::string(button);
   auto at = CentreOf(engine, path);
   if (!at) return;
   heldAt_ = *at;
   engine.GetSystem<gp::Input>().PushPointer(gp::PointerPhase::Down, *at);
   finger_ = Finger::Button;
-  heldButton_ = button;
+  heldButton_ = path;
   releaseAt_ = engine.Time().unscaledTime() + holdSeconds;
 }
 
@@ -91,7 +85,7 @@ void Autopilot::Tap(gp::Engine& engine, gp::GameObject* button) {
   heldAt_ = rect->Center();
   engine.GetSystem<gp::Input>().PushPointer(gp::PointerPhase::Down, heldAt_);
   finger_ = Finger::Button;
-  heldButton_ = button->name();
+  heldButton_ = button->Path();
   releaseAt_ = engine.Time().unscaledTime() + 0.05;
 }
 
@@ -99,28 +93,24 @@ bool Autopilot::HandlePanels(gp::Engine& engine) {
   UI* ui = UI::ui_Intance.Get();
   if (!ui) return false;
   auto open = [](const ObjRef& panel) { return panel && panel->activeInHierarchy(); };
-  auto child = [](const ObjRef& panel, const char* name) -> gp::GameObject* {
-    gp::Transform* t = panel ? panel->transform().Find(name) : nullptr;
-    return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
-  };
   if (finger_ == Finger::Button) return open(ui->RevivePanel) || open(ui->ratePanel) ||
                                         open(ui->winPanel) || open(ui->failPanel);
   // Rewarded videos are not on this platform yet: the revive offer is declined.
   if (open(ui->RevivePanel)) {
-    Tap(engine, child(ui->RevivePanel, "NoThanks"));
+    Tap(engine, engine.Find(paths::kReviveNoThanks));
     return true;
   }
   if (open(ui->ratePanel)) {
-    Tap(engine, child(ui->ratePanel, "Later"));
+    Tap(engine, engine.Find(paths::kRateLater));
     return true;
   }
   if (open(ui->CongratulationsPanel)) {
-    Tap(engine, child(ui->CongratulationsPanel, "Back"));
+    Tap(engine, engine.Find(paths::kCongratulationsBack));
     return true;
   }
   if (open(ui->winPanel)) {
     if (!claimed_) {
-      if (gp::GameObject* claim = child(ui->winPanel, "Claim")) {
+      if (gp::GameObject* claim = engine.Find(paths::kWinClaim)) {
         claimed_ = true;
         Tap(engine, claim);
       }
@@ -129,7 +119,7 @@ bool Autopilot::HandlePanels(gp::Engine& engine) {
   }
   if (open(ui->failPanel)) {
     if (restartAfterLoss_ && !restarted_) {
-      if (gp::GameObject* restart = child(ui->failPanel, "Restart")) {
+      if (gp::GameObject* restart = engine.Find(paths::kFailRestart)) {
         restarted_ = true;
         Tap(engine, restart);
       }
@@ -179,36 +169,36 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
     lastThreat_ = theirState;
     if (random_.Value01() < settings_.defendChance) {
       if (random_.Value01() < settings_.dodgeShare)
-        Press(engine, "Dodge", 0.08);
+        Press(engine, paths::kDodge, 0.08);
       else
-        Press(engine, "Block", 0.7);
+        Press(engine, paths::kBlock, 0.7);
       return;
     }
   }
   if (!threat) lastThreat_.clear();
-  if (finger_ == Finger::Button && heldButton_ == "Block") {
+  if (finger_ == Finger::Button && heldButton_ == paths::kBlock) {
     if (!threat) Release(engine);
     return;
   }
   if (finger_ == Finger::Button) return;
 
   // Offered a combo: take it. Worn down in a tag team with a fresher partner: tag out.
-  if (gp::GameObject* combo = engine.Find(std::string(kControls) + "Combo");
-      settings_.attacks && combo && combo->activeInHierarchy() && distance < 2.5f &&
-      now >= comboRetryAt_) {
+  if (gp::GameObject* combo = engine.Find(paths::kCombo); settings_.attacks && combo &&
+                                                          combo->activeInHierarchy() &&
+                                                          distance < 2.5f && now >= comboRetryAt_) {
     // A tap that starts nothing (a fighter too worn for a throw) is not repeated at once.
     comboRetryAt_ = now + 4.0;
-    Press(engine, "Combo", 0.05);
+    Press(engine, paths::kCombo, 0.05);
     return;
   }
   if (myStats && myStats->Health < 45.f && roster) {
     gp::GameObject* partner = At(roster->players, roster->s_playerRand);
     auto* partnerStats = partner ? partner->GetComponent<User_Stats>() : nullptr;
-    gp::GameObject* portrait = engine.Find(kPartnerPortrait);
+    gp::GameObject* portrait = engine.Find(paths::kPartnerPortrait);
     auto* image = portrait ? portrait->GetComponent<gp::Image>() : nullptr;
     if (partner != me && partnerStats && partnerStats->Health > myStats->Health + 20.f && image &&
         image->raycastTarget && image->enabled()) {
-      Press(engine, kPartnerPortrait, 0.05);
+      Press(engine, paths::kPartnerPortrait, 0.05);
       return;
     }
   }
@@ -227,7 +217,7 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
   const bool busy = myAnim && myAnim->GetFloat("Attacking") != 0.f;
   if (settings_.attacks && !busy && now >= cooldownUntil_ && !(myStats && myStats->Block)) {
     const bool kick = random_.Value01() < settings_.kickShare;
-    Press(engine, kick ? "Kick" : "Punch", 0.05);
+    Press(engine, kick ? paths::kKick : paths::kPunch, 0.05);
     // Nobody presses at machine rhythm: a beat between attacks, longer when it goes well.
     cooldownUntil_ = now + 0.6 + 0.8 * random_.Value01();
   }

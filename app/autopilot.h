@@ -3,6 +3,7 @@
 // (the joystick area and the four buttons), with one finger, reacting with a human delay.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <optional>
 
@@ -42,7 +43,7 @@ class Autopilot {
 
  private:
   enum class Finger { Free, Stick, Button };
-  void Press(gp::Engine& engine, const char* button, double holdSeconds);
+  void Press(gp::Engine& engine, std::string_view path, double holdSeconds);
   void Release(gp::Engine& engine);
   void Drag(gp::Engine& engine, gp::Vec2 direction);
   bool Locate(gp::Engine& engine);

@@ -9,10 +9,11 @@
 #include "app/autopilot.h"
 #include "app/runner.h"
 #include "app/transcript.h"
+#include "common/keys.h"
 #include "moves/combo_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/services/analytics.h"
-#include "common/keys.h"
+#include "progress/level_choice.h"
 #include "progress/ui.h"
 #include "scenes/scenes.h"
 
@@ -31,20 +32,12 @@ struct GameOptions {
   int matches = 1;  // with autoplay: matches to play in a row
 };
 
-/// What the level select writes before it loads the match.
+/// What the level select does with a chosen level. The objective panel that draws the tag-team
+/// partner is not in the match yet, so the partner is drawn here the way it will be.
 void ChooseLevel(gp::Engine& engine, int level) {
   gp::Store& s = engine.Prefs();
-  keys::Mode.Set(s, values::ModeEasy);
-  keys::E_LevelNumber.Set(s, level - 1);
-  keys::GamePlay.Set(s, values::SinglePlayer);
-  keys::tovik.Set(s, 0);
-  // The level select offers only unlocked levels (and unlocks the first when it finds none).
-  if (keys::E_UnlockLevel.Get(s) < level) keys::E_UnlockLevel.Set(s, level);
-  // The objective panel that draws the tag-team partner is not in the match yet; draw it here
-  // the way it will: any other wrestler than the player's.
-  const int player = keys::PlayerID.Get(s);
-  keys::S_Player.Set(s, (player + engine.Random().RangeInclusive(1, 9)) % 10);
-  engine.LoadScene(std::string(scene_names::GamePlay));
+  WriteLevelChoice(s, level - 1, DrawTagPartner(s, engine.Random()));
+  engine.LoadScene(scene_names::GamePlay);
 }
 
 class MatchWatch {

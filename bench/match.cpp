@@ -2,10 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include "app/autopilot.h"
+#include "common/scene_names.h"
 #include "moves/combo_manager.h"
-#include "common/keys.h"
-#include "scenes/scenes.h"
 #include "platform/engine/engine.h"
+#include "progress/level_choice.h"
+#include "scenes/scenes.h"
 
 namespace {
 
@@ -16,10 +17,8 @@ struct Fight {
     spdlog::set_level(spdlog::level::warn);
     grapplore::RegisterScenes(engine);
     gp::Store& s = engine.Prefs();
-    grapplore::keys::Mode.Set(s, 1);
-    grapplore::keys::E_LevelNumber.Set(s, 0);
-    grapplore::keys::GamePlay.Set(s, "SinglePlayer");
-    engine.LoadScene("GamePlay");
+    grapplore::WriteLevelChoice(s, 0, grapplore::DrawTagPartner(s, engine.Random()));
+    engine.LoadScene(grapplore::scene_names::GamePlay);
     engine.Frame(kFrame);
   }
   void Frame() {

@@ -3,10 +3,12 @@
 // level's load, count-down included.
 #include <benchmark/benchmark.h>
 
+#include "common/keys.h"
+#include "common/scene_names.h"
 #include "moves/health_manager_according_level.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
-#include "common/keys.h"
+#include "progress/level_choice.h"
 #include "progress/ui.h"
 #include "scenes/gameplay_panels.h"
 
@@ -28,9 +30,10 @@ void BuildScene(gp::Engine& e) {
 struct Match {
   Match() {
     spdlog::set_level(spdlog::level::warn);
-    engine.RegisterScene("GamePlay", 6, BuildScene);
+    engine.RegisterScene(std::string(grapplore::scene_names::GamePlay),
+                         grapplore::kGamePlayBuildIndex, BuildScene);
     grapplore::keys::E_UnlockLevel.Set(engine.Prefs(), 5);
-    engine.LoadScene("GamePlay");
+    engine.LoadScene(grapplore::scene_names::GamePlay);
     engine.Frame(kFrame);
     engine.Frame(kFrame);
   }
@@ -63,8 +66,9 @@ BENCHMARK(BM_PanelsIdleFrame);
 void BM_WinToNextLevel(benchmark::State& state) {
   Match m;
   for (auto _ : state) {
-    grapplore::keys::E_LevelNumber.Set(m.engine.Prefs(), 0);
-    grapplore::keys::E_UnlockLevel.Set(m.engine.Prefs(), 5);  // never the last level: no menu
+    gp::Store& s = m.engine.Prefs();
+    grapplore::keys::E_UnlockLevel.Set(s, 5);  // never the last level: no menu
+    grapplore::WriteLevelChoice(s, 0, grapplore::DrawTagPartner(s, m.engine.Random()));
     const auto loads = m.engine.sceneLoadCount();
     grapplore::UI::ui_Intance->onLevelComplete();
     for (int i = 0; i < 40; ++i) m.engine.Frame(kFrame);

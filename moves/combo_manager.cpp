@@ -75,10 +75,22 @@ void ComboManager::Reflect(gp::ClassInfo& c) {
       .Computed<ComboManager>("isDefend", [](const ComboManager&) { return Defends::isDefend; });
 }
 
+void ResetMatchStatics() {
+  ComboManager::comboInPlay = false;
+  Defends::isDefend = false;
+}
+
 // ---------------------------------------------------------------- start
 
+// Here rather than in the scenario setup: every match has its combo manager, not every one its
+// scenario setup, and all of a scene's components wake before its first frame, where the flags
+// are first read. So a match reloaded mid-combo (a restart through "Loading", the next level)
+// starts with them clear.
+void ComboManager::Awake() {
+  ResetMatchStatics();
+}
+
 void ComboManager::Start() {
-  comboInPlay = false;
   if (!cm_Instance) cm_Instance = this;
 
   SetActive(playerComboButton.Get(), true);

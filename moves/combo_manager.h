@@ -13,6 +13,11 @@ class TweenRotation;
 
 namespace grapplore {
 
+/// Clears the fight's static flags: a combo in play (`ComboManager::comboInPlay`) and the defend
+/// window (`Defends::isDefend`). They outlive the scene that set them, and a match that starts
+/// with either one set deals no damage.
+void ResetMatchStatics();
+
 class ComboManager : public gp::Component {
   GP_COMPONENT(ComboManager)
 
@@ -86,6 +91,7 @@ class ComboManager : public gp::Component {
 
   static void Reflect(gp::ClassInfo& c);
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 

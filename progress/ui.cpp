@@ -18,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "common/keys.h"
+#include "common/scene_names.h"
 
 namespace grapplore {
 
@@ -354,9 +355,9 @@ void UI::OnReward_For_Skip_Level() {
 gp::Coroutine UI::Load_Level_Selection() {
   co_await gp::WaitForSecondsRealtime(kLeaveDelaySeconds);
   if (keys::E_UnlockLevel.Get(Prefs()) >= values::LadderLevels)
-    LoadScene("MainMenu");
+    LoadScene(scene_names::MainMenu);
   else
-    LoadScene("GamePlay");
+    LoadScene(scene_names::GamePlay);
 }
 
 // ---- the rate panel
@@ -476,21 +477,21 @@ void UI::LoadScene(std::string_view scene) {
 void UI::onRestart() {
   keys::tovik.Set(Prefs(), 1);
   Time().SetTimeScale(1.f);
-  LoadScene("Loading");
+  LoadScene(scene_names::Loading);
 }
 
 void UI::onHome() {
   Time().SetTimeScale(1.f);
-  LoadScene("MainMenu");
+  LoadScene(scene_names::MainMenu);
 }
 
 void UI::OnLevelScreen() {
   Time().SetTimeScale(1.f);
-  LoadScene("Level Selection");
+  LoadScene(scene_names::LevelSelection);
 }
 
 void UI::Modes() {
-  LoadScene("Modes Selection");
+  LoadScene(scene_names::ModesSelection);
 }
 
 // ---- small handlers

@@ -15,6 +15,8 @@
 
 #include "app/options.h"
 #include "platform/engine/asset_root.h"
+#include "common/scene_names.h"
+#include "common/scene_paths.h"
 
 namespace grapplore {
 namespace {
@@ -319,6 +321,40 @@ TEST_F(Program, AssetsWithoutControllersAreReportedAndTheRunGoesOn) {
       std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("stopping after 5 frames"), std::string::npos) << r.err;
+TEST_F(Program, ARestartMidComboGivesTheNewMatchItsDamage) {
+  auto r = Headless("--script '" GRAPPLORE_APP_SCRIPTS "/restart_mid_combo.txt'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto dump = [&](const char* name) { return nlohmann::json::parse(Read(dir_ / name)); };
+  const auto combos = [](const nlohmann::json& d) {
+    for (const auto& o : d["objects"])
+      if (o["path"] == paths::kComboManager) return o["components"]["ComboManager"];
+    ADD_FAILURE() << "no " << paths::kComboManager << " in the dump";
+    return nlohmann::json::object();
+  };
+  // The opponent's fighter: the active one of its side.
+  const auto opponentHealth = [](const nlohmann::json& d) {
+    const std::string side = std::string(paths::kEnemyFighters) + "/";
+    for (const auto& o : d["objects"])
+      if (o["path"].get<std::string>().rfind(side, 0) == 0)
+        return o["components"]["User_Stats"]["Health"].get<double>();
+    ADD_FAILURE() << "no opponent under " << side << " in the dump";
+    return -1.0;
+  };
+
+  const auto mid = combos(dump("mid_combo.json"));
+  ASSERT_EQ(mid["comboInPlay"], true) << "the opponent's combo was not in play at the restart";
+  ASSERT_EQ(mid["isDefend"], true);
+  ASSERT_EQ(mid["comboPerson"], "Enemy");
+
+  const auto restarted = dump("restarted.json");
+  EXPECT_EQ(restarted["scene"], scene_names::GamePlay);
+  EXPECT_EQ(combos(restarted)["comboInPlay"], false);
+  EXPECT_EQ(combos(restarted)["isDefend"], false);
+  EXPECT_DOUBLE_EQ(opponentHealth(restarted), 100.0);
+
+  EXPECT_LT(opponentHealth(dump("after_punches.json")), 100.0)
+      << "the punches after the restart did no damage";
+  EXPECT_EQ(r.err.find("no damage while defending"), std::string::npos);
 }
 
 }  // namespace

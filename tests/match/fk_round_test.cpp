@@ -1,4 +1,5 @@
 // The match manager's round flow: the wait, the start, the bell, the clock and the match end.
+#include "common/scene_names.h"
 #include "tests/match/fk_fixture.h"
 
 namespace grapplore::test {
@@ -126,7 +127,8 @@ class FKRoundEndTest : public MatchTest, public ::testing::WithParamInterface<Do
 
 TEST_P(FKRoundEndTest, AFighterDownEndsTheRoundAndThenTheMatch) {
   const DownCase& c = GetParam();
-  engine().RegisterScene("Splash", 0, [](gp::Engine& e) { e.CreateObject("SplashMarker"); });
+  engine().RegisterScene(std::string(scene_names::Splash), BuildIndexOf(scene_names::Splash),
+                         [](gp::Engine& e) { e.CreateObject("SplashMarker"); });
   StartRound();
   EXPECT_TRUE(hud_->activeSelf());
   EXPECT_FALSE(endScreen_->activeSelf());
@@ -153,9 +155,9 @@ TEST_P(FKRoundEndTest, AFighterDownEndsTheRoundAndThenTheMatch) {
   EXPECT_EQ(audio().Count("bell") - bellsBefore, c.playerWon ? 1 : 0);
 
   h_.StepSeconds(4.8);
-  EXPECT_NE(engine().activeSceneName(), "Splash");
+  EXPECT_NE(engine().activeSceneName(), scene_names::Splash);
   h_.StepSeconds(0.4);
-  EXPECT_EQ(engine().activeSceneName(), "Splash");
+  EXPECT_EQ(engine().activeSceneName(), scene_names::Splash);
 }
 
 INSTANTIATE_TEST_SUITE_P(Downs, FKRoundEndTest,
@@ -165,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Downs, FKRoundEndTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FKRoundTest, OnlineMatchEndStaysInTheScene) {
-  engine().RegisterScene("Splash", 0, [](gp::Engine& e) { e.CreateObject("SplashMarker"); });
+  engine().RegisterScene(std::string(scene_names::Splash), BuildIndexOf(scene_names::Splash),
+                         [](gp::Engine& e) { e.CreateObject("SplashMarker"); });
   fk_->OnlineReward = true;
   fk_->OfflineReward = true;
   StartRound();

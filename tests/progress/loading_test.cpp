@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/keys.h"
+#include "common/scene_names.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/ui/graphic.h"
-#include "common/keys.h"
 #include "progress/main_menu.h"
 #include "progress/main_menu_sound.h"
 #include "scenes/loading.h"
@@ -22,12 +23,14 @@ class LoadingFlow {
  public:
   LoadingFlow() {
     gp::Engine& e = h.engine();
-    e.RegisterScene("Loading", 7, BuildLoading);
-    e.RegisterScene("GamePlay", 6, [](gp::Engine& en) { en.CreateObject("Ring"); });
-    e.RegisterScene("MainMenu", 2, [](gp::Engine& en) { en.CreateObject("Menu"); });
+    e.RegisterScene(std::string(scene_names::Loading), kLoadingBuildIndex, BuildLoading);
+    e.RegisterScene(std::string(scene_names::GamePlay), kGamePlayBuildIndex,
+                    [](gp::Engine& en) { en.CreateObject("Ring"); });
+    e.RegisterScene(std::string(scene_names::MainMenu), BuildIndexOf(scene_names::MainMenu),
+                    [](gp::Engine& en) { en.CreateObject("Menu"); });
   }
 
-  void Load(const char* scene) {
+  void Load(std::string_view scene) {
     h.engine().LoadScene(scene);
     h.StepFrames(2);  // built, then its first frame
   }
@@ -53,17 +56,17 @@ class LoadingFlow {
 TEST(Loading, TheBarFillsAQuarterASecondAndTheMatchFollowsAfterThreeSeconds) {
   LoadingFlow f;
   f.h.engine().Time().SetTimeScale(0.f);
-  f.Load("Loading");
+  f.Load(scene_names::Loading);
   EXPECT_FLOAT_EQ(f.h.engine().Time().timeScale(), 1.f);
   gp::Image* bar = f.h.engine().Find("LoadingCanvas/BarFrame/BarFill")->GetComponent<gp::Image>();
   ASSERT_NE(bar, nullptr);
   f.h.StepSeconds(2.0);
   EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.01f);
   f.h.StepSeconds(0.9);
-  EXPECT_EQ(f.scene(), "Loading");
+  EXPECT_EQ(f.scene(), scene_names::Loading);
   EXPECT_NEAR(bar->fillAmount(), 0.73f, 0.01f);
   f.h.StepSeconds(0.15);
-  EXPECT_EQ(f.scene(), "GamePlay");
+  EXPECT_EQ(f.scene(), scene_names::GamePlay);
 }
 
 TEST(Loading, MenuMusicAndEffectsFollowTheirSettings) {
@@ -83,7 +86,7 @@ TEST(Loading, MenuMusicAndEffectsFollowTheirSettings) {
     LoadingFlow f;
     if (c.music) keys::Music.Set(f.store(), *c.music);
     if (c.sound) keys::Sound.Set(f.store(), *c.sound);
-    f.Load("Loading");
+    f.Load(scene_names::Loading);
     f.h.StepFrames(2);
     const auto active = f.MenuMusic();
     ASSERT_EQ(active.size(), c.musicStays ? 1u : 0u);
@@ -98,7 +101,7 @@ TEST(Loading, MenuMusicAndEffectsFollowTheirSettings) {
               c.effectsOn);
 
     f.h.StepSeconds(3.0);
-    ASSERT_EQ(f.scene(), "GamePlay");
+    ASSERT_EQ(f.scene(), scene_names::GamePlay);
     f.h.StepFrames(2);
     EXPECT_TRUE(f.MenuMusic().empty());
     EXPECT_EQ(f.MenuMusicObjects(), 0) << "the match removes the menu music";
@@ -108,18 +111,18 @@ TEST(Loading, MenuMusicAndEffectsFollowTheirSettings) {
 TEST(Loading, TheMenuMusicSurvivesMenuLoadsAndIsNotDuplicated) {
   LoadingFlow f;
   keys::Music.Set(f.store(), "On");
-  f.Load("Loading");
+  f.Load(scene_names::Loading);
   const auto first = f.MenuMusic();
   ASSERT_EQ(first.size(), 1u);
   const gp::Ref<gp::GameObject> music(first[0]);
 
-  f.Load("MainMenu");
+  f.Load(scene_names::MainMenu);
   f.h.StepFrames(2);
   ASSERT_TRUE(music);
   EXPECT_TRUE(music->activeInHierarchy());
   EXPECT_EQ(f.MenuMusicObjects(), 1);
 
-  f.Load("Loading");
+  f.Load(scene_names::Loading);
   f.h.StepFrames(2);
   ASSERT_EQ(f.MenuMusic().size(), 1u);
   EXPECT_EQ(f.MenuMusic()[0], music.Get()) << "the one carried over is kept";
@@ -127,15 +130,15 @@ TEST(Loading, TheMenuMusicSurvivesMenuLoadsAndIsNotDuplicated) {
   EXPECT_EQ(f.MenuMusicObjects(), 2) << "it and this scene's template";
 
   f.h.StepSeconds(3.2);
-  EXPECT_EQ(f.scene(), "GamePlay");
+  EXPECT_EQ(f.scene(), scene_names::GamePlay);
   EXPECT_FALSE(music);
 }
 
 TEST(Loading, MusicSwitchedOffRemovesTheObjectAndOnAgainSpawnsANewOne) {
   LoadingFlow f;
   keys::Music.Set(f.store(), "On");
-  f.Load("Loading");
-  f.Load("MainMenu");
+  f.Load(scene_names::Loading);
+  f.Load(scene_names::MainMenu);
   const gp::Ref<gp::GameObject> music(f.MenuMusic().at(0));
 
   keys::Music.Set(f.store(), "Off");
@@ -145,7 +148,7 @@ TEST(Loading, MusicSwitchedOffRemovesTheObjectAndOnAgainSpawnsANewOne) {
   EXPECT_EQ(f.MenuMusicObjects(), 0);
 
   keys::Music.Set(f.store(), "On");
-  f.Load("Loading");
+  f.Load(scene_names::Loading);
   ASSERT_EQ(f.MenuMusic().size(), 1u);
   EXPECT_TRUE(f.MenuMusic()[0]->GetComponent<gp::AudioSource>()->enabled());
   EXPECT_EQ(f.MusicPlays(), 2);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scene_paths.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {
@@ -75,12 +76,12 @@ TEST(UiFail, TheKnockOutOpensTheLosersPanel) {
 
 TEST(UiRevive, TheLowHealthOfferHoldsTheGameUntilAnswered) {
   struct Case {
-    const char* button;
+    std::string_view button;
     float healthAfter;
   };
   const std::vector<Case> cases = {
-      {"HUD/RevivePanel/Revive", 100.f},
-      {"HUD/RevivePanel/NoThanks", 15.f},
+      {paths::kReviveRevive, 100.f},
+      {paths::kReviveNoThanks, 15.f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);

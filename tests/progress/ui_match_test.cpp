@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/autopilot.h"
+#include "common/scene_names.h"
 #include "moves/combo_manager.h"
+#include "progress/level_choice.h"
 #include "scenes/scenes.h"
 #include "tests/support/test_ring.h"
 
@@ -27,16 +29,13 @@ TEST(UiWholeMatch, TheKnockOutCountsToThreeOpensTheResultAndAWinLeadsOn) {
   gp::test::Headless h(7);
   Autopilot pilot(7);
   gp::Engine& e = h.engine();
-  e.RegisterScene("GamePlay", 6, BuildGamePlayWithPanels);
+  e.RegisterScene(std::string(scene_names::GamePlay), kGamePlayBuildIndex, BuildGamePlayWithPanels);
   gp::Store& s = e.Prefs();
-  keys::Mode.Set(s, values::ModeEasy);
-  keys::E_LevelNumber.Set(s, 0);
-  keys::E_UnlockLevel.Set(s, 1);
-  keys::GamePlay.Set(s, values::SinglePlayer);
+  WriteLevelChoice(s, 0, 3);
   keys::Music.Set(s, "On");
   keys::Sound.Set(s, "On");
   keys::Coin.Set(s, 500);
-  e.LoadScene("GamePlay");
+  e.LoadScene(scene_names::GamePlay);
   h.StepFrames(2);
   UI* ui = UI::ui_Intance.Get();
   ASSERT_NE(ui, nullptr);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/scene_names.h"
+#include "common/scene_paths.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {
@@ -88,7 +90,7 @@ TEST(UiPause, PauseHoldsTheClockUntilResumeWhichReappliesTheMusicSetting) {
   TestRing m;
   m.Open();
   UI& ui = m.ui();
-  m.Press("HUD/Pause");
+  m.Press(paths::kPause);
   EXPECT_TRUE(m.Shown(ui.pausePanel.Get()));
   EXPECT_FLOAT_EQ(m.clock().timeScale(), 0.f);
   EXPECT_TRUE(m.h.log().Contains("Pause panel opens"));
@@ -103,7 +105,7 @@ TEST(UiPause, PauseHoldsTheClockUntilResumeWhichReappliesTheMusicSetting) {
   EXPECT_DOUBLE_EQ(m.clock().time(), heldAt);
 
   keys::Music.Set(m.store(), "Off");
-  m.Press("HUD/PausePanel/Resume");
+  m.Press(paths::kPauseResume);
   EXPECT_FLOAT_EQ(m.clock().timeScale(), 1.f);
   EXPECT_FALSE(ui.pausePanel->activeSelf());
   EXPECT_FALSE(m.Source(ui.music)->enabled());
@@ -120,15 +122,15 @@ TEST(UiPause, PauseHoldsTheClockUntilResumeWhichReappliesTheMusicSetting) {
 TEST(UiNavigation, EachWayOutLoadsItsSceneAndRestartsTheClockExceptModes) {
   struct Case {
     const char* method;
-    const char* scene;
+    std::string_view scene;
     float timeScaleAfterCall;
     int tovik;
   };
   const std::vector<Case> cases = {
-      {"onRestart", "Loading", 1.f, 1},
-      {"onHome", "MainMenu", 1.f, 0},
-      {"OnLevelScreen", "Level Selection", 1.f, 0},
-      {"Modes", "Modes Selection", 0.f, 0},
+      {"onRestart", scene_names::Loading, 1.f, 1},
+      {"onHome", scene_names::MainMenu, 1.f, 0},
+      {"OnLevelScreen", scene_names::LevelSelection, 1.f, 0},
+      {"Modes", scene_names::ModesSelection, 0.f, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
@@ -145,14 +147,14 @@ TEST(UiNavigation, EachWayOutLoadsItsSceneAndRestartsTheClockExceptModes) {
 
 TEST(UiNavigation, TheFailPanelsButtonsAreWiredToTheirWaysOut) {
   struct Case {
-    const char* button;
-    const char* scene;
+    std::string_view button;
+    std::string_view scene;
   };
   const std::vector<Case> cases = {
-      {"HUD/FailPanel/Restart", "Loading"},
-      {"HUD/FailPanel/Home", "MainMenu"},
-      {"HUD/FailPanel/Levels", "Level Selection"},
-      {"HUD/FailPanel/Modes", "Modes Selection"},
+      {paths::kFailRestart, scene_names::Loading},
+      {paths::kFailHome, scene_names::MainMenu},
+      {paths::kFailLevels, scene_names::LevelSelection},
+      {paths::kFailModes, scene_names::ModesSelection},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
@@ -170,7 +172,7 @@ TEST(UiNavigation, AMenuSceneThatIsNotThereLogsAnErrorAndTheMatchStays) {
   m.Open();
   m.ui().onHome();
   m.h.StepFrames(1);
-  EXPECT_EQ(m.scene(), "GamePlay");
+  EXPECT_EQ(m.scene(), scene_names::GamePlay);
   EXPECT_EQ(m.h.log().Count("'MainMenu' couldn't be loaded", spdlog::level::err), 1);
   EXPECT_NE(UI::ui_Intance.Get(), nullptr);
 }
@@ -194,7 +196,7 @@ TEST(UiSmallHandlers, RewardHealthBarCongratulationsAndWait) {
   ui.PlayerHealth(10.f);  // no bar wired: nothing to lower
 
   ui.CongratulationsPanel->SetActive(true);
-  m.Press("HUD/CongratulationsPanel/Back");
+  m.Press(paths::kCongratulationsBack);
   EXPECT_FALSE(ui.CongratulationsPanel->activeSelf());
 
   ASSERT_TRUE(m.Source(ui.music)->enabled());

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/scene_names.h"
+#include "common/scene_paths.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {
@@ -18,7 +20,8 @@ void Win(TestRing& m) {
 
 // Steps until the panels have left for another scene (or another copy of this one).
 bool StepUntilLeft(TestRing& m, int builds, double maxSeconds = 3.0) {
-  return m.h.StepUntil([&] { return m.scene() != "GamePlay" || m.builds > builds; }, maxSeconds);
+  return m.h.StepUntil([&] { return m.scene() != scene_names::GamePlay || m.builds > builds; },
+                       maxSeconds);
 }
 
 TEST(UiWin, TheLadderAdvancesAndLeavingGoesToTheNextLevelOrHome) {
@@ -26,16 +29,16 @@ TEST(UiWin, TheLadderAdvancesAndLeavingGoesToTheNextLevelOrHome) {
     const char* label;
     int level, unlock;
     int levelAfter, unlockAfter;
-    const char* next;
+    std::string_view next;
   };
   const std::vector<Case> cases = {
-      {"first level, newest", 0, 1, 1, 2, "GamePlay"},
-      {"newest mid-ladder", 9, 10, 10, 11, "GamePlay"},
-      {"an older level", 3, 7, 4, 7, "GamePlay"},
-      {"the last level", 24, 25, 25, 25, "MainMenu"},
-      {"older level, all unlocked", 10, 25, 11, 25, "MainMenu"},
-      {"a stored level past the ladder", 30, 25, 25, 25, "MainMenu"},
-      {"a negative stored level", -4, 1, 1, 2, "GamePlay"},
+      {"first level, newest", 0, 1, 1, 2, scene_names::GamePlay},
+      {"newest mid-ladder", 9, 10, 10, 11, scene_names::GamePlay},
+      {"an older level", 3, 7, 4, 7, scene_names::GamePlay},
+      {"the last level", 24, 25, 25, 25, scene_names::MainMenu},
+      {"older level, all unlocked", 10, 25, 11, 25, scene_names::MainMenu},
+      {"a stored level past the ladder", 30, 25, 25, 25, scene_names::MainMenu},
+      {"a negative stored level", -4, 1, 1, 2, scene_names::GamePlay},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -54,10 +57,10 @@ TEST(UiWin, TheLadderAdvancesAndLeavingGoesToTheNextLevelOrHome) {
     EXPECT_EQ(m.Text(m.ui().totalScore), "300");
     EXPECT_FALSE(m.Source(m.ui().music)->enabled());
 
-    m.Press("HUD/WinPanel/Claim");
+    m.Press(paths::kWinClaim);
     ASSERT_TRUE(StepUntilLeft(m, 1));
     EXPECT_EQ(m.scene(), c.next);
-    if (std::string(c.next) == "GamePlay") {
+    if (c.next == scene_names::GamePlay) {
       m.h.StepFrames(1);
       EXPECT_EQ(m.Text(m.ui().level_no_text), "LEVEL  " + std::to_string(c.levelAfter + 1));
     }
@@ -189,14 +192,14 @@ TEST(UiWin, TheRatePanelOpensOnEveryThirdEligibleWin) {
     EXPECT_EQ(m.Shown(m.ui().ratePanel.Get()), win == 2);
     if (win < 2) {
       const int builds = m.builds;
-      m.Press("HUD/WinPanel/Claim");
+      m.Press(paths::kWinClaim);
       ASSERT_TRUE(StepUntilLeft(m, builds));
       m.h.StepFrames(1);
     }
   }
   EXPECT_EQ(m.h.log().Count("Rate panel opens"), 1);
   keys::GAMEOVER_COUNT.Set(m.store(), 1);
-  m.Press("HUD/RatePanel/Later");
+  m.Press(paths::kRateLater);
   EXPECT_EQ(keys::GAMEOVER_COUNT.Get(m.store()), 0);
   EXPECT_FALSE(m.Shown(m.ui().ratePanel.Get()));
   EXPECT_TRUE(m.Shown(m.ui().winPanel.Get()));
@@ -204,17 +207,17 @@ TEST(UiWin, TheRatePanelOpensOnEveryThirdEligibleWin) {
 
 TEST(UiRate, StarsLightThenAnswerInRealTimeWhileTheGameIsHeld) {
   struct Case {
-    const char* star;
+    std::string_view star;
     bool online;
     int lit;
     double answerAfter;  // real seconds
     bool rated;
   };
   const std::vector<Case> cases = {
-      {"Star1", true, 0, 0.0, false},  {"Star2", true, 2, 1.0, false},
-      {"Star3", true, 3, 1.4, true},   {"Star4", true, 4, 1.4, true},
-      {"Star5", true, 5, 0.0, true},   {"Star5", false, 5, 0.0, false},
-      {"Star4", false, 4, 1.4, false},
+      {paths::kRateStars[0], true, 0, 0.0, false},  {paths::kRateStars[1], true, 2, 1.0, false},
+      {paths::kRateStars[2], true, 3, 1.4, true},   {paths::kRateStars[3], true, 4, 1.4, true},
+      {paths::kRateStars[4], true, 5, 0.0, true},   {paths::kRateStars[4], false, 5, 0.0, false},
+      {paths::kRateStars[3], false, 4, 1.4, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.star) + (c.online ? " online" : " offline"));
@@ -226,7 +229,7 @@ TEST(UiRate, StarsLightThenAnswerInRealTimeWhileTheGameIsHeld) {
     EXPECT_FLOAT_EQ(m.clock().timeScale(), 0.f);
     keys::GAMEOVER_COUNT.Set(m.store(), 1);  // so the answer's reset shows
 
-    m.Press(std::string("HUD/RatePanel/") + c.star);
+    m.Press(c.star);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(m.ui().fillStar[i]->activeSelf(), i < c.lit) << i;
     if (c.answerAfter > 0) {
       m.h.StepSeconds(c.answerAfter - 0.05);
@@ -258,7 +261,7 @@ TEST(UiClaim, TheRewardCountsDownInRealTimeWhileTheClockIsHeld) {
     ASSERT_FLOAT_EQ(m.clock().timeScale(), 0.f);
     const double heldAt = m.clock().time();
 
-    m.Press("HUD/WinPanel/Claim");
+    m.Press(paths::kWinClaim);
     EXPECT_EQ(keys::tovik.Get(m.store()), 0);
     EXPECT_FALSE(m.ui().claim_button->activeSelf());
     EXPECT_TRUE(m.Shown(m.ui().Coins_Img_To_Move.Get()));
@@ -288,7 +291,7 @@ TEST(UiClaim, TheDoubleRewardPaysAtOnceOnceAndTheClaimStillLeadsOn) {
   keys::E_UnlockLevel.Set(m.store(), 5);
   m.Open();
   Win(m);
-  m.Press("HUD/WinPanel/DoubleReward");
+  m.Press(paths::kWinDoubleReward);
   EXPECT_EQ(keys::Coin.Get(m.store()), 1100);
   EXPECT_EQ(m.Text(m.ui().Upper_Text_Failed), "1100");
   EXPECT_FALSE(m.ui().Double_Reward->gameObject().activeSelf());
@@ -299,7 +302,7 @@ TEST(UiClaim, TheDoubleRewardPaysAtOnceOnceAndTheClaimStillLeadsOn) {
   EXPECT_EQ(keys::Coin.Get(m.store()), 1100);
   EXPECT_EQ(m.h.log().Count("already paid", spdlog::level::warn), 1);
 
-  m.Press("HUD/WinPanel/Claim");
+  m.Press(paths::kWinClaim);
   ASSERT_TRUE(StepUntilLeft(m, 1));
   EXPECT_EQ(keys::Coin.Get(m.store()), 1400);
 }
@@ -330,13 +333,13 @@ TEST(UiClaim, ARestartedMatchsDoubleCountDownPaysTwiceAndKeepsTheOpponents) {
 TEST(UiClaim, SkipLevelUnlocksOneMoreAndLeaves) {
   struct Case {
     int unlock, unlockAfter;
-    const char* next;
+    std::string_view next;
   };
   const std::vector<Case> cases = {
-      {5, 6, "GamePlay"},
-      {24, 25, "MainMenu"},
-      {25, 26, "MainMenu"},  // the level select maps one past the ladder back to its end
-      {26, 26, "MainMenu"},  // but repeated grants climb no further
+      {5, 6, scene_names::GamePlay},
+      {24, 25, scene_names::MainMenu},
+      {25, 26, scene_names::MainMenu},  // the level select maps one past the ladder back to its end
+      {26, 26, scene_names::MainMenu},  // but repeated grants climb no further
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("unlocked " + std::to_string(c.unlock));
@@ -380,7 +383,7 @@ TEST(UiClaim, AClaimBeforeTheSummaryStillAdvancesTheLadderOnce) {
   m.Open();
   m.ui().onLevelComplete();
   m.h.StepFrames(2);
-  m.Press("HUD/WinPanel/Claim");
+  m.Press(paths::kWinClaim);
   EXPECT_EQ(keys::E_LevelNumber.Get(m.store()), 1);
   EXPECT_EQ(keys::E_UnlockLevel.Get(m.store()), 2);
   ASSERT_TRUE(StepUntilLeft(m, 1));

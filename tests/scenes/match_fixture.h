@@ -4,9 +4,12 @@
 #include <optional>
 
 #include "app/autopilot.h"
+#include "common/keys.h"
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
-#include "common/keys.h"
+#include "platform/input/input.h"
+#include "platform/ui/rect_transform.h"
+#include "progress/level_choice.h"
 #include "scenes/scenes.h"
 #include "tests/support/headless.h"
 
@@ -16,14 +19,9 @@ struct Match {
   explicit Match(int levelIndex, std::uint64_t seed = 7, AutopilotSettings settings = {})
       : h(seed), pilot(seed, settings) {
     RegisterScenes(h.engine());
-    gp::Store& s = h.engine().Prefs();
-    keys::Mode.Set(s, values::ModeEasy);
-    keys::E_LevelNumber.Set(s, levelIndex);
-    keys::E_UnlockLevel.Set(s, levelIndex + 1);
-    keys::GamePlay.Set(s, values::SinglePlayer);
-    keys::tovik.Set(s, 0);
-    keys::S_Player.Set(s, 3);  // the tag-team partner, as the objective panel draws it
-    h.engine().LoadScene(std::string(scene_names::GamePlay));
+    // A fixed tag-team partner: the tag-team tests know who comes in.
+    WriteLevelChoice(h.engine().Prefs(), levelIndex, 3);
+    h.engine().LoadScene(scene_names::GamePlay);
     h.StepFrames(2);  // the load, then the first frame: the roster is set up
   }
   /// One frame with the autopilot at the controls.
@@ -39,6 +37,17 @@ struct Match {
       Frame();
     }
     return done();
+  }
+  /// A tap on the object at `path`, as a finger would: down at its centre, a frame, up.
+  void Tap(std::string_view path) {
+    gp::GameObject* o = h.engine().Find(path);
+    auto rect = o ? gp::CanvasRectOf(*o) : std::nullopt;
+    ASSERT_TRUE(rect) << "nothing to tap at " << path;
+    auto& input = h.engine().GetSystem<gp::Input>();
+    input.PushPointer(gp::PointerPhase::Down, rect->Center());
+    h.StepFrames(1);
+    input.PushPointer(gp::PointerPhase::Up, rect->Center());
+    h.StepFrames(1);
   }
   static bool KnockedOut() {
     ComboManager* cm = ComboManager::cm_Instance.Get();

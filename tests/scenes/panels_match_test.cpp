@@ -1,6 +1,7 @@
 // Matches from the bell to the result panels and what follows them.
 #include <gtest/gtest.h>
 
+#include "common/scene_names.h"
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
 #include "progress/ui.h"
@@ -21,7 +22,7 @@ TEST(MatchToPanels, AWonMatchOpensTheWinPanelAndAClaimPaysAndLoadsTheNextLevel) 
   ASSERT_TRUE(m.PlayUntil([&] { return UI::ui_Intance && Open(UI::ui_Intance->winPanel); }, 30));
   // The claim's count-down runs in real time and hands over to the next level.
   ASSERT_TRUE(m.PlayUntil([&] { return e.sceneLoadCount() != loads; }, 60));
-  EXPECT_EQ(e.activeSceneName(), "GamePlay");
+  EXPECT_EQ(e.activeSceneName(), scene_names::GamePlay);
   EXPECT_EQ(keys::Coin.Get(e.Prefs()), 500 + 300);  // level index 0 pays 300
   EXPECT_EQ(keys::E_LevelNumber.Get(e.Prefs()), 1);
   EXPECT_EQ(keys::E_UnlockLevel.Get(e.Prefs()), 2);
@@ -47,9 +48,9 @@ TEST(MatchToPanels, ALostMatchOpensTheFailPanelAndARestartKeepsTheOpponents) {
   EXPECT_EQ(keys::E_LevelNumber.Get(e.Prefs()), 0);  // no progress on a loss
 
   m.pilot.SetRestartAfterLoss(true);
-  ASSERT_TRUE(m.PlayUntil([&] { return e.activeSceneName() == "Loading"; }, 10));
+  ASSERT_TRUE(m.PlayUntil([&] { return e.activeSceneName() == scene_names::Loading; }, 10));
   EXPECT_EQ(keys::tovik.Get(e.Prefs()), 1);
-  ASSERT_TRUE(m.PlayUntil([&] { return e.activeSceneName() == "GamePlay"; }, 10));
+  ASSERT_TRUE(m.PlayUntil([&] { return e.activeSceneName() == scene_names::GamePlay; }, 10));
   m.Frame();
   EXPECT_EQ(keys::Enemy1.Get(e.Prefs()), opponent);
   ASSERT_TRUE(LevelManager::level_Manager);
