@@ -143,9 +143,6 @@ void ComboManager::Start() {
     a->SetInteger("Zoom", 1);
   }
   Invoke("TrueForUpdate", 0.5f);
-  // The ringside weapons were meant to be laid out here; nothing provides that yet, and the
-  // engine says so in the log.
-  Invoke("EnableRandomGroundWeapon", 0.5f);
 }
 
 // ---------------------------------------------------------------- the frame

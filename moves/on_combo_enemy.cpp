@@ -99,8 +99,6 @@ void OnComboEnemy::soundEffects() {
   ComboManager* cm = ComboManager::cm_Instance.Get();
   if (!cm || !cm->onGroundSound || !keys::Sound.IsOn(Prefs())) return;
   gp::AudioSource::PlayClipAtPoint(engine(), cm->onGroundSound, transform().position());
-  // A pain cry was meant to follow the landing; nothing defines it, and the engine says so.
-  Invoke("PainSound", 0.4f);
 }
 
 }  // namespace grapplore

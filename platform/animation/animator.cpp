@@ -7,6 +7,7 @@
 
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animation_system.h"
+#include "platform/engine/guard.h"
 
 namespace gp {
 
@@ -526,7 +527,7 @@ void Animator::RunIKPass() {
     if (!isActiveAndEnabled()) return;
     Component* c = comps[i].get();
     if (c == this || !c->isActiveAndEnabled()) continue;
-    c->OnAnimatorIK(0);
+    Guarded(c, "OnAnimatorIK", [c] { c->OnAnimatorIK(0); });
   }
 }
 

@@ -11,6 +11,7 @@
 //   StartCoroutine(GetUp());
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 namespace gp {
@@ -31,6 +32,7 @@ class Coroutine {
   struct promise_type {
     CoroutineScheduler* scheduler = nullptr;
     CoroutineWait wait;
+    std::exception_ptr error;  // what ended the body, if it threw
     Coroutine get_return_object() {
       return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
     }

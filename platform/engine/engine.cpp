@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/guard.h"
+#include "platform/engine/scheduler.h"
 #include "platform/store/store.h"
 
 namespace gp {
@@ -81,7 +83,7 @@ void Engine::WakeComponent(Component* c) {
   if (c->lifetime_.destroyed) return;
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
+    Guarded(c, "Awake", [c] { c->Awake(); });
   }
   if (c->enabled_ && c->object_->activeInHierarchy_) EnableComponent(c);
 }
@@ -95,14 +97,14 @@ void Engine::EnableComponent(Component* c) {
   }
   if (c->enableDelivered_) return;
   c->enableDelivered_ = true;
-  c->OnEnable();
+  Guarded(c, "OnEnable", [c] { c->OnEnable(); });
   QueueStart(c);
 }
 
 void Engine::DisableComponent(Component* c) {
   if (!c->enableDelivered_) return;
   c->enableDelivered_ = false;
-  c->OnDisable();
+  Guarded(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 void Engine::QueueStart(Component* c) {
@@ -218,7 +220,7 @@ void Engine::DestroyComponentNow(Component* c) {
   DisableComponent(c);
   coroutines_->StopAll(*c);
   invokes_->Cancel(*c);
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
   coroutines_->StopAll(*c);  // OnDestroy may have started one
   invokes_->Cancel(*c);
   c->lifetime_.destroyed = true;
@@ -432,20 +434,20 @@ void Engine::RunPendingStarts() {
     }
     c->startPending_ = false;
     c->started_ = true;
-    c->Start();
+    Guarded(c, "Start", [c] { c->Start(); });
   }
   // Components queued during this pass start next frame, after the ones still waiting.
   waiting.insert(waiting.end(), pendingStarts_.begin(), pendingStarts_.end());
   pendingStarts_ = std::move(waiting);
 }
 
-void Engine::ForEachRunnable(void (Component::*fn)()) {
+void Engine::ForEachRunnable(void (Component::*fn)(), const char* name) {
   // Index loop: components added meanwhile append to the list (and run from next frame).
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (c->started_ && c->enabled_ && !c->lifetime_.destroyed && c->object_->activeInHierarchy_)
-      (c->*fn)();
+      Guarded(c, name, [c, fn] { (c->*fn)(); });
   }
 }
 
@@ -477,19 +479,19 @@ void Engine::Frame(double realDeltaSeconds) {
     clock_.accumulator_ -= Clock::kFixedStep;
     clock_.fixedTime_ += Clock::kFixedStep;
     clock_.inFixedStep_ = true;
-    ForEachRunnable(&Component::FixedUpdate);
+    ForEachRunnable(&Component::FixedUpdate, "FixedUpdate");
     for (auto& s : systems_) s->PhysicsStep(static_cast<float>(Clock::kFixedStep));
     for (auto& s : systems_) s->AfterPhysicsStep();
     clock_.inFixedStep_ = false;
   }
 
-  ForEachRunnable(&Component::Update);
+  ForEachRunnable(&Component::Update, "Update");
   invokes_->RunDue();
   coroutines_->RunDue();
   const float dt = clock_.deltaTime();
   for (auto& s : systems_) s->Animate(dt);
   for (auto& s : systems_) s->Tween(dt);
-  ForEachRunnable(&Component::LateUpdate);
+  ForEachRunnable(&Component::LateUpdate, "LateUpdate");
 
   FlushDestruction();
   CollectGarbage();
@@ -503,7 +505,8 @@ void Engine::SetApplicationPaused(bool paused) {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->awoken_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (c->awoken_ && c->isActiveAndEnabled())
+      Guarded(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
   }
 }
 

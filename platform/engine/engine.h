@@ -158,7 +158,7 @@ class Engine {
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
-  // ---- used by components
+  // ---- used by components (the schedulers are declared in scheduler.h)
   InvokeScheduler& invokes() { return *invokes_; }
   CoroutineScheduler& coroutines() { return *coroutines_; }
   /// Components in creation order (destroyed ones leave at the end of the frame).
@@ -187,7 +187,7 @@ class Engine {
   void PerformSceneLoad();
   void BuildScene(const std::string& name);
   void RunPendingStarts();
-  void ForEachRunnable(void (Component::*fn)());
+  void ForEachRunnable(void (Component::*fn)(), const char* name);
   GameObject* CloneTree(const GameObject& original, GameObject* parent, ObjectMap& map);
 
   Clock clock_;
@@ -231,85 +231,6 @@ class Engine {
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   bool quitRequested_ = false;
   bool tearingDown_ = false;
-};
-
-/// Delayed calls by name. Game-time calls are due when `time` >= schedule time + delay, real-time
-/// ones by `realtimeSinceStartup`; due calls run in the frame's delayed-call pass in due order,
-/// then scheduling order. Calls still run on inactive objects and disabled components.
-class InvokeScheduler {
- public:
-  explicit InvokeScheduler(Engine& engine) : engine_(engine) {}
-  void Schedule(Component& c, std::string_view method, double delay, double rate, bool realtime);
-  void Cancel(Component& c);
-  void Cancel(Component& c, std::string_view method);
-  bool IsPending(const Component& c, std::string_view method) const;
-  bool IsPending(const Component& c) const;
-  void RunDue();
-  std::size_t pendingCount() const { return liveCount_; }
-
- private:
-  struct Entry {
-    std::weak_ptr<Component> target;
-    Component* raw = nullptr;
-    std::string method;
-    const MethodEntry* entry = nullptr;
-    double due = 0;
-    double rate = 0;
-    std::uint64_t seq = 0;
-    bool realtime = false;
-    bool live = false;
-    std::uint32_t listPos = 0;  // index in the owner's list, for O(1) removal
-  };
-  struct HeapItem {
-    double due;
-    std::uint64_t seq;
-    std::uint32_t slot;
-  };
-  void Push(std::uint32_t slot);
-  void Release(std::uint32_t slot);
-
-  Engine& engine_;
-  std::vector<Entry> slots_;
-  std::vector<std::uint32_t> freeSlots_;
-  std::vector<HeapItem> gameHeap_, realHeap_;
-  std::unordered_map<const Component*, std::vector<std::uint32_t>> byComponent_;
-  std::uint64_t nextSeq_ = 0;
-  std::size_t liveCount_ = 0;
-};
-
-/// Runs the coroutines started by components, once per frame each at most.
-class CoroutineScheduler {
- public:
-  explicit CoroutineScheduler(Engine& engine) : engine_(engine) {}
-  ~CoroutineScheduler();
-  CoroutineId Start(Component& owner, Coroutine co);
-  void Stop(CoroutineId id);
-  void StopAll(const Component& owner);
-  bool IsRunning(CoroutineId id) const;
-  void RunDue();
-  std::size_t runningCount() const;
-  double gameTime() const;
-  double realTime() const;
-  std::int64_t frame() const;
-
- private:
-  struct Running {
-    CoroutineId id;
-    Component* owner;
-    Coroutine::Handle handle;
-    std::int64_t lastResumeFrame;
-    bool dead = false;
-    bool resuming = false;
-  };
-  void Resume(std::size_t index);
-  bool IsDue(const Running& r) const;
-  void Kill(std::size_t index);
-  void Compact();
-
-  Engine& engine_;
-  std::vector<Running> running_;
-  CoroutineId nextId_ = 1;
-  int passDepth_ = 0;
 };
 
 }  // namespace gp

@@ -6,6 +6,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 namespace gp {
 
@@ -203,8 +204,13 @@ int GameObject::SendMessage(std::string_view method, const Arg& arg) {
   int n = 0;
   // Copy: a receiver may add components.
   auto comps = components_;
-  for (auto& c : comps)
-    if (!c->isDestroyed() && c->HasMethod(method)) n += c->CallMethod(method, arg) ? 1 : 0;
+  for (auto& c : comps) {
+    if (c->isDestroyed() || !c->HasMethod(method)) continue;
+    // A receiver that throws still received it: it is logged, and the others get their turn.
+    bool took = true;
+    Guarded(c.get(), method, [&] { took = c->CallMethod(method, arg); });
+    n += took ? 1 : 0;
+  }
   return n;
 }
 

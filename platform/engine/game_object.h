@@ -161,6 +161,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
   /// Calls `method` on every component of this object that exposes it; returns how many did.
+  /// One that throws is logged (and counted) and the rest still get the call.
   int SendMessage(std::string_view method, const Arg& arg = {});
   /// SendMessage on this object and all its descendants.
   int BroadcastMessage(std::string_view method, const Arg& arg = {});

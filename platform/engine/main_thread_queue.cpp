@@ -1,5 +1,7 @@
 #include "platform/engine/main_thread_queue.h"
 
+#include "platform/engine/guard.h"
+
 namespace gp {
 
 void MainThreadQueue::Post(std::function<void()> fn) {
@@ -13,7 +15,7 @@ void MainThreadQueue::Drain() {
     std::lock_guard lock(mutex_);
     work.swap(queue_);
   }
-  for (auto& fn : work) fn();
+  for (auto& fn : work) Guarded(nullptr, "a main-thread task", fn);
 }
 
 std::size_t MainThreadQueue::Pending() const {

@@ -58,6 +58,39 @@ std::string ArgToString(const Arg& a) {
   return std::visit(V{}, a);
 }
 
+ArgKind KindOf(const Arg& a) {
+  struct V {
+    ArgKind operator()(std::monostate) const { return ArgKind::None; }
+    ArgKind operator()(float) const { return ArgKind::Float; }
+    ArgKind operator()(int) const { return ArgKind::Int; }
+    ArgKind operator()(const std::string&) const { return ArgKind::String; }
+    ArgKind operator()(bool) const { return ArgKind::Bool; }
+  };
+  return std::visit(V{}, a);
+}
+
+bool ArgFits(ArgKind have, ArgKind want) {
+  if (have == ArgKind::None || want == ArgKind::None || have == want) return true;
+  // Numbers and bools convert among themselves; text converts to nothing else.
+  return have != ArgKind::String && want != ArgKind::String;
+}
+
+std::string_view ArgKindName(ArgKind k) {
+  switch (k) {
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::String:
+      return "a string";
+    case ArgKind::Bool:
+      return "a bool";
+  }
+  return "?";
+}
+
 const MethodEntry* ClassInfo::FindMethod(std::string_view name) const {
   auto it = methods_.find(name);
   return it == methods_.end() ? nullptr : &it->second;

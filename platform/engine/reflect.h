@@ -32,10 +32,16 @@ enum class ArgKind { None, Float, Int, String, Bool };
 /// argument becomes the kind's zero. Returns false for impossible conversions (text to number).
 bool ConvertArg(const Arg& in, ArgKind want, Arg& out);
 std::string ArgToString(const Arg& a);
+ArgKind KindOf(const Arg& a);
+/// Whether ConvertArg turns an argument of kind `have` into one of kind `want`.
+bool ArgFits(ArgKind have, ArgKind want);
+/// "no argument", "a float", "an int", ... for messages.
+std::string_view ArgKindName(ArgKind k);
 
 struct MethodEntry {
   ArgKind kind = ArgKind::None;
   std::function<void(Component&, const Arg&)> call;
+  std::string name;  // lives as long as the class table, for reports about a call in flight
 };
 
 struct FieldEntry {
@@ -51,7 +57,8 @@ class ClassInfo {
   template <class C>
   ClassInfo& Method(std::string_view name, void (C::*fn)()) {
     methods_[std::string(name)] = {ArgKind::None,
-                                   [fn](Component& c, const Arg&) { (static_cast<C&>(c).*fn)(); }};
+                                   [fn](Component& c, const Arg&) { (static_cast<C&>(c).*fn)(); },
+                                   std::string(name)};
     return *this;
   }
   template <class C>
@@ -124,9 +131,9 @@ class ClassInfo {
  private:
   template <class C, class A, class P = A>
   ClassInfo& Add(std::string_view name, ArgKind kind, void (C::*fn)(P)) {
-    methods_[std::string(name)] = {kind, [fn](Component& c, const Arg& a) {
-                                     (static_cast<C&>(c).*fn)(std::get<A>(a));
-                                   }};
+    methods_[std::string(name)] = {
+        kind, [fn](Component& c, const Arg& a) { (static_cast<C&>(c).*fn)(std::get<A>(a)); },
+        std::string(name)};
     return *this;
   }
   static void DumpRef(const GameObject* target, nlohmann::json& out);

@@ -1,6 +1,10 @@
+#include "platform/engine/scheduler.h"
+
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
+#include "platform/engine/links.h"
 
 namespace gp {
 
@@ -16,11 +20,8 @@ bool IsDue(double due, double now) { return due <= now + 1e-9 * std::max(1.0, no
 
 void InvokeScheduler::Schedule(Component& c, std::string_view method, double delay, double rate,
                                bool realtime) {
-  const MethodEntry* entry = c.Info().FindMethod(method);
-  if (!entry) {
-    spdlog::warn("Trying to Invoke method: {}.{} couldn't be called.", c.TypeName(), method);
-    return;
-  }
+  const MethodEntry* entry = LinkMethod(&c, method, ArgKind::None);
+  if (!entry) return;
   std::uint32_t slot;
   if (!freeSlots_.empty()) {
     slot = freeSlots_.back();
@@ -124,6 +125,9 @@ void InvokeScheduler::RunDue() {
         continue;
       }
       const MethodEntry* entry = e.entry;
+      // A repeating call is put back before it runs, so one that throws stays scheduled: like
+      // an Update that throws, it is the component's own rhythm, and it goes on (logging each
+      // time) until the component cancels it.
       if (e.rate > 0) {
         // Next due from the previous due, so repeating calls keep their rhythm.
         e.due += e.rate;
@@ -132,10 +136,9 @@ void InvokeScheduler::RunDue() {
       } else {
         Release(item.slot);
       }
-      Arg none;
       Arg converted;
-      ConvertArg(none, entry->kind, converted);
-      entry->call(*target, converted);
+      ConvertArg(Arg{}, entry->kind, converted);
+      Guarded(target.get(), entry->name, [&] { entry->call(*target, converted); });
     }
     for (auto& d : deferred) {
       heap.push_back(d);
@@ -147,13 +150,8 @@ void InvokeScheduler::RunDue() {
 // ---------------------------------------------------------------- coroutines
 
 void Coroutine::promise_type::unhandled_exception() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    spdlog::error("A coroutine ended with an exception: {}", e.what());
-  } catch (...) {
-    spdlog::error("A coroutine ended with an unknown exception");
-  }
+  // Reported by the scheduler, which knows the owner; the body is finished either way.
+  error = std::current_exception();
 }
 
 Coroutine& Coroutine::operator=(Coroutine&& o) noexcept {
@@ -230,7 +228,11 @@ void CoroutineScheduler::Resume(std::size_t index) {
     r.handle.promise().wait = {};
   }
   const Coroutine::Handle h = running_[index].handle;
-  h.resume();
+  const Component* owner = running_[index].owner;
+  Guarded(owner, "coroutine", [h] {
+    h.resume();
+    if (h.promise().error) std::rethrow_exception(h.promise().error);
+  });
   Running& r = running_[index];
   r.resuming = false;
   if (r.dead || h.done()) {
@@ -276,8 +278,14 @@ void CoroutineScheduler::RunDue() {
   ++passDepth_;
   const std::size_t n = running_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (running_[i].dead || !IsDue(running_[i])) continue;
-    Resume(i);
+    if (running_[i].dead) continue;
+    bool due = false;
+    // A WaitUntil predicate is game code too; one that throws ends its coroutine.
+    if (!Guarded(running_[i].owner, "coroutine wait", [&] { due = IsDue(running_[i]); })) {
+      Kill(i);
+      continue;
+    }
+    if (due) Resume(i);
   }
   --passDepth_;
   Compact();

@@ -7,6 +7,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "platform/engine/guard.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_distance.h"
 #include "platform/physics/world_internal.h"
@@ -968,17 +969,17 @@ void PhysicsWorld::Impl::Send(const Event& e, ColliderProxy& self, ColliderProxy
       if (!c->isActiveAndEnabled()) continue;
       switch (e.kind) {
         case EventKind::TriggerEnter:
-          c->OnTriggerEnter(*other.collider);
+          Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*other.collider); });
           break;
         case EventKind::TriggerStay:
-          c->OnTriggerStay(*other.collider);
+          Guarded(c, "OnTriggerStay", [&] { c->OnTriggerStay(*other.collider); });
           break;
         case EventKind::TriggerExit:
-          c->OnTriggerExit(*other.collider);
+          Guarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(*other.collider); });
           break;
         case EventKind::CollisionEnter: {
           Collision copy = collision;  // each receiver gets its own
-          c->OnCollisionEnter(copy);
+          Guarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(copy); });
           break;
         }
       }

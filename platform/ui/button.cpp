@@ -3,7 +3,7 @@
 namespace gp {
 
 void Button::Press() {
-  if (IsInteractable()) onClick.Invoke();
+  if (IsInteractable()) onClick.Invoke(*this, "onClick");
 }
 
 void Button::OnPointerDown(const PointerEventData& data) {
@@ -14,7 +14,7 @@ void Button::OnPointerDown(const PointerEventData& data) {
 void Button::OnPointerClick(const PointerEventData&) {
   const bool fire = armed_ && IsInteractable();
   armed_ = false;
-  if (fire) onClick.Invoke();
+  if (fire) onClick.Invoke(*this, "onClick");
 }
 
 }  // namespace gp

@@ -1,7 +1,6 @@
 #include "platform/ui/event_system.h"
 
-#include <exception>
-
+#include "platform/engine/guard.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 
@@ -29,27 +28,19 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
   GameObject* old = selected_.Get();
   if (old == object) return;
   selecting_ = true;
-  auto each = [](GameObject* o, void (Selectable::*fn)()) {
+  auto each = [](GameObject* o, void (Selectable::*fn)(), const char* name) {
     if (!o) return;
     std::vector<Ref<Component>> targets;
     for (Selectable* s : o->GetComponents<Selectable>()) targets.emplace_back(s);
     for (const auto& ref : targets) {
       auto* s = static_cast<Selectable*>(ref.Get());
       if (!s) continue;
-      try {
-        (s->*fn)();
-      } catch (const std::exception& ex) {
-        spdlog::error("EventSystem: {} on '{}' failed to change selection: {}", s->TypeName(),
-                      s->name(), ex.what());
-      } catch (...) {
-        spdlog::error("EventSystem: {} on '{}' failed to change selection", s->TypeName(),
-                      s->name());
-      }
+      Guarded(s, name, [s, fn] { (s->*fn)(); });
     }
   };
-  each(old, &Selectable::OnDeselect);
+  each(old, &Selectable::OnDeselect, "OnDeselect");
   selected_ = object;
-  each(object, &Selectable::OnSelect);
+  each(object, &Selectable::OnSelect, "OnSelect");
   selecting_ = false;
 }
 

@@ -17,16 +17,16 @@ void EventTrigger::AddMethodCall(EventTriggerType type, GameObject* target, std:
 }
 
 void EventTrigger::OnPointerDown(const PointerEventData& d) {
-  Get(EventTriggerType::PointerDown).Invoke(d);
+  Get(EventTriggerType::PointerDown).Invoke(*this, "PointerDown", d);
 }
 void EventTrigger::OnDrag(const PointerEventData& d) {
-  Get(EventTriggerType::Drag).Invoke(d);
+  Get(EventTriggerType::Drag).Invoke(*this, "Drag", d);
 }
 void EventTrigger::OnPointerUp(const PointerEventData& d) {
-  Get(EventTriggerType::PointerUp).Invoke(d);
+  Get(EventTriggerType::PointerUp).Invoke(*this, "PointerUp", d);
 }
 void EventTrigger::OnPointerClick(const PointerEventData& d) {
-  Get(EventTriggerType::PointerClick).Invoke(d);
+  Get(EventTriggerType::PointerClick).Invoke(*this, "PointerClick", d);
 }
 
 void EventTrigger::RemapReferences(const ObjectMap& map) {

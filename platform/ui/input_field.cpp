@@ -19,7 +19,7 @@ void InputField::SetText(const std::string& t) {
   if (next == text) return;
   text = std::move(next);
   const std::string snapshot = text;  // listeners may edit the field
-  onValueChanged.Invoke(snapshot);
+  onValueChanged.Invoke(*this, "onValueChanged", snapshot);
 }
 
 void InputField::SetTextWithoutNotify(const std::string& t) {
@@ -30,7 +30,7 @@ void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
   const std::string snapshot = text;
-  onEndEdit.Invoke(snapshot);
+  onEndEdit.Invoke(*this, "onEndEdit", snapshot);
 }
 
 void InputField::OnSelect() {

@@ -21,7 +21,7 @@ void Slider::Set(float v, bool notify) {
   const float next = Sanitize(v);
   if (next == value) return;
   value = next;
-  if (notify) onValueChanged.Invoke(value);
+  if (notify) onValueChanged.Invoke(*this, "onValueChanged", value);
 }
 
 void Slider::SetValue(float v) {

@@ -5,11 +5,14 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
+#include "platform/engine/links.h"
 
 namespace gp {
 
@@ -35,7 +38,18 @@ template <class... A>
 Arg EventArg(const A&...) {
   return Arg{};
 }
-void ReportListenerFailure(std::string_view what, const char* reason);
+/// The kind EventArg gives for an event of values `A...`, known when a binding is made.
+template <class... A>
+constexpr ArgKind EventArgKind() {
+  if constexpr (sizeof...(A) == 1) {
+    using T = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+    if constexpr (std::is_same_v<T, float>) return ArgKind::Float;
+    if constexpr (std::is_same_v<T, int>) return ArgKind::Int;
+    if constexpr (std::is_same_v<T, bool>) return ArgKind::Bool;
+    if constexpr (std::is_same_v<T, std::string>) return ArgKind::String;
+  }
+  return ArgKind::None;
+}
 }  // namespace detail
 
 template <class... A>
@@ -68,13 +82,24 @@ class UIEvent {
   void RemoveAllListeners() { listeners_.clear(); }
 
   /// Calls `method` on `target` when the event fires. Without a fixed `arg`, the method gets
-  /// the event's own value (a slider's value, a field's text) when it has one.
+  /// the event's own value (a slider's value, a field's text) when it has one. The target must
+  /// expose the method and take that argument: a failed link (see links.h) adds nothing.
   void AddMethodCall(Component* target, std::string method, Arg arg = {}) {
-    bindings_.push_back({Ref<Component>(target), {}, std::move(method), std::move(arg)});
+    const bool fixed = !std::holds_alternative<std::monostate>(arg);
+    const MethodEntry* entry =
+        LinkMethod(target, method, fixed ? KindOf(arg) : detail::EventArgKind<A...>());
+    if (!entry) return;
+    Arg converted;
+    if (fixed) ConvertArg(arg, entry->kind, converted);
+    bindings_.push_back(
+        {Ref<Component>(target), {}, std::move(method), std::move(converted), entry, fixed});
   }
-  /// Calls `method` on every component of `target` that exposes it.
+  /// Calls `method` on every component of `target` that exposes it; at least one must.
   void AddMethodCall(GameObject* target, std::string method, Arg arg = {}) {
-    bindings_.push_back({{}, Ref<GameObject>(target), std::move(method), std::move(arg)});
+    const bool fixed = !std::holds_alternative<std::monostate>(arg);
+    if (!LinkMessage(target, method, fixed ? KindOf(arg) : detail::EventArgKind<A...>())) return;
+    bindings_.push_back(
+        {{}, Ref<GameObject>(target), std::move(method), std::move(arg), nullptr, fixed});
   }
   void RemapReferences(const ObjectMap& map) {
     for (Binding& b : bindings_) {
@@ -86,25 +111,17 @@ class UIEvent {
   std::size_t listenerCount() const { return listeners_.size(); }
   std::size_t methodCallCount() const { return bindings_.size(); }
 
-  /// Bindings first, then listeners, each in the order added. The lists are copied first, so a
-  /// listener may add or remove listeners, or deactivate the widget, while this runs. A
-  /// listener that throws is logged and the rest still run.
-  void Invoke(const A&... args) const {
+  /// Fires `event` of the widget `owner`: bindings first, then listeners, each in the order
+  /// added. The lists are copied first, so a listener may add or remove listeners, or
+  /// deactivate the widget, while this runs. One that throws is logged and the rest still run.
+  void Invoke(const Component& owner, const char* event, const A&... args) const {
     if (!bindings_.empty()) {
       const auto bindings = bindings_;
       for (const Binding& b : bindings) Call(b, args...);
     }
     if (!listeners_.empty()) {
       const auto listeners = listeners_;
-      for (const Entry& e : listeners) {
-        try {
-          e.fn(args...);
-        } catch (const std::exception& ex) {
-          detail::ReportListenerFailure("listener", ex.what());
-        } catch (...) {
-          detail::ReportListenerFailure("listener", "unknown exception");
-        }
-      }
+      for (const Entry& e : listeners) Guarded(&owner, event, [&] { e.fn(args...); });
     }
   }
 
@@ -117,26 +134,22 @@ class UIEvent {
     Ref<Component> component;
     Ref<GameObject> object;
     std::string method;
-    Arg arg;
+    Arg arg;  // for a component binding, already converted to what the method takes
+    const MethodEntry* entry;  // the component's method, found when the link was made
+    bool fixed;                // `arg` is the binding's own, not the event's value
   };
 
   static void Call(const Binding& b, const A&... args) {
-    const Arg arg =
-        std::holds_alternative<std::monostate>(b.arg) ? detail::EventArg(args...) : b.arg;
-    try {
-      // A binding whose target was destroyed does nothing.
-      if (Component* c = b.component.Get()) {
-        if (!c->CallMethod(b.method, arg))
-          spdlog::warn("UI event: {} on '{}' has no method '{}' taking {}", c->TypeName(),
-                       c->name(), b.method, ArgToString(arg));
-      } else if (GameObject* o = b.object.Get()) {
-        if (o->SendMessage(b.method, arg) == 0)
-          spdlog::warn("UI event: no component on '{}' exposes '{}'", o->name(), b.method);
-      }
-    } catch (const std::exception& ex) {
-      detail::ReportListenerFailure(b.method, ex.what());
-    } catch (...) {
-      detail::ReportListenerFailure(b.method, "unknown exception");
+    // A binding whose target was destroyed does nothing.
+    if (Component* c = b.component.Get()) {
+      Guarded(c, b.method, [&] {
+        if (b.fixed) return b.entry->call(*c, b.arg);
+        Arg converted;
+        ConvertArg(detail::EventArg(args...), b.entry->kind, converted);
+        b.entry->call(*c, converted);
+      });
+    } else if (GameObject* o = b.object.Get()) {
+      o->SendMessage(b.method, b.fixed ? b.arg : detail::EventArg(args...));
     }
   }
 

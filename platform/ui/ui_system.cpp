@@ -1,8 +1,8 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
-#include <exception>
 
+#include "platform/engine/guard.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -59,7 +59,7 @@ GameObject* HandlerAbove(GameObject* hit) {
 }
 
 void Send(GameObject& target, const PointerEventData& data,
-          void (IPointerHandler::*fn)(const PointerEventData&)) {
+          void (IPointerHandler::*fn)(const PointerEventData&), const char* name) {
   // Handlers may add components or deactivate things; each one is checked when its turn comes.
   std::vector<Ref<Component>> handlers;
   for (const auto& c : target.components())
@@ -67,14 +67,7 @@ void Send(GameObject& target, const PointerEventData& data,
   for (const auto& ref : handlers) {
     Component* c = ref.Get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    try {
-      (dynamic_cast<IPointerHandler*>(c)->*fn)(data);
-    } catch (const std::exception& ex) {
-      spdlog::error("UI: {} on '{}' failed on a pointer event: {}", c->TypeName(), c->name(),
-                    ex.what());
-    } catch (...) {
-      spdlog::error("UI: {} on '{}' failed on a pointer event", c->TypeName(), c->name());
-    }
+    Guarded(c, name, [&] { (dynamic_cast<IPointerHandler*>(c)->*fn)(data); });
   }
 }
 
@@ -164,8 +157,8 @@ void UISystem::Dispatch(const PointerEvent& e) {
       pressPosition_ = lastPosition_ = e.position;
       UpdateSelection(handler);
       if (!handler) return;
-      Send(*handler, MakeData(PointerPhase::Down, e.position, hit),
-           &IPointerHandler::OnPointerDown);
+      Send(*handler, MakeData(PointerPhase::Down, e.position, hit), &IPointerHandler::OnPointerDown,
+           "OnPointerDown");
       return;
     }
     case PointerPhase::Drag: {
@@ -173,7 +166,7 @@ void UISystem::Dispatch(const PointerEvent& e) {
       if (!target) return;
       const PointerEventData d = MakeData(PointerPhase::Drag, e.position, Raycast(e.position));
       lastPosition_ = e.position;
-      Send(*target, d, &IPointerHandler::OnDrag);
+      Send(*target, d, &IPointerHandler::OnDrag, "OnDrag");
       return;
     }
     case PointerPhase::Up:
@@ -193,10 +186,11 @@ void UISystem::Release(Vec2 position, bool allowClick) {
   // Cleared first: a handler that starts a new press from here must not be released below.
   pressed_ = nullptr;
   lastPosition_ = position;
-  Send(*target, d, &IPointerHandler::OnPointerUp);
+  Send(*target, d, &IPointerHandler::OnPointerUp, "OnPointerUp");
   // Judged by what was under the pointer at the release; a widget that the up handlers hid
   // refuses the click itself, since hidden handlers are not called.
-  if (allowClick && HandlerAbove(hit) == target) Send(*target, d, &IPointerHandler::OnPointerClick);
+  if (allowClick && HandlerAbove(hit) == target)
+    Send(*target, d, &IPointerHandler::OnPointerClick, "OnPointerClick");
 }
 
 void UISystem::UpdateSelection(GameObject* handler) {
@@ -221,13 +215,7 @@ void UISystem::Submit() {
   for (const auto& ref : targets) {
     auto* s = static_cast<Selectable*>(ref.Get());
     if (!s || !s->IsInteractable()) continue;
-    try {
-      s->OnSubmit();
-    } catch (const std::exception& ex) {
-      spdlog::error("UI: {} on '{}' failed on submit: {}", s->TypeName(), s->name(), ex.what());
-    } catch (...) {
-      spdlog::error("UI: {} on '{}' failed on submit", s->TypeName(), s->name());
-    }
+    Guarded(s, "OnSubmit", [s] { s->OnSubmit(); });
   }
 }
 

@@ -1,19 +1,32 @@
 #pragma once
 // The headless fixture: an engine on a virtual clock with a fixed seed, a scene built in a few
-// lines, frame and second stepping, and the log captured.
+// lines, frame and second stepping, and the log captured. Failed links by method name are fatal
+// while it lives, whatever the build type, so a test scene with a misspelt handler dies with
+// the message.
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/links.h"
+// Tests look at what the schedulers hold.
+#include "platform/engine/scheduler.h"
 
 namespace gp::test {
 
 class Headless {
  public:
   explicit Headless(std::uint64_t seed = 1, double frameSeconds = 1.0 / 60.0)
-      : engine_(std::make_unique<Engine>(EngineOptions{seed})), dt_(frameSeconds) {}
+      : engine_(std::make_unique<Engine>(EngineOptions{seed})), dt_(frameSeconds) {
+    SetLinkFailureFatal(true);
+  }
+  ~Headless() {
+    engine_.reset();
+    SetLinkFailureFatal(linksWereFatal_);
+  }
+  Headless(const Headless&) = delete;
+  Headless& operator=(const Headless&) = delete;
 
   Engine& engine() { return *engine_; }
   LogCapture& log() { return log_; }
@@ -45,6 +58,7 @@ class Headless {
   }
 
  private:
+  bool linksWereFatal_ = LinkFailureFatal();
   LogCapture log_;  // first, so it outlives the engine's teardown lines
   std::unique_ptr<Engine> engine_;
   double dt_;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/links.h"
 #include "tests/platform/engine/recorder.h"
 #include "tests/support/headless.h"
 
@@ -154,12 +155,22 @@ TEST(Invoke, RepeatingKeepsItsRhythmUntilCancelled) {
   EXPECT_EQ(f.r->calls, 4);
 }
 
-TEST(Invoke, UnknownMethodWarnsAndDoesNothing) {
+TEST(InvokeDeathTest, AnUnknownMethodFailsWhenScheduled) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   InvokeFixture f;
+  EXPECT_DEATH(f.r->Invoke("EnableRandomGroundWeapon", 0.1f),
+               "link: Recorder on 'A' has no method 'EnableRandomGroundWeapon'");
+}
+
+TEST(Invoke, AnUnknownMethodIsLoggedAndNotScheduledWhenLinksAreNotFatal) {
+  InvokeFixture f;
+  SetLinkFailureFatal(false);
   f.r->Invoke("EnableRandomGroundWeapon", 0.1f);
-  EXPECT_EQ(f.h.log().Count("EnableRandomGroundWeapon", spdlog::level::warn), 1);
+  EXPECT_EQ(f.h.log().Count("has no method 'EnableRandomGroundWeapon'", spdlog::level::err), 1);
   EXPECT_FALSE(f.r->IsInvoking("EnableRandomGroundWeapon"));
+  EXPECT_EQ(f.h.engine().invokes().pendingCount(), 0u);
   f.h.StepSeconds(0.2);
+  EXPECT_EQ(f.h.log().Count("EnableRandomGroundWeapon"), 1) << "nothing more when it would be due";
 }
 
 TEST(Invoke, DroppedWhenTheComponentIsDestroyed) {

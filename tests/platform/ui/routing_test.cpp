@@ -215,22 +215,26 @@ TEST_F(RoutingTest, AListenerAddedDuringAClickHearsOnlyTheNextOne) {
   EXPECT_EQ(lateCalls, 8);
 }
 
-TEST_F(RoutingTest, MethodBindingsCallByNameAndReportMissingMethods) {
+TEST_F(RoutingTest, MethodBindingsCallByNameAndSkipTheOnesThatFailToLink) {
   GameObject* controller = engine().CreateObject("Controller");
   auto* target = controller->AddComponent<Target>();
   Button* b = AddButton(canvas_, "B", {0, 0});
   b->onClick.AddMethodCall(target, "Ping");
   b->onClick.AddMethodCall(target, "Punch", 1);
   b->onClick.AddMethodCall(controller, "Name", std::string("Rex"));
+  SetLinkFailureFatal(false);  // a release build drops them
   b->onClick.AddMethodCall(target, "NoSuchMethod");
   b->onClick.AddMethodCall(target, "Punch", std::string("hard"));
+  SetLinkFailureFatal(true);
+  EXPECT_EQ(b->onClick.methodCallCount(), 3u);
   int runTime = 0;
   b->AddListener([&] { ++runTime; });
   Tap(b->gameObject());
   EXPECT_EQ(target->calls, (std::vector<std::string>{"Ping", "Punch 1", "Name Rex"}));
-  EXPECT_EQ(runTime, 1) << "bad bindings do not stop the rest";
-  EXPECT_TRUE(h_.log().Contains("no method 'NoSuchMethod'"));
-  EXPECT_TRUE(h_.log().Contains("no method 'Punch'"));
+  EXPECT_EQ(runTime, 1);
+  EXPECT_TRUE(h_.log().Contains("link: Target on 'Controller' has no method 'NoSuchMethod'"));
+  EXPECT_TRUE(
+      h_.log().Contains("link: Target on 'Controller' method 'Punch' takes an int, not a string"));
 
   engine().Destroy(controller);
   h_.StepFrames(1);
