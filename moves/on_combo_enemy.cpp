@@ -14,12 +14,18 @@
 
 namespace grapplore {
 
+namespace {
+// The cry comes a moment after the body lands.
+constexpr float kPainCryDelay = 0.4f;
+}  // namespace
+
 void OnComboEnemy::Reflect(gp::ClassInfo& c) {
   c.Method("OnAnimationStart", &OnComboEnemy::OnAnimationStart)
       .Method("OnComboComplete", &OnComboEnemy::OnComboComplete)
       .Method("Taunt", &OnComboEnemy::Taunt)
       .Method("PlayerLocate", &OnComboEnemy::PlayerLocate)
       .Method("soundEffects", &OnComboEnemy::soundEffects)
+      .Method("PainSound", &OnComboEnemy::PainSound)
       .Method("AnimationSpeedSlower", &OnComboEnemy::AnimationSpeedSlower)
       .Field("isStateGet", &OnComboEnemy::isStateGet);
 }
@@ -99,6 +105,13 @@ void OnComboEnemy::soundEffects() {
   ComboManager* cm = ComboManager::cm_Instance.Get();
   if (!cm || !cm->onGroundSound || !keys::Sound.IsOn(Prefs())) return;
   gp::AudioSource::PlayClipAtPoint(engine(), cm->onGroundSound, transform().position());
+  Invoke("PainSound", kPainCryDelay);
+}
+
+void OnComboEnemy::PainSound() {
+  // The setting is read again: it may have been switched off during the 0.4 s.
+  if (!painSound || !keys::Sound.IsOn(Prefs())) return;
+  gp::AudioSource::PlayClipAtPoint(engine(), painSound, transform().position());
 }
 
 }  // namespace grapplore

@@ -11,7 +11,7 @@ class OnComboEnemy : public gp::Component {
  public:
   ObjRef comboVFXPoint;
   bool isStateGet = false;
-  gp::AudioClipPtr painSound;  // carried by the actor; nothing plays it
+  gp::AudioClipPtr painSound;  // the cry that follows the landing sound
 
   static void Reflect(gp::ClassInfo& c);
   void Update() override;
@@ -21,6 +21,8 @@ class OnComboEnemy : public gp::Component {
   void Taunt();
   void PlayerLocate();
   void soundEffects();
+  /// The victim's cry a moment after it hits the mat.
+  void PainSound();
   /// The combo clips' slow-motion moment, forwarded to the combo manager.
   void AnimationSpeedSlower();
 

@@ -321,6 +321,8 @@ TEST_F(Program, AssetsWithoutControllersAreReportedAndTheRunGoesOn) {
       std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("stopping after 5 frames"), std::string::npos) << r.err;
+}
+
 TEST_F(Program, ARestartMidComboGivesTheNewMatchItsDamage) {
   auto r = Headless("--script '" GRAPPLORE_APP_SCRIPTS "/restart_mid_combo.txt'");
   ASSERT_EQ(r.code, 0) << r.err;
