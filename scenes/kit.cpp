@@ -204,6 +204,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerSpec& spec, const FighterOptions&
 
   gp::GameObject* actor = kit.Obj(spec.name, spec.groups[1], spec.active[1]);
   actor->SetTag(tag);
+  actor->transform().SetPosition(spec.actorAt);
   if (spec.actorController)
     kit.Animate(actor, spec.actorController);
   else

@@ -145,7 +145,7 @@ struct WrestlerSpec {
   bool playerSide = true;
   /// The parents of the fighter, the combo actor, the standby copy and the marker.
   gp::GameObject* groups[4] = {nullptr, nullptr, nullptr, nullptr};
-  Vec3 fighterAt{}, standbyAt{};
+  Vec3 fighterAt{}, standbyAt{}, actorAt{};
   float fighterYaw = 0.f, standbyYaw = 0.f;
   /// Which bodies start active (the roster activates the chosen ones).
   bool active[4] = {false, false, false, false};
