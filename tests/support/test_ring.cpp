@@ -1,5 +1,7 @@
 #include "tests/support/test_ring.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -131,10 +133,28 @@ RingOptions ComboMatch() {
   o.stats = false;  // only the health is read; the fighter's own driving stays out of the way
   o.playerAt = {0.f, 0.f, -1.2f};
   o.distance = 2.4f;
+  o.stage = true;
   o.comboManager = true;
   o.enemy2 = "E2";
   o.openFrames = 2;  // the load, then the combo manager's Start and first frame
   o.settleSeconds = 0.6;
+  return o;
+}
+
+RingOptions FighterMatch(float distance) {
+  RingOptions o;
+  o.seed = 7;
+  o.frameSeconds = TestRing::kStepFrame;
+  o.panels = false;
+  o.playerAt = {0.f, 0.f, 0.f};
+  o.distance = distance;
+  o.hitReactions = true;
+  o.closeLimbs = true;
+  o.hitSounds = true;
+  o.stage = true;
+  o.touchControls = true;
+  o.openFrames = 31;
+  o.reseatEnemy = true;
   return o;
 }
 
@@ -169,6 +189,7 @@ TestRing::TestRing(RingOptions options) : h(options.seed, options.frameSeconds),
   if (options.openFrames >= 0) {
     Open(options.openFrames);
     if (options.settleSeconds > 0) StepSeconds(options.settleSeconds);
+    if (options.reseatEnemy) PlaceEnemyAt(options.distance);
   }
 }
 
@@ -229,6 +250,16 @@ double TestRing::LastVibration() {
   return engine().GetSystem<gp::Device>().lastVibrationTime();
 }
 
+void TestRing::PlaceEnemyAt(float distance) {
+  enemy.fighter->transform().SetPosition(PlayerAt() + gp::Vec3{0.f, 0.f, distance});
+}
+
+void TestRing::HoldJoystick(const gp::Vec3& direction) {
+  if (!stick) stick = engine().CreateObject("Joystick")->AddComponent<LeftAndroidController>();
+  LeftAndroidController::LeftController = stick;
+  stick->FinalDirection = direction;
+}
+
 bool TestRing::StartCombo(const std::string& person) {
   combos->OnComboClick(person);
   return StepUntil([&] { return combos->isComboActive; }, 1.0);
@@ -270,6 +301,10 @@ void TestRing::Build(gp::Engine& e) {
   ++builds;
   controllers_.clear();
   players.clear();
+  cam = {};
+  arena = {};
+  effects = {};
+  stick = nullptr;
   enemies.clear();
   stages.clear();
   kit::Kit b(e);
@@ -283,6 +318,15 @@ void TestRing::Build(gp::Engine& e) {
     combos = hub->AddComponent<ComboManager>();
     combos->SetEnabled(false);
   }
+
+  if (options_.touchControls) {
+    setup = hub->AddComponent<LevelSelection>();
+    setup->SetEnabled(false);
+    touchControls = b.Obj("TouchControls");
+    setup->mobileController = touchControls;
+    LevelSelection::levelSelection_Instance = setup;
+  }
+  if (options_.stage || options_.comboManager) BuildStage(b);
 
   const ControllerPtr fighterCtl =
       options_.gameControllers ? Pick(b, "fighter_two", nullptr)
@@ -299,6 +343,21 @@ void TestRing::Build(gp::Engine& e) {
   parts.stateModifier = false;
   parts.ik = false;
   parts.collider = false;
+  parts.aiEnabled = options_.enemyAI;
+  if (cam.rig) parts.cameraRig = &cam.rig->gameObject();
+  if (options_.closeLimbs) {
+    const gp::Vec3 limbs[4] = {
+        {-0.2f, 1.4f, 0.3f}, {0.2f, 1.4f, 0.3f}, {-0.15f, 0.5f, 0.35f}, {0.15f, 0.5f, 0.35f}};
+    std::copy(std::begin(limbs), std::end(limbs), parts.limbs);
+  }
+  if (options_.hitSounds) {
+    hitLow = {b.Clip("HitLow1", 0.3f), b.Clip("HitLow2", 0.3f)};
+    blockLow = {b.Clip("BlockLow1", 0.3f), b.Clip("BlockLow2", 0.3f)};
+    boom = b.Clip("HardHitBoom", 0.8f);
+    parts.hitSounds = hitLow;
+    parts.blockSounds = blockLow;
+    parts.hardHit = boom;
+  }
   const char* names[2][2] = {{kPlayerName, kPartnerName}, {kEnemyName, kEnemyPartnerName}};
   const auto wrestler = [&](bool playerSide, int i) {
     kit::WrestlerSpec spec;
@@ -316,7 +375,8 @@ void TestRing::Build(gp::Engine& e) {
     spec.actorController = actorCtl;
     spec.standbyController = standbyCtl;
     kit::Wrestler w = kit::BuildWrestler(b, spec, parts);
-    w.hits->name = playerSide ? "Player" : "Enemy";
+    // The panels open from a reaction as if its knock-out had named the side that went down.
+    if (options_.panels) w.hits->name = playerSide ? "Player" : "Enemy";
     return w;
   };
   for (int i = 0; i < options_.perSide; ++i) players.push_back(wrestler(true, i));
@@ -372,8 +432,7 @@ void TestRing::Build(gp::Engine& e) {
   if (options_.build) options_.build(*this);
 }
 
-void TestRing::BuildCombos(kit::Kit& b) {
-  tuning->comboPowerLess = 6.f;
+void TestRing::BuildStage(kit::Kit& b) {
   effects = kit::BuildEffects(b, b.Obj("VFX"));
   effects.registry->SetEnabled(false);
   VFXManager::vfx_Instance = effects.registry;
@@ -389,7 +448,10 @@ void TestRing::BuildCombos(kit::Kit& b) {
   cam = kit::BuildCameraRig(
       b, b.Obj("CameraRig"), {0.f, 2.6f, -6.5f}, 45.f,
       Pick(b, "camera_pivot", StillController("camera_pivot", {{"Zoom", "int"}})));
+}
 
+void TestRing::BuildCombos(kit::Kit& b) {
+  tuning->comboPowerLess = 6.f;
   // Left the other way round from what the combo manager's start sets: the shakes running,
   // the zoom pivot off.
   Anim(arena.ring)->SetEnabled(true);

@@ -21,18 +21,21 @@
 #include "match/fk_manage.h"
 #include "match/hit_reaction.h"
 #include "match/ik_control.h"
+#include "match/left_android_controller.h"
 #include "match/user_stats.h"
 #include "match/vfx_manager.h"
 #include "moves/combo_manager.h"
 #include "moves/defends.h"
 #include "moves/health_manager_according_level.h"
 #include "moves/level_manager.h"
+#include "moves/level_selection.h"
 #include "moves/on_combo_enemy.h"
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/analytics.h"
@@ -83,9 +86,19 @@ struct RingOptions {
   bool jab = false;           // the tiny fighter controller has the "Jab" punch
   bool hitReactions = false;  // the fighters' HitReaction runs (the knock-out check ends rounds)
   bool stats = true;          // the fighters' User_Stats run
+  bool enemyAI = false;       // the opponent's AIControlInput starts enabled
+  /// The hit points close on the body, as a fighter a hand's length away reaches.
+  bool closeLimbs = false;
+  bool hitSounds = false;  // the reactions' low hit and block sounds and the hard-hit boom
 
-  // ---- a live combo manager, with what it drives: the ring and ropes, the camera rig with its
-  // close-up tweens, the effects, the tag spots, the round-end stages and its HUD bits
+  // ---- the props
+  /// The ring, the camera rig the fighters look through and the effect registry (disabled).
+  bool stage = false;
+  /// The level selection (disabled) with the touch controls it shows and hides.
+  bool touchControls = false;
+
+  // ---- a live combo manager, with what it drives: the stage, the tag spots, the round-end
+  // stages and its HUD bits
   bool comboManager = false;
   /// Names of the attacker controllers in `comboPlayersAnimator`; each gets a victim
   /// "<name>_Victim" in `comboEnemiesAnimator`.
@@ -99,6 +112,8 @@ struct RingOptions {
   /// The constructor opens the ring and runs this many frames; below 0 the test calls Open().
   int openFrames = -1;
   double settleSeconds = 0.0;  // then steps this long
+  /// Then puts the opponent back `distance` ahead: it backs off a crowding player meanwhile.
+  bool reseatEnemy = false;
   /// Runs at the end of the scene build (before anything has woken).
   std::function<void(TestRing&)> build{};
 };
@@ -106,6 +121,11 @@ struct RingOptions {
 /// The combo manager's ring: two wrestlers a side close together, one physics step per frame,
 /// opened past the team snapshot taken 0.5 s after the start.
 RingOptions ComboMatch();
+
+/// The fighters' ring: the player at the origin and the opponent `distance` ahead, both with
+/// their stats and hit reactions, one physics step per frame, opened past the start-up clearing
+/// of the reaction flags (0.5 s).
+RingOptions FighterMatch(float distance = 0.4f);
 
 class TestRing {
  public:
@@ -139,6 +159,7 @@ class TestRing {
   gp::AnalyticsRecorder& analytics() { return *engine().GetSystem<gp::Analytics>().recorder(); }
   gp::RecordingAudioBackend& audio() { return *engine().GetSystem<gp::AudioSystem>().recorder(); }
   const std::string& scene() { return engine().activeSceneName(); }
+  gp::Input& input() { return engine().GetSystem<gp::Input>(); }
 
   // ---- time
   void Step(int frames = 1) { h.StepFrames(frames); }
@@ -180,6 +201,11 @@ class TestRing {
   double LastVibration();
   int Plays(std::string_view clip) { return audio().Count(clip); }
 
+  /// Puts the opponent `distance` ahead of the player along +z.
+  void PlaceEnemyAt(float distance);
+  /// A joystick held at `direction` (zero releases it).
+  void HoldJoystick(const gp::Vec3& direction);
+
   // ---- combos
   /// Starts a combo and steps until the actors are on stage (0.4 s); false when it never came.
   bool StartCombo(const std::string& person);
@@ -212,10 +238,16 @@ class TestRing {
   gp::TweenRotation* hintSpin = nullptr;
   gp::GameObject *tempPos = nullptr, *tempPosE = nullptr;
   std::vector<gp::GameObject*> stages;  // round-end stages: child 0 loser spot, child 1 winner spot
+  gp::GameObject* touchControls = nullptr;
+  LevelSelection* setup = nullptr;
+  LeftAndroidController* stick = nullptr;
+  ClipList hitLow, blockLow;
+  gp::AudioClipPtr boom;
   int builds = 0;
 
  private:
   void Build(gp::Engine& e);
+  void BuildStage(kit::Kit& b);
   void BuildCombos(kit::Kit& b);
   /// The game's controller `name`, or `tiny` when the ring runs on tiny ones.
   ControllerPtr Pick(kit::Kit& b, const std::string& name, const ControllerPtr& tiny);
