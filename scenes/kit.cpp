@@ -167,10 +167,10 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerSpec& spec, const FighterOptions&
   f->AddComponent<gp::Puppet>();
   w.cineTracker = kit.At("CineTracker", f, {0, 1.7f, 1.4f}, {8, 180, 0});
   w.cameraTracker = kit.At("CameraTracker", f, {0, 1.2f, 0});
-  w.leftHand = kit.At("LeftHand", f, {-0.25f, 1.4f, 0.45f});
-  w.rightHand = kit.At("RightHand", f, {0.25f, 1.4f, 0.45f});
-  w.leftLeg = kit.At("LeftLeg", f, {-0.15f, 0.6f, 0.5f});
-  w.rightLeg = kit.At("RightLeg", f, {0.15f, 0.6f, 0.5f});
+  w.leftHand = kit.At("LeftHand", f, opt.limbs[0]);
+  w.rightHand = kit.At("RightHand", f, opt.limbs[1]);
+  w.leftLeg = kit.At("LeftLeg", f, opt.limbs[2]);
+  w.rightLeg = kit.At("RightLeg", f, opt.limbs[3]);
   kit.At("LeftFist", f, {-0.2f, 1.3f, 0.3f});
 
   w.stats = f->AddComponent<User_Stats>();
@@ -204,6 +204,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerSpec& spec, const FighterOptions&
 
   gp::GameObject* actor = kit.Obj(spec.name, spec.groups[1], spec.active[1]);
   actor->SetTag(tag);
+  actor->transform().SetPosition(spec.actorAt);
   if (spec.actorController)
     kit.Animate(actor, spec.actorController);
   else

@@ -138,6 +138,9 @@ struct FighterOptions {
   gp::GameObject* cameraRig = nullptr;  // User_Stats.UserCam
   ClipList hitSounds{}, blockSounds{};
   gp::AudioClipPtr hardHit{};
+  /// Where the hit points sit on the body: left hand, right hand, left leg, right leg.
+  Vec3 limbs[4] = {
+      {-0.25f, 1.4f, 0.45f}, {0.25f, 1.4f, 0.45f}, {-0.15f, 0.6f, 0.5f}, {0.15f, 0.6f, 0.5f}};
 };
 
 struct WrestlerSpec {
@@ -145,7 +148,7 @@ struct WrestlerSpec {
   bool playerSide = true;
   /// The parents of the fighter, the combo actor, the standby copy and the marker.
   gp::GameObject* groups[4] = {nullptr, nullptr, nullptr, nullptr};
-  Vec3 fighterAt{}, standbyAt{};
+  Vec3 fighterAt{}, standbyAt{}, actorAt{};
   float fighterYaw = 0.f, standbyYaw = 0.f;
   /// Which bodies start active (the roster activates the chosen ones).
   bool active[4] = {false, false, false, false};

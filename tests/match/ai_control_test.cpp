@@ -5,17 +5,17 @@
 #include <cmath>
 #include <optional>
 
-#include "tests/match/fighter_fixture.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore::test {
 namespace {
 
 // The AI's decisions called directly, with what its first frame would have taken.
-AIControlInput& Ready(Ring& ring, float ratio = 1.f) {
-  AIControlInput& ai = *ring.ai;
+AIControlInput& Ready(TestRing& ring, float ratio = 1.f) {
+  AIControlInput& ai = *ring.enemy.ai;
   ai.AS_Scripts = ring.enemy.stats;
-  ai.Anim = ring.enemy.anim;
-  ai.Target = ring.player.object;
+  ai.Anim = ring.enemy.animator;
+  ai.Target = ring.player.fighter;
   ai.Stamina = ratio;
   return ai;
 }
@@ -143,7 +143,7 @@ TEST(AIPositioning, ByDistanceAndCondition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ring ring({.distance = c.distance});
+    TestRing ring(FighterMatch(c.distance));
     AIControlInput& ai = Ready(ring, c.ratio);
     User_Stats& me = *ring.enemy.stats;
     me.Health = c.health;
@@ -177,7 +177,7 @@ TEST(AIPositioning, EvadesTheTargetsPunchAndKick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ring ring({.distance = 1.5f});
+    TestRing ring(FighterMatch(1.5f));
     AIControlInput& ai = Ready(ring);
     Write(*ring.enemy.stats, before);
     ring.player.stats->Punch = c.foePunch;
@@ -215,7 +215,7 @@ TEST(AIAttack, ChoiceByHealthAndTheTargetsState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ring ring({.distance = 1.5f});
+    TestRing ring(FighterMatch(1.5f));
     AIControlInput& ai = Ready(ring);
     User_Stats& me = *ring.enemy.stats;
     me.Health = c.health;
@@ -223,7 +223,7 @@ TEST(AIAttack, ChoiceByHealthAndTheTargetsState) {
     ai.punched = c.punched;
     ring.player.stats->Block = c.foeBlock;
     ring.player.stats->Dodge = c.foeDodge;
-    ring.player.anim->SetFloat("Attacking", c.foeAttacking);
+    ring.player.animator->SetFloat("Attacking", c.foeAttacking);
     ai.Attack();
     switch (c.want) {
       case Want::Attack:
@@ -242,7 +242,7 @@ TEST(AIAttack, ChoiceByHealthAndTheTargetsState) {
         break;
     }
     EXPECT_EQ(me.Block, c.blockAfter);
-    EXPECT_EQ(ring.enemy.anim->GetBool("Reset"), c.reset);
+    EXPECT_EQ(ring.enemy.animator->GetBool("Reset"), c.reset);
   }
 }
 
@@ -254,7 +254,7 @@ TEST(AIAttack, PunchesTwiceAsOftenAsItKicksUnlessHurt) {
   const Case cases[] = {{50.f, 170, 230}, {15.01f, 170, 230}, {15.f, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.health);
-    Ring ring({.distance = 1.5f});
+    TestRing ring(FighterMatch(1.5f));
     AIControlInput& ai = Ready(ring);
     ring.enemy.stats->Health = c.health;
     int punches = 0;
@@ -270,7 +270,7 @@ TEST(AIAttack, PunchesTwiceAsOftenAsItKicksUnlessHurt) {
 }
 
 TEST(AIAttack, BetweenAttacksItStandsOrRetreatsDiagonally) {
-  Ring ring({.distance = 1.5f});
+  TestRing ring(FighterMatch(1.5f));
   AIControlInput& ai = Ready(ring);
   ai.MoveToTarget();  // before any re-arm it stands
   EXPECT_TRUE(ai.punched);
@@ -307,15 +307,15 @@ TEST(AIPacing, OneAttackPerDelayTimeLessOneSecond) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.delayTime);
-    Ring ring({.distance = 1.5f});
+    TestRing ring(FighterMatch(1.5f));
     ring.tuning->delayTime = c.delayTime;
-    ring.ai->SetEnabled(true);
+    ring.enemy.ai->SetEnabled(true);
     std::vector<int> starts;
-    bool was = ring.ai->punched;
+    bool was = ring.enemy.ai->punched;
     for (int frame = 0; frame < 400 && starts.size() < 3; ++frame) {
       ring.Step();
-      if (ring.ai->punched && !was) starts.push_back(frame);
-      was = ring.ai->punched;
+      if (ring.enemy.ai->punched && !was) starts.push_back(frame);
+      was = ring.enemy.ai->punched;
     }
     ASSERT_EQ(starts.size(), 3u);
     for (std::size_t i = 1; i < starts.size(); ++i) {
@@ -326,13 +326,13 @@ TEST(AIPacing, OneAttackPerDelayTimeLessOneSecond) {
 }
 
 TEST(AIPacing, WithoutLevelTuningItPacesByTheDefaultDelay) {
-  Ring ring({.distance = 1.5f});
+  TestRing ring(FighterMatch(1.5f));
   HealthManagerAccordingLevel::h_Instance = nullptr;
-  ring.ai->SetEnabled(true);
+  ring.enemy.ai->SetEnabled(true);
   ring.Step();
-  ASSERT_TRUE(ring.ai->punched);
+  ASSERT_TRUE(ring.enemy.ai->punched);
   int frames = 0;
-  while (ring.ai->punched && frames < 500) {
+  while (ring.enemy.ai->punched && frames < 500) {
     ring.Step();
     ++frames;
   }
@@ -360,18 +360,20 @@ TEST(AIFrame, DecisionsWaitForBusyReactionsJoystickAndHealth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ring ring({.distance = 3.f, .enemyAI = true});
+    RingOptions o = FighterMatch(3.f);
+    o.enemyAI = true;
+    TestRing ring(o);
     ring.Step();  // the AI's first frame
     User_Stats& me = *ring.enemy.stats;
     Write(me, before);
     me.Health = c.health;
-    ring.enemy.anim->SetFloat("Busy", c.busy);
-    ring.combo->forEnemyReaction = c.reaction;
+    ring.enemy.animator->SetFloat("Busy", c.busy);
+    ring.combos->forEnemyReaction = c.reaction;
     ComboManager::comboInPlay = c.combo;
     if (c.joystickHeld) ring.HoldJoystick({1.f, 0.f, 0.f});
     ring.Step();
     ExpectIntents(me, c.after.value_or(before));
-    EXPECT_EQ(ring.ai->Target.Get(), ring.player.object);
+    EXPECT_EQ(ring.enemy.ai->Target.Get(), ring.player.fighter);
   }
 }
 
@@ -386,16 +388,20 @@ TEST(AIFrame, ConditionRatioIsTheSmallerOverTheLarger) {
                         {50.f, -0.3f, 0.f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.health << "/" << c.stamina);
-    Ring ring({.distance = 3.f, .enemyAI = true});
+    RingOptions o = FighterMatch(3.f);
+    o.enemyAI = true;
+    TestRing ring(o);
     ring.enemy.stats->Health = c.health;
     ring.enemy.stats->Stamina = c.stamina;
     ring.Step();
-    EXPECT_FLOAT_EQ(ring.ai->Stamina, c.ratio);
+    EXPECT_FLOAT_EQ(ring.enemy.ai->Stamina, c.ratio);
   }
 }
 
 TEST(AITranscript, DecisionsAreLoggedWhenTheyChangeAtMostOneLineASecond) {
-  Ring ring({.distance = 3.f, .enemyAI = true});
+  RingOptions o = FighterMatch(3.f);
+  o.enemyAI = true;
+  TestRing ring(o);
   auto& log = ring.h.log();
   ring.Step(70);
   EXPECT_EQ(log.Count("Enemy walks in", spdlog::level::info), 1);

@@ -5,20 +5,20 @@
 
 #include <cmath>
 
-#include "platform/physics/puppet.h"
 #include "match/ik_control.h"
 #include "match/user_state_modifier.h"
-#include "tests/match/fighter_fixture.h"
+#include "platform/physics/puppet.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore::test {
 namespace {
 
 // Displacement of `f` along its own facing over one step.
-float StepAlongFacing(Ring& ring, const Fighter& f) {
-  const gp::Vec3 before = f.position();
-  const gp::Vec3 facing = f.object->transform().forward();
+float StepAlongFacing(TestRing& ring, const kit::Wrestler& f) {
+  const gp::Vec3 before = TestRing::Pos(f.fighter);
+  const gp::Vec3 facing = f.fighter->transform().forward();
   ring.Step();
-  return glm::dot(f.position() - before, facing);
+  return glm::dot(TestRing::Pos(f.fighter) - before, facing);
 }
 
 TEST(FighterIntents, MovementFloatsStyleAndInversion) {
@@ -35,41 +35,41 @@ TEST(FighterIntents, MovementFloatsStyleAndInversion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "inverted " << c.inverted << " speed " << c.speed);
-    Ring ring;
+    TestRing ring(FighterMatch());
     User_Stats& s = *ring.player.stats;
     s.InvertedControl = c.inverted;
     s.Speed = c.speed;
     s.Dir = c.dir;
     s.styleID = 3;
     ring.Step();
-    EXPECT_FLOAT_EQ(ring.player.anim->GetFloat("X"), c.x);
-    EXPECT_FLOAT_EQ(ring.player.anim->GetFloat("Y"), c.y);
-    EXPECT_FLOAT_EQ(ring.player.anim->GetFloat("Style"), 3.f);
+    EXPECT_FLOAT_EQ(ring.player.animator->GetFloat("X"), c.x);
+    EXPECT_FLOAT_EQ(ring.player.animator->GetFloat("Y"), c.y);
+    EXPECT_FLOAT_EQ(ring.player.animator->GetFloat("Style"), 3.f);
   }
 }
 
 TEST(FighterIntents, AttackIntentsReachTheAnimatorEveryFrame) {
-  Ring ring;
+  TestRing ring(FighterMatch());
   User_Stats& s = *ring.player.stats;
   s.Punch = true;
   ring.Step();
-  EXPECT_TRUE(ring.player.anim->GetBool("Punch"));
-  EXPECT_FALSE(ring.player.anim->GetBool("Kick"));
+  EXPECT_TRUE(ring.player.animator->GetBool("Punch"));
+  EXPECT_FALSE(ring.player.animator->GetBool("Kick"));
   s.Punch = false;
   s.Kick = true;
   ring.Step();
-  EXPECT_FALSE(ring.player.anim->GetBool("Punch"));
-  EXPECT_TRUE(ring.player.anim->GetBool("Kick"));
+  EXPECT_FALSE(ring.player.animator->GetBool("Punch"));
+  EXPECT_TRUE(ring.player.animator->GetBool("Kick"));
 }
 
 TEST(FighterIntents, DodgeIsClearedOutsideLocomotionOnly) {
   for (const char* state : {"Locomotion", "Taunt", "Fall"}) {
     SCOPED_TRACE(state);
-    Ring ring;
-    ring.player.anim->Play(state);
-    ring.player.anim->SetBool("Dodge", true);
+    TestRing ring(FighterMatch());
+    ring.player.animator->Play(state);
+    ring.player.animator->SetBool("Dodge", true);
     ring.Step();
-    EXPECT_EQ(ring.player.anim->GetBool("Dodge"), std::string(state) == "Locomotion");
+    EXPECT_EQ(ring.player.animator->GetBool("Dodge"), std::string(state) == "Locomotion");
   }
 }
 
@@ -98,10 +98,10 @@ TEST(FighterAttackCost, ActionAndDrainRateByAttackKindAndDamage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ring ring;
+    TestRing ring(FighterMatch());
     User_Stats& s = *ring.player.stats;
-    ring.player.anim->SetBool("Punch", c.punch);
-    ring.player.anim->SetBool("Kick", c.kick);
+    ring.player.animator->SetBool("Punch", c.punch);
+    ring.player.animator->SetBool("Kick", c.kick);
     s.actionID = c.actionBefore;
     s.staminaReductionValue = 12.f;
     ring.player.hits->Damage = c.damage;
@@ -118,12 +118,12 @@ TEST(FighterAttackCost, PlaybackSlowsDownByStaminaBand) {
   const Case cases[] = {{-0.5f, 0.65f}, {9.99f, 0.65f}, {10.f, 0.7f}, {19.99f, 0.7f},
                         {20.f, 0.9f},   {39.99f, 0.9f}, {40.f, 1.f},  {59.99f, 1.f},
                         {60.f, 1.2f},   {100.f, 1.2f}};
-  Ring ring;
+  TestRing ring(FighterMatch());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamina);
     ring.player.stats->Stamina = c.stamina;
     ring.player.stats->ActionDetail();
-    EXPECT_FLOAT_EQ(ring.player.anim->speed(), c.speed);
+    EXPECT_FLOAT_EQ(ring.player.animator->speed(), c.speed);
   }
 }
 
@@ -149,21 +149,21 @@ TEST(FighterStamina, DrainWhileAttackingAndRegainUpToHealth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ring ring;
+    TestRing ring(FighterMatch());
     User_Stats& s = *ring.player.stats;
     s.SetStamina = c.on;
     s.Stamina = c.stamina;
     s.Health = c.health;
     s.actionID = 2;
     s.staminaReductionValue = 10.f;
-    ring.player.anim->SetFloat("Attacking", c.attacking ? 1.f : 0.f);
+    ring.player.animator->SetFloat("Attacking", c.attacking ? 1.f : 0.f);
     ring.Step(c.steps);
     EXPECT_NEAR(s.Stamina, c.expected, 1e-3f);
   }
 }
 
 TEST(FighterStamina, HurtFighterRegainsOnlyAfterDrainingBelowHealth) {
-  Ring ring;
+  TestRing ring(FighterMatch());
   User_Stats& s = *ring.player.stats;
   s.SetStamina = true;
   s.Health = 40.f;
@@ -172,11 +172,11 @@ TEST(FighterStamina, HurtFighterRegainsOnlyAfterDrainingBelowHealth) {
   ring.Step(20);
   EXPECT_FLOAT_EQ(s.Stamina, 60.f);
 
-  ring.player.anim->SetFloat("Attacking", 1.f);
+  ring.player.animator->SetFloat("Attacking", 1.f);
   ring.Step(110);  // 22 drained
   EXPECT_NEAR(s.Stamina, 38.f, 1e-2f);
 
-  ring.player.anim->SetFloat("Attacking", 0.f);
+  ring.player.animator->SetFloat("Attacking", 0.f);
   ring.Step(30);
   EXPECT_GT(s.Stamina, s.Health);
   EXPECT_LE(s.Stamina, s.Health + 1.f + 1e-3f);
@@ -206,18 +206,18 @@ TEST(FighterKeyboard, AttacksNeedStaminaAboveTenAndNoRunningAttack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ring ring({.distance = 2.f});
+    TestRing ring(FighterMatch(2.f));
     User_Stats& s = *ring.player.stats;
     s.SetInput = true;
     s.Stamina = c.stamina;
     s.Block = c.block;
     s.styleID = -1;
-    ring.player.anim->SetFloat("Attacking", c.attacking);
+    ring.player.animator->SetFloat("Attacking", c.attacking);
     ring.input().SetKey(c.key, true);
     ring.Step();
     EXPECT_EQ(s.Punch, c.punch);
     EXPECT_EQ(s.Kick, c.kick);
-    EXPECT_EQ(ring.player.anim->GetBool("Punch"), c.punch);
+    EXPECT_EQ(ring.player.animator->GetBool("Punch"), c.punch);
     if (c.punch || c.kick) {
       EXPECT_GE(s.styleID, 0);
       EXPECT_LE(s.styleID, 4);
@@ -232,7 +232,7 @@ TEST(FighterKeyboard, AttacksNeedStaminaAboveTenAndNoRunningAttack) {
 }
 
 TEST(FighterKeyboard, StyleIsDrawnOverAllFiveVariants) {
-  Ring ring({.distance = 2.f});
+  TestRing ring(FighterMatch(2.f));
   User_Stats& s = *ring.player.stats;
   s.SetInput = true;
   bool seen[5] = {};
@@ -249,7 +249,7 @@ TEST(FighterKeyboard, StyleIsDrawnOverAllFiveVariants) {
 }
 
 TEST(FighterKeyboard, AxesBecomeSpeedAndDir) {
-  Ring ring({.distance = 2.f});
+  TestRing ring(FighterMatch(2.f));
   User_Stats& s = *ring.player.stats;
   s.SetInput = true;
   ring.input().SetAxis("Vertical", 1.f);
@@ -257,7 +257,7 @@ TEST(FighterKeyboard, AxesBecomeSpeedAndDir) {
   ring.Step();
   EXPECT_FLOAT_EQ(s.Speed, -1.f);
   EXPECT_FLOAT_EQ(s.Dir, -0.5f);
-  EXPECT_FLOAT_EQ(ring.player.anim->GetFloat("X"), -1.f);
+  EXPECT_FLOAT_EQ(ring.player.animator->GetFloat("X"), -1.f);
 }
 
 TEST(FighterMovement, CorrectiveStepsByDistanceAttackAndJoystick) {
@@ -272,7 +272,7 @@ TEST(FighterMovement, CorrectiveStepsByDistanceAttackAndJoystick) {
     bool enemyReaction, playerReaction;
     float perStep;  // along the fighter's own facing
   };
-  const float s = static_cast<float>(Ring::kFrame);
+  const float s = static_cast<float>(TestRing::kStepFrame);
   const Case cases[] = {
       {"player crowding backs off", false, true, 0.4f, 0.f, 100.f, false, false, false, -1.f * s},
       {"player with joystick held", false, true, 0.4f, 0.f, 100.f, true, false, false, 0.f},
@@ -299,23 +299,23 @@ TEST(FighterMovement, CorrectiveStepsByDistanceAttackAndJoystick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ring ring({.distance = c.distance});
-    const Fighter& f = c.enemy ? ring.enemy : ring.player;
+    TestRing ring(FighterMatch(c.distance));
+    const kit::Wrestler& f = c.enemy ? ring.enemy : ring.player;
     f.stats->SetInput = c.setInput;
     f.stats->Stamina = c.stamina;
-    f.anim->SetFloat("Attacking", c.attacking);
-    ring.combo->forEnemyReaction = c.enemyReaction;
-    ring.combo->forPlayerReaction = c.playerReaction;
+    f.animator->SetFloat("Attacking", c.attacking);
+    ring.combos->forEnemyReaction = c.enemyReaction;
+    ring.combos->forPlayerReaction = c.playerReaction;
     if (c.joystickHeld) ring.HoldJoystick({0.f, 0.5f, 0.f});
     EXPECT_NEAR(StepAlongFacing(ring, f), c.perStep, 1e-5f);
   }
 }
 
 TEST(FighterFacing, TurnsLevelTowardsTheTargetInLocomotion) {
-  Ring ring({.distance = 2.f});
-  gp::Transform& me = ring.player.object->transform();
+  TestRing ring(FighterMatch(2.f));
+  gp::Transform& me = ring.player.fighter->transform();
   me.SetRotation(gp::Euler(0.f, 90.f, 0.f));
-  ring.enemy.object->transform().SetPosition({0.f, 0.6f, 2.f});  // taller: no pitch wanted
+  ring.enemy.fighter->transform().SetPosition({0.f, 0.6f, 2.f});  // taller: no pitch wanted
   ring.Step();
   const float afterOne = gp::Angle(me.forward(), gp::kForward);
   EXPECT_LT(afterOne, 90.f);
@@ -337,21 +337,21 @@ TEST(FighterFacing, HoldsStillInCombosOtherStatesAndUnderKeyboardControl) {
                         {"keyboard control", false, "Locomotion", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ring ring({.distance = 2.f});
-    gp::Transform& me = ring.player.object->transform();
+    TestRing ring(FighterMatch(2.f));
+    gp::Transform& me = ring.player.fighter->transform();
     me.SetRotation(gp::Euler(0.f, 90.f, 0.f));
     ComboManager::comboInPlay = c.combo;
     ring.player.stats->SetInput = c.setInput;
-    ring.player.anim->Play(c.state);
+    ring.player.animator->Play(c.state);
     ring.Step(5);
     EXPECT_NEAR(gp::Angle(me.forward(), gp::kRight), 0.f, 1e-3f);
   }
 }
 
 TEST(FighterTarget, FollowsTheRosterIndexesEveryStep) {
-  Ring ring({.distance = 2.f});
-  EXPECT_EQ(ring.player.stats->Target.Get(), ring.enemy.object);
-  EXPECT_EQ(ring.enemy.stats->Target.Get(), ring.player.object);
+  TestRing ring(FighterMatch(2.f));
+  EXPECT_EQ(ring.player.stats->Target.Get(), ring.enemy.fighter);
+  EXPECT_EQ(ring.enemy.stats->Target.Get(), ring.player.fighter);
 
   gp::GameObject* partner = ring.engine().CreateObject("EnemyPartner");
   partner->SetTag("Enemy");
@@ -359,11 +359,11 @@ TEST(FighterTarget, FollowsTheRosterIndexesEveryStep) {
   ring.roster->enemyRand_1 = 1;
   ring.Step();
   EXPECT_EQ(ring.player.stats->Target.Get(), partner);
-  EXPECT_EQ(ring.enemy.stats->Target.Get(), ring.player.object);
+  EXPECT_EQ(ring.enemy.stats->Target.Get(), ring.player.fighter);
 }
 
 TEST(FighterTarget, AnIndexOutsideTheRosterLeavesNoTargetAndWarnsOnce) {
-  Ring ring({.distance = 2.f});
+  TestRing ring(FighterMatch(2.f));
   ring.roster->enemyRand_1 = 5;
   ring.Step(10);
   EXPECT_EQ(ring.player.stats->Target.Get(), nullptr);
@@ -373,7 +373,7 @@ TEST(FighterTarget, AnIndexOutsideTheRosterLeavesNoTargetAndWarnsOnce) {
 
   ring.roster->enemyRand_1 = 0;
   ring.Step();
-  EXPECT_EQ(ring.player.stats->Target.Get(), ring.enemy.object);
+  EXPECT_EQ(ring.player.stats->Target.Get(), ring.enemy.fighter);
 }
 
 TEST(FighterReviveOffer, RaisedOnceForThePlayerBetweenZeroAndTwenty) {
@@ -387,7 +387,7 @@ TEST(FighterReviveOffer, RaisedOnceForThePlayerBetweenZeroAndTwenty) {
                         {"Player", -4.f, false}, {"Enemy", 12.f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tag << " at " << c.health);
-    Ring ring({.distance = 2.f});
+    TestRing ring(FighterMatch(2.f));
     User_Stats& s = std::string(c.tag) == "Player" ? *ring.player.stats : *ring.enemy.stats;
     s.Health = c.health;
     ring.Step();
@@ -399,7 +399,7 @@ TEST(FighterReviveOffer, RaisedOnceForThePlayerBetweenZeroAndTwenty) {
 }
 
 TEST(FighterReviveOffer, NotRaisedAgainAfterARevive) {
-  Ring ring({.distance = 2.f});
+  TestRing ring(FighterMatch(2.f));
   User_Stats& s = *ring.player.stats;
   s.Health = 15.f;
   ring.Step(10);
@@ -420,11 +420,11 @@ TEST(FighterPuppet, FollowsAttackAndAliveState) {
       {0.f, true, true}, {1.f, true, true}, {0.3f, false, false}, {0.f, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "attacking " << c.attacking << " alive " << c.alive);
-    Ring ring({.distance = 2.f});
+    TestRing ring(FighterMatch(2.f));
     // A body of its own, without the hit component that would re-assert Alive.
     gp::GameObject* body = ring.engine().CreateObject("Body");
     auto* anim = body->AddComponent<gp::Animator>();
-    anim->SetController(FighterController());
+    anim->SetController(TinyFighterController());
     auto* stats = body->AddComponent<User_Stats>();
     stats->SetStamina = false;
     auto* puppet = body->AddComponent<gp::Puppet>();
@@ -449,8 +449,8 @@ TEST(FighterPuppet, FollowsAttackAndAliveState) {
 }
 
 TEST(FighterIK, WeightRampsInAndDropsOut) {
-  Ring ring({.distance = 2.f});
-  auto* ik = ring.player.object->AddComponent<IKControl>();
+  TestRing ring(FighterMatch(2.f));
+  auto* ik = ring.player.fighter->AddComponent<IKControl>();
   ik->ikActive = true;
   ring.Step();
   EXPECT_NEAR(ik->WeightValue, 0.02f, 1e-6f);
@@ -468,9 +468,9 @@ TEST(FighterIK, WeightRampsInAndDropsOut) {
 }
 
 TEST(FighterIK, GoalsFollowTheirObjectsScaledByTheWeight) {
-  Ring ring({.distance = 2.f});
-  gp::Animator& anim = *ring.player.anim;
-  auto* ik = ring.player.object->AddComponent<IKControl>();
+  TestRing ring(FighterMatch(2.f));
+  gp::Animator& anim = *ring.player.animator;
+  auto* ik = ring.player.fighter->AddComponent<IKControl>();
   ik->ikActive = true;
   ring.Step(20);
   EXPECT_FLOAT_EQ(anim.GetIKPositionWeight(gp::AvatarIKGoal::LeftHand), 0.f);  // no goal yet

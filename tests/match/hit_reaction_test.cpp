@@ -5,12 +5,12 @@
 
 #include <limits>
 
-#include "tests/match/fighter_fixture.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore::test {
 namespace {
 
-int Plays(Ring& ring, const ClipList& clips) {
+int Plays(TestRing& ring, const ClipList& clips) {
   int n = 0;
   for (const auto& c : clips) n += ring.audio().Count(c->name);
   return n;
@@ -31,7 +31,7 @@ TEST(HitDamage, SetDamageScalesByTheSmallerOverTheLarger) {
       };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "health " << c.health << " stamina " << c.stamina);
-    Ring ring;
+    TestRing ring(FighterMatch());
     ring.player.stats->Health = c.health;
     ring.player.stats->Stamina = c.stamina;
     ring.player.hits->SetDamage(c.base);
@@ -59,16 +59,16 @@ TEST(HitDamage, TakeDamageBySideAndDefendWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.victim << " " << c.damage << " defend " << c.defending);
-    Ring ring;
+    TestRing ring(FighterMatch());
     Defends::isDefend = c.defending;
-    Fighter& v = std::string(c.victim) == "Enemy" ? ring.enemy : ring.player;
+    kit::Wrestler& v = std::string(c.victim) == "Enemy" ? ring.enemy : ring.player;
     v.hits->TakeDamage(c.damage);
     EXPECT_FLOAT_EQ(v.stats->Health, c.healthAfter);
   }
 }
 
 TEST(HitDamage, TakeStaminaDrainsThreeTimes) {
-  Ring ring;
+  TestRing ring(FighterMatch());
   ring.enemy.hits->TakeStamina(4.f);
   EXPECT_FLOAT_EQ(ring.enemy.stats->Stamina, 88.f);
   ring.enemy.hits->CallMethod("TakeStamina", 2);  // as an animation event with a whole number
@@ -85,9 +85,9 @@ TEST(HitKnockOut, AtFiveOrBelowOnceWithThePanelAfterSevenPointSeven) {
                         {"Player", 5.01f, false}, {"Player", 5.f, true}, {"Player", 0.f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.loser << " at " << c.health);
-    Ring ring({.distance = 2.f});
+    TestRing ring(FighterMatch(2.f));
     const bool playerLost = std::string(c.loser) == "Player";
-    Fighter& f = playerLost ? ring.player : ring.enemy;
+    kit::Wrestler& f = playerLost ? ring.player : ring.enemy;
     f.stats->Health = c.health;
     f.stats->Alive = false;
     ring.Step();
@@ -100,10 +100,10 @@ TEST(HitKnockOut, AtFiveOrBelowOnceWithThePanelAfterSevenPointSeven) {
       continue;
     }
     EXPECT_EQ(f.hits->name, c.loser);
-    EXPECT_EQ(ring.combo->winnerPerson, playerLost ? "Enemy" : "Player");
+    EXPECT_EQ(ring.combos->winnerPerson, playerLost ? "Enemy" : "Player");
     EXPECT_EQ(ring.h.log().Count(std::string(c.loser) + " is knocked out", spdlog::level::info), 1);
     // The round end takes the fighters away; the panel still follows.
-    f.object->SetActive(false);
+    f.fighter->SetActive(false);
     ring.Step(383);  // 7.66 s of game time after the knock-out
     EXPECT_EQ(f.hits->requestedPanel(), "");
     ring.Step(3);
@@ -115,7 +115,7 @@ TEST(HitKnockOut, AtFiveOrBelowOnceWithThePanelAfterSevenPointSeven) {
 // A fighter the round end does not take away (a second opponent, or no combo manager at all)
 // keeps its low health in the ring: it is still knocked out once, with one panel.
 TEST(HitKnockOut, StaysDownWhileTheFighterStaysInTheRing) {
-  Ring ring({.distance = 2.f});
+  TestRing ring(FighterMatch(2.f));
   ComboManager::cm_Instance = nullptr;
   ring.enemy.stats->Health = 3.f;
   ring.Step(600);  // the fighter keeps its low health past the panel's time
@@ -128,65 +128,65 @@ TEST(HitKnockOut, StaysDownWhileTheFighterStaysInTheRing) {
 TEST(HitLanded, PlayerHitFlagsClearedOnlyWithTouchControls) {
   for (bool touch : {true, false}) {
     SCOPED_TRACE(touch ? "touch controls shown" : "touch controls hidden");
-    Ring ring;
+    TestRing ring(FighterMatch());
     ring.touchControls->SetActive(touch);
     ring.player.hits->Damage = 6.f;
     ring.player.hits->HitReact(3);
     EXPECT_FLOAT_EQ(ring.enemy.stats->Health, 88.f);
-    EXPECT_FLOAT_EQ(ring.enemy.anim->GetFloat("HitID"), 3.f);
-    EXPECT_TRUE(ring.enemy.anim->GetBool("Hit"));
+    EXPECT_FLOAT_EQ(ring.enemy.animator->GetFloat("HitID"), 3.f);
+    EXPECT_TRUE(ring.enemy.animator->GetBool("Hit"));
     EXPECT_TRUE(ring.player.hits->hitHappend);
-    EXPECT_TRUE(ring.combo->tauntOfEnemy);
-    EXPECT_TRUE(ring.combo->forEnemyReaction);
-    EXPECT_TRUE(ring.combo->forPlayerReaction);
+    EXPECT_TRUE(ring.combos->tauntOfEnemy);
+    EXPECT_TRUE(ring.combos->forEnemyReaction);
+    EXPECT_TRUE(ring.combos->forPlayerReaction);
     EXPECT_TRUE(ring.h.log().Contains("Player hits Enemy for 6.0, Enemy health 88.0"));
     ring.Step();
-    EXPECT_TRUE(ring.enemy.anim->GetCurrentAnimatorStateInfo(0).IsName("HitReact"));
+    EXPECT_TRUE(ring.enemy.animator->GetCurrentAnimatorStateInfo(0).IsName("HitReact"));
 
     ring.Step(76);  // 1.54 s
-    EXPECT_EQ(ring.combo->forPlayerReaction, !touch);
-    EXPECT_TRUE(ring.combo->forEnemyReaction);
+    EXPECT_EQ(ring.combos->forPlayerReaction, !touch);
+    EXPECT_TRUE(ring.combos->forEnemyReaction);
     ring.Step(25);  // 2.04 s
-    EXPECT_EQ(ring.combo->forPlayerReaction, !touch);
-    EXPECT_EQ(ring.combo->forEnemyReaction, !touch);
+    EXPECT_EQ(ring.combos->forPlayerReaction, !touch);
+    EXPECT_EQ(ring.combos->forEnemyReaction, !touch);
   }
 }
 
 TEST(HitLanded, EnemyHitSetsTheTauntAndCountsTowardsItsCombo) {
-  Ring ring;
+  TestRing ring(FighterMatch());
   ring.enemy.hits->Damage = 4.f;
   ring.enemy.hits->HitReact(2);
   EXPECT_FLOAT_EQ(ring.player.stats->Health, 97.f);
-  EXPECT_TRUE(ring.combo->forEnemyReaction);
-  EXPECT_TRUE(ring.combo->tauntOfPlayer);
-  EXPECT_FALSE(ring.combo->forPlayerReaction);
-  EXPECT_EQ(ring.combo->enemyComboCounter, 1);
+  EXPECT_TRUE(ring.combos->forEnemyReaction);
+  EXPECT_TRUE(ring.combos->tauntOfPlayer);
+  EXPECT_FALSE(ring.combos->forPlayerReaction);
+  EXPECT_EQ(ring.combos->enemyComboCounter, 1);
   ring.Step(74);  // 1.48 s
-  EXPECT_TRUE(ring.combo->forEnemyReaction);
+  EXPECT_TRUE(ring.combos->forEnemyReaction);
   ring.Step(2);
-  EXPECT_FALSE(ring.combo->forEnemyReaction);
+  EXPECT_FALSE(ring.combos->forEnemyReaction);
 }
 
 TEST(HitLanded, TheDefendWindowStopsALandedHitsDamageOnly) {
-  Ring ring;
+  TestRing ring(FighterMatch());
   Defends::isDefend = true;
   ring.player.hits->Damage = 6.f;
   ring.player.hits->HitReact(1);
   EXPECT_FLOAT_EQ(ring.enemy.stats->Health, 100.f);
-  EXPECT_TRUE(ring.enemy.anim->GetBool("Hit"));
+  EXPECT_TRUE(ring.enemy.animator->GetBool("Hit"));
   EXPECT_TRUE(ring.player.hits->hitHappend);
-  EXPECT_FLOAT_EQ(ring.rig->ShakeTimer, 0.7f);
+  EXPECT_FLOAT_EQ(ring.cam.rig->ShakeTimer, 0.7f);
   EXPECT_TRUE(ring.h.log().Contains("Player hits Enemy, no damage while defending"));
 }
 
 TEST(HitLanded, AVictimMidAttackTakesTheDamageWithoutFlinching) {
-  Ring ring;
-  ring.enemy.anim->SetFloat("Attacking", 0.4f);
+  TestRing ring(FighterMatch());
+  ring.enemy.animator->SetFloat("Attacking", 0.4f);
   ring.player.hits->Damage = 6.f;
   ring.player.hits->HitReact(1);
   EXPECT_FLOAT_EQ(ring.enemy.stats->Health, 88.f);
-  EXPECT_FALSE(ring.enemy.anim->GetBool("Hit"));
-  EXPECT_FLOAT_EQ(ring.enemy.anim->GetFloat("HitID"), 0.f);
+  EXPECT_FALSE(ring.enemy.animator->GetBool("Hit"));
+  EXPECT_FLOAT_EQ(ring.enemy.animator->GetFloat("HitID"), 0.f);
 }
 
 TEST(HitLanded, SoundsAndShakeByWeight) {
@@ -204,10 +204,10 @@ TEST(HitLanded, SoundsAndShakeByWeight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "damage " << c.damage << " sound " << c.sound);
-    Ring ring;
+    TestRing ring(FighterMatch());
     keys::Sound.Set(ring.engine().Prefs(), c.sound ? "On" : "Off");
     ring.audio().Clear();
-    ring.player.object->transform().SetPosition({0.f, 0.f, 0.1f});
+    ring.player.fighter->transform().SetPosition({0.f, 0.f, 0.1f});
     ring.player.hits->Damage = c.damage;
     ring.player.hits->HitReact(1);
     EXPECT_EQ(ring.audio().Count("HardHitBoom"), c.booms);
@@ -219,22 +219,22 @@ TEST(HitLanded, SoundsAndShakeByWeight) {
         EXPECT_FLOAT_EQ(p.volume, c.lowVolume);
       }
     }
-    EXPECT_FLOAT_EQ(ring.rig->ShakeTimer, c.shakeTimer);
-    EXPECT_FLOAT_EQ(ring.rig->ShakeAmount, c.shakeAmount);
+    EXPECT_FLOAT_EQ(ring.cam.rig->ShakeTimer, c.shakeTimer);
+    EXPECT_FLOAT_EQ(ring.cam.rig->ShakeAmount, c.shakeAmount);
   }
 }
 
 TEST(HitLanded, OnlineHitsDealNothingButStillFeelLikeHits) {
-  Ring ring;
+  TestRing ring(FighterMatch());
   ring.player.hits->Online = true;
   ring.player.hits->Damage = 6.f;
   ring.player.hits->HitReact(1);
   EXPECT_FLOAT_EQ(ring.enemy.stats->Health, 100.f);
   EXPECT_FALSE(ring.player.hits->hitHappend);
-  EXPECT_FALSE(ring.combo->forEnemyReaction);
-  EXPECT_TRUE(ring.enemy.anim->GetBool("Hit"));
+  EXPECT_FALSE(ring.combos->forEnemyReaction);
+  EXPECT_TRUE(ring.enemy.animator->GetBool("Hit"));
   EXPECT_EQ(ring.audio().Count("HardHitBoom"), 1);
-  EXPECT_FLOAT_EQ(ring.rig->ShakeTimer, 0.7f);
+  EXPECT_FLOAT_EQ(ring.cam.rig->ShakeTimer, 0.7f);
 
   ring.enemy.stats->Block = true;
   ring.player.hits->HitReact(1);
@@ -245,7 +245,7 @@ TEST(HitLanded, OnlineHitsDealNothingButStillFeelLikeHits) {
 TEST(HitBlocked, SoundAndStaminaDrainButNoShakeNoEffectNoDamage) {
   for (bool sound : {true, false}) {
     SCOPED_TRACE(sound ? "sound on" : "sound off");
-    Ring ring;
+    TestRing ring(FighterMatch());
     keys::Sound.Set(ring.engine().Prefs(), sound ? "On" : "Off");
     ring.audio().Clear();
     ring.enemy.stats->Block = true;
@@ -256,11 +256,11 @@ TEST(HitBlocked, SoundAndStaminaDrainButNoShakeNoEffectNoDamage) {
     EXPECT_EQ(Plays(ring, ring.blockLow), sound ? 1 : 0);
     for (const auto& p : ring.audio().Plays()) EXPECT_FLOAT_EQ(p.volume, 1.f);
     EXPECT_EQ(Plays(ring, ring.hitLow), 0);
-    EXPECT_FLOAT_EQ(ring.rig->ShakeTimer, 0.f);
-    EXPECT_FALSE(ring.enemy.anim->GetBool("Hit"));
-    EXPECT_FALSE(ring.combo->forEnemyReaction);
+    EXPECT_FLOAT_EQ(ring.cam.rig->ShakeTimer, 0.f);
+    EXPECT_FALSE(ring.enemy.animator->GetBool("Hit"));
+    EXPECT_FALSE(ring.combos->forEnemyReaction);
     ring.player.hits->InitiationOfParticle("RightHand");
-    EXPECT_FALSE(ring.punchVfx->activeSelf());
+    EXPECT_FALSE(ring.effects.punch->activeSelf());
     EXPECT_TRUE(ring.h.log().Contains("Enemy blocks Player's hit"));
   }
 }
@@ -286,13 +286,14 @@ TEST(HitRefused, NothingHappensOutOfReachOnTheGroundOrWhenBlocking) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ring ring({.distance = c.distance});
-    ring.enemy.anim->Play(c.victimState);
+    TestRing ring(FighterMatch(c.distance));
+    ring.enemy.animator->Play(c.victimState);
     ring.Step();  // the attacker sees the victim's state
     ring.PlaceEnemyAt(c.distance);
     ring.player.stats->Block = c.attackerBlocks;
     if (c.victimDown) ring.enemy.hits->WaitForBell();
-    if (c.victimHasNoAnimator) ring.enemy.anim->gameObject().engine().Destroy(ring.enemy.anim);
+    if (c.victimHasNoAnimator)
+      ring.enemy.animator->gameObject().engine().Destroy(ring.enemy.animator);
     if (c.victimHasNoAnimator) ring.Step();
     ring.PlaceEnemyAt(c.distance);
     ring.audio().Clear();
@@ -300,14 +301,14 @@ TEST(HitRefused, NothingHappensOutOfReachOnTheGroundOrWhenBlocking) {
     ring.player.hits->HitReact(1);
     EXPECT_FLOAT_EQ(ring.enemy.stats->Health, 100.f);
     EXPECT_TRUE(ring.audio().entries().empty());
-    EXPECT_FLOAT_EQ(ring.rig->ShakeTimer, 0.f);
+    EXPECT_FLOAT_EQ(ring.cam.rig->ShakeTimer, 0.f);
     EXPECT_FALSE(ring.player.hits->hitHappend);
-    EXPECT_FALSE(ring.combo->forEnemyReaction);
+    EXPECT_FALSE(ring.combos->forEnemyReaction);
   }
 }
 
 TEST(HitRefused, JustInsideReachLands) {
-  Ring ring({.distance = 0.499f});
+  TestRing ring(FighterMatch(0.499f));
   ring.player.hits->Damage = 1.f;
   ring.player.hits->HitReact(1);
   EXPECT_FLOAT_EQ(ring.enemy.stats->Health, 98.f);
@@ -322,13 +323,13 @@ TEST(HitEffect, ImpactEffectAtTheLimbOnceAfterALandedHit) {
       {"LeftHand", false}, {"RightHand", false}, {"LeftLeg", true}, {"RightLeg", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limb);
-    Ring ring;
+    TestRing ring(FighterMatch());
     ring.player.hits->Damage = 2.f;
     ring.player.hits->HitReact(1);
     ring.player.hits->InitiationOfParticle(c.limb);
-    gp::GameObject* shown = c.kick ? ring.kickVfx : ring.punchVfx;
-    gp::GameObject* other = c.kick ? ring.punchVfx : ring.kickVfx;
-    gp::GameObject* limb = &ring.player.object->transform().Find(c.limb)->gameObject();
+    gp::GameObject* shown = c.kick ? ring.effects.kick : ring.effects.punch;
+    gp::GameObject* other = c.kick ? ring.effects.punch : ring.effects.kick;
+    gp::GameObject* limb = &ring.player.fighter->transform().Find(c.limb)->gameObject();
     EXPECT_TRUE(shown->activeSelf());
     EXPECT_FALSE(other->activeSelf());
     EXPECT_NEAR(gp::Distance(shown->transform().position(), limb->transform().position()), 0.f,
@@ -343,21 +344,21 @@ TEST(HitEffect, ImpactEffectAtTheLimbOnceAfterALandedHit) {
 }
 
 TEST(HitEffect, UnknownLimbOrNoLandedHitShowsNothing) {
-  Ring ring;
+  TestRing ring(FighterMatch());
   ring.player.hits->InitiationOfParticle("RightHand");
-  EXPECT_FALSE(ring.punchVfx->activeSelf());
+  EXPECT_FALSE(ring.effects.punch->activeSelf());
 
   ring.player.hits->Damage = 2.f;
   ring.player.hits->HitReact(1);
   ring.player.hits->InitiationOfParticle("Head");
-  EXPECT_FALSE(ring.punchVfx->activeSelf());
-  EXPECT_FALSE(ring.kickVfx->activeSelf());
+  EXPECT_FALSE(ring.effects.punch->activeSelf());
+  EXPECT_FALSE(ring.effects.kick->activeSelf());
   EXPECT_FALSE(ring.player.hits->hitHappend);
   EXPECT_EQ(ring.h.log().Count("no impact point named 'Head'", spdlog::level::warn), 1);
 }
 
 TEST(HitKnockOut, SlowMotionForOnePointSevenSecondsOfGameTime) {
-  Ring ring;
+  TestRing ring(FighterMatch());
   ring.enemy.hits->SlowmotionKO = true;
   ring.enemy.hits->WaitForBell();
   EXPECT_FALSE(ring.enemy.stats->Alive);
@@ -373,7 +374,7 @@ TEST(HitKnockOut, SlowMotionForOnePointSevenSecondsOfGameTime) {
 }
 
 TEST(HitKnockOut, NoSlowMotionWhenSwitchedOff) {
-  Ring ring;
+  TestRing ring(FighterMatch());
   ring.enemy.hits->SlowmotionKO = false;
   ring.enemy.hits->WaitForBell();
   EXPECT_FALSE(ring.enemy.stats->Alive);
@@ -383,7 +384,7 @@ TEST(HitKnockOut, NoSlowMotionWhenSwitchedOff) {
 // A second fall during the slow motion leaves no late restore behind that would cut short a
 // later slow motion (a thrown chair's).
 TEST(HitKnockOut, ASecondFallDoesNotScheduleASecondRestore) {
-  Ring ring;
+  TestRing ring(FighterMatch());
   ring.enemy.hits->SlowmotionKO = true;
   ring.enemy.hits->WaitForBell();
   ring.h.StepSeconds(2.0);  // 1 s of game time
@@ -396,24 +397,26 @@ TEST(HitKnockOut, ASecondFallDoesNotScheduleASecondRestore) {
 }
 
 TEST(HitStartUp, ReactionFlagsClearHalfASecondIn) {
-  Ring ring;
-  ring.combo->forEnemyReaction = true;
-  ring.combo->forPlayerReaction = true;
+  TestRing ring(FighterMatch());
+  ring.combos->forEnemyReaction = true;
+  ring.combos->forPlayerReaction = true;
   auto* late = ring.engine().CreateObject("Late")->AddComponent<HitReaction>();
   ring.Step(25);  // 0.5 s since its first frame
-  EXPECT_TRUE(ring.combo->forEnemyReaction);
+  EXPECT_TRUE(ring.combos->forEnemyReaction);
   ring.Step(2);
-  EXPECT_FALSE(ring.combo->forEnemyReaction);
-  EXPECT_FALSE(ring.combo->forPlayerReaction);
+  EXPECT_FALSE(ring.combos->forEnemyReaction);
+  EXPECT_FALSE(ring.combos->forPlayerReaction);
   EXPECT_FALSE(late->hitHappend);
 }
 
 // The whole path from a key press: the punch clip's events fix the damage, land the hit and
 // show the effect.
 TEST(HitScenario, APunchFromTheKeyboardLandsThroughTheClipEvents) {
-  Ring ring({.withJab = true, .distance = 0.45f});
+  RingOptions o = FighterMatch(0.45f);
+  o.jab = true;
+  TestRing ring(o);
   ring.player.stats->SetInput = true;
-  ring.enemy.object->transform().SetPosition({0.f, 0.f, 0.45f});
+  ring.enemy.fighter->transform().SetPosition({0.f, 0.f, 0.45f});
   ring.enemy.stats->DistanceToStay = 0.1f;  // keep it standing in reach
   ring.player.stats->DistanceToStay = 0.1f;
   ring.input().SetKey("j", true);
@@ -421,7 +424,7 @@ TEST(HitScenario, APunchFromTheKeyboardLandsThroughTheClipEvents) {
   EXPECT_FLOAT_EQ(ring.player.hits->Damage, 6.f);
   EXPECT_FLOAT_EQ(ring.enemy.stats->Health, 88.f);
   EXPECT_EQ(ring.h.log().Count("Player hits Enemy for 6.0, Enemy health 88.0"), 1);
-  EXPECT_EQ(ring.punchVfx->GetComponent<gp::ParticleSystem>()->playCount(), 1);
+  EXPECT_EQ(ring.effects.punch->GetComponent<gp::ParticleSystem>()->playCount(), 1);
   EXPECT_EQ(ring.audio().Count("HardHitBoom"), 1);
 }
 

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/moves/combo_fixture.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore {
 namespace {
 
-using combo_test::ComboRing;
-using combo_test::RingOptions;
+using test::ComboMatch;
+using test::RingOptions;
+using test::TestRing;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -79,15 +80,15 @@ TEST(ComboActorImpact, DamageBySideAndMode) {
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RingOptions o;
+    RingOptions o = ComboMatch();
     o.mode = c.mode;
-    ComboRing ring(o);
+    TestRing ring(o);
     ring.tuning->comboPowerLess = c.power;
     if (!c.tuning) HealthManagerAccordingLevel::h_Instance = nullptr;
     Defends::isDefend = c.defend;
     const auto& side = c.playerSideActor ? ring.players[0] : ring.enemies[0];
 
-    side.side->OnAnimationStart(1);
+    side.comboSide->OnAnimationStart(1);
 
     EXPECT_FLOAT_EQ(ring.players[0].stats->Health, 100.f - c.playerLoss);
     EXPECT_FLOAT_EQ(ring.enemies[0].stats->Health, 100.f - c.enemyLoss);
@@ -96,9 +97,9 @@ TEST(ComboActorImpact, DamageBySideAndMode) {
 }
 
 TEST(ComboActorImpact, TheDamageGoesToTheFightersNowInTheRing) {
-  ComboRing ring;
+  TestRing ring(ComboMatch());
   ring.roster->enemyRand_1 = 1;  // the opponent's partner has come in
-  ring.enemies[0].side->OnAnimationStart(2);
+  ring.enemies[0].comboSide->OnAnimationStart(2);
   EXPECT_FLOAT_EQ(ring.enemies[0].stats->Health, 100.f);
   EXPECT_FLOAT_EQ(ring.enemies[1].stats->Health, 88.f);
 }
@@ -106,24 +107,24 @@ TEST(ComboActorImpact, TheDamageGoesToTheFightersNowInTheRing) {
 TEST(ComboActorImpact, EachImpactNumberHasItsEffectAtTheComboPoint) {
   for (int number = 0; number <= 4; ++number) {
     SCOPED_TRACE("impact " + std::to_string(number));
-    ComboRing ring;
+    TestRing ring(ComboMatch());
     gp::GameObject* actor = ring.enemies[0].actor;
     actor->SetActive(true);
     actor->transform().SetPosition({1.f, 0.f, 2.f});
     actor->transform().SetRotation(gp::Euler(0.f, 90.f, 0.f));
 
-    ring.enemies[0].side->OnAnimationStart(number);
+    ring.enemies[0].comboSide->OnAnimationStart(number);
 
     for (int i = 0; i < 3; ++i) {
-      gp::GameObject* effect = ring.impactVfx[i];
+      gp::GameObject* effect = ring.effects.impacts[i];
       const bool mine = i + 1 == number;
       EXPECT_EQ(effect->activeSelf(), mine) << "effect " << i + 1;
       EXPECT_EQ(effect->GetComponent<gp::ParticleSystem>()->playCount(), mine ? 1 : 0);
       if (!mine) continue;
-      const gp::Vec3 at = ring.enemies[0].vfxPoint->transform().position();
+      const gp::Vec3 at = ring.enemies[0].comboVFXPoint->transform().position();
       EXPECT_NEAR(gp::Distance(effect->transform().position(), at), 0.f, 1e-5f);
       EXPECT_LT(gp::Angle(effect->transform().rotation(),
-                          ring.enemies[0].vfxPoint->transform().rotation()),
+                          ring.enemies[0].comboVFXPoint->transform().rotation()),
                 0.01f);
     }
     // Any number deals the combo's damage; only 1 to 3 show an effect.
@@ -134,7 +135,7 @@ TEST(ComboActorImpact, EachImpactNumberHasItsEffectAtTheComboPoint) {
 // A victim clip: the watched state is reached when "enemyCombo" is set; then "Down" lands,
 // plays the landing sound and completes the combo.
 ControllerPtr VictimWith(const std::string& state, double length, double frameRate) {
-  return combo_test::ParseController(
+  return test::ParseController(
       R"({"name": "Combo1_Victim", "parameters": [
       {"name": "enemyCombo", "kind": "bool"}, {"name": "playerCombo", "kind": "bool"},
       {"name": "Taunt", "kind": "int"}],
@@ -167,34 +168,34 @@ TEST(ComboActorImpact, TheActorsOwnClipDealsTheImpactOnce) {
   };
   for (const ClipCase& c : cases) {
     SCOPED_TRACE(c.state + " " + std::to_string(c.length) + " s at " + std::to_string(c.frameRate));
-    ComboRing ring;
+    TestRing ring(ComboMatch());
     const ControllerPtr victim = VictimWith(c.state, c.length, c.frameRate);
-    ring.combo->playerCombos_Animator.assign(3, ring.Controller("Combo1"));
-    ring.combo->enemiesCombos_Animator.assign(3, victim);
+    ring.combos->playerCombos_Animator.assign(3, ring.Controller("Combo1"));
+    ring.combos->enemiesCombos_Animator.assign(3, victim);
     ASSERT_TRUE(ring.StartCombo("Player"));
     ring.BringActorsTogether();
 
     // Through the watched state and the landing, up to the combo's end.
-    ASSERT_TRUE(ring.StepUntil([&] { return ring.combo->isComboOver; }, c.length + 2.0));
+    ASSERT_TRUE(ring.StepUntil([&] { return ring.combos->isComboOver; }, c.length + 2.0));
     const bool impact = c.effect != 0;
     EXPECT_FLOAT_EQ(ring.enemies[0].stats->Health, impact ? 88.f : 100.f);
     EXPECT_FLOAT_EQ(ring.players[0].stats->Health, 100.f);
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(ring.impactVfx[i]->GetComponent<gp::ParticleSystem>()->playCount(),
+      EXPECT_EQ(ring.effects.impacts[i]->GetComponent<gp::ParticleSystem>()->playCount(),
                 i + 1 == c.effect ? 1 : 0)
           << "effect " << i + 1;
     // The landing sound, and the combo's end cleared the actor for the next combo.
     EXPECT_EQ(ring.Plays("on_ground"), 1);
-    EXPECT_FALSE(ring.enemies[0].side->isStateGet);
+    EXPECT_FALSE(ring.enemies[0].comboSide->isStateGet);
     EXPECT_TRUE(ring.EnemyFighter()->activeSelf());
   }
 }
 
 TEST(ComboActorImpact, NoSecondImpactUntilTheSameActorCompletesItsCombo) {
-  ComboRing ring;
-  OnComboEnemy* victim = ring.enemies[0].side;
+  TestRing ring(ComboMatch());
+  OnComboEnemy* victim = ring.enemies[0].comboSide;
   gp::GameObject* actor = ring.enemies[0].actor;
-  gp::Animator* anim = ComboRing::Anim(actor);
+  gp::Animator* anim = TestRing::Anim(actor);
   const ControllerPtr clip = VictimWith("FLANK_Y", 3.0, 30);
   actor->SetActive(true);
   auto reachImpact = [&] {
@@ -211,18 +212,18 @@ TEST(ComboActorImpact, NoSecondImpactUntilTheSameActorCompletesItsCombo) {
   reachImpact();
   EXPECT_FLOAT_EQ(ring.enemies[0].stats->Health, 88.f);
   // Another actor's completion does not clear this one.
-  ring.players[0].side->OnComboComplete();
+  ring.players[0].comboSide->OnComboComplete();
   actor->SetActive(true);  // the completion put the fighters back
   reachImpact();
   EXPECT_FLOAT_EQ(ring.enemies[0].stats->Health, 88.f);
-  EXPECT_EQ(ring.impactVfx[1]->GetComponent<gp::ParticleSystem>()->playCount(), 1);
+  EXPECT_EQ(ring.effects.impacts[1]->GetComponent<gp::ParticleSystem>()->playCount(), 1);
 
   victim->OnComboComplete();
   EXPECT_FALSE(victim->isStateGet);
   actor->SetActive(true);
   reachImpact();
   EXPECT_FLOAT_EQ(ring.enemies[0].stats->Health, 76.f);
-  EXPECT_EQ(ring.impactVfx[1]->GetComponent<gp::ParticleSystem>()->playCount(), 2);
+  EXPECT_EQ(ring.effects.impacts[1]->GetComponent<gp::ParticleSystem>()->playCount(), 2);
 }
 
 struct SoundCase {
@@ -233,13 +234,13 @@ struct SoundCase {
 TEST(ComboActorEvents, TheLandingSoundFollowsTheSoundSetting) {
   for (const SoundCase& c : std::vector<SoundCase>{{"On", 1}, {"Off", 0}, {"", 0}, {"on", 0}}) {
     SCOPED_TRACE("Sound \"" + c.sound + "\"");
-    RingOptions o;
+    RingOptions o = ComboMatch();
     o.sound = c.sound;
-    ComboRing ring(o);
+    TestRing ring(o);
     gp::GameObject* actor = ring.players[1].actor;
     actor->SetActive(true);
     actor->transform().SetPosition({0.5f, 0.f, 0.25f});
-    ring.players[1].side->soundEffects();
+    ring.players[1].comboSide->soundEffects();
     ASSERT_EQ(ring.Plays("on_ground"), c.plays);
     if (c.plays == 0) continue;
     const auto plays = ring.engine().GetSystem<gp::AudioSystem>().recorder()->Plays("on_ground");
@@ -248,32 +249,32 @@ TEST(ComboActorEvents, TheLandingSoundFollowsTheSoundSetting) {
 }
 
 TEST(ComboActorEvents, TauntAndCompletionReachTheComboManager) {
-  ComboRing ring;
+  TestRing ring(ComboMatch());
   ASSERT_TRUE(ring.StartCombo("Player"));
   ring.BringActorsTogether();
   // The attacker's clip asks for a taunt on the attacker, whichever actor sends it.
-  ring.enemies[0].side->Taunt();
-  const int taunt = ComboRing::Anim(ring.PlayerActor())->GetInteger("Taunt");
+  ring.enemies[0].comboSide->Taunt();
+  const int taunt = TestRing::Anim(ring.PlayerActor())->GetInteger("Taunt");
   EXPECT_GE(taunt, 1);
   EXPECT_LE(taunt, 3);
-  EXPECT_EQ(ComboRing::Anim(ring.EnemyActor())->GetInteger("Taunt"), 0);
+  EXPECT_EQ(TestRing::Anim(ring.EnemyActor())->GetInteger("Taunt"), 0);
 
-  ring.enemies[0].side->OnComboComplete();
-  EXPECT_TRUE(ring.combo->isComboOver);
+  ring.enemies[0].comboSide->OnComboComplete();
+  EXPECT_TRUE(ring.combos->isComboOver);
   EXPECT_TRUE(ring.PlayerFighter()->activeSelf());
   EXPECT_FALSE(ring.PlayerActor()->activeSelf());
 }
 
 TEST(ComboActorEvents, TheClipEventsFindTheirMethodsByName) {
-  ComboRing ring;
-  OnComboEnemy* side = ring.players[0].side;
+  TestRing ring(ComboMatch());
+  OnComboEnemy* side = ring.players[0].comboSide;
   for (const char* name : {"OnAnimationStart", "OnComboComplete", "Taunt", "PlayerLocate",
                            "soundEffects", "AnimationSpeedSlower"})
     EXPECT_TRUE(side->HasMethod(name)) << name;
   // An event with its int argument deals the impact.
-  EXPECT_TRUE(ring.enemies[0].side->CallMethod("OnAnimationStart", gp::Arg(3)));
+  EXPECT_TRUE(ring.enemies[0].comboSide->CallMethod("OnAnimationStart", gp::Arg(3)));
   EXPECT_FLOAT_EQ(ring.enemies[0].stats->Health, 88.f);
-  EXPECT_TRUE(ring.impactVfx[2]->activeSelf());
+  EXPECT_TRUE(ring.effects.impacts[2]->activeSelf());
 }
 
 }  // namespace

@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/moves/combo_fixture.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore {
 namespace {
 
-using combo_test::ComboRing;
-using combo_test::RingOptions;
+using test::ComboMatch;
+using test::RingOptions;
+using test::TestRing;
 
-constexpr double kFrame = ComboRing::kFrame;
+constexpr double kFrame = TestRing::kStepFrame;
 
 std::vector<std::string> Names(const std::vector<ControllerPtr>& list) {
   std::vector<std::string> out;
@@ -25,25 +26,25 @@ std::vector<std::string> Names(const std::vector<ControllerPtr>& list) {
 // ---------------------------------------------------------------- start
 
 TEST(ComboStart, FirstFramePreparesTheMatch) {
-  RingOptions o;
-  o.settle = false;
+  RingOptions o = ComboMatch();
+  o.settleSeconds = 0;
   // Left over from the previous match.
-  o.build = [](ComboRing&) { ComboManager::comboInPlay = true; };
-  ComboRing ring(o);
-  ComboManager* cm = ring.combo;
+  o.build = [](TestRing&) { ComboManager::comboInPlay = true; };
+  TestRing ring(o);
+  ComboManager* cm = ring.combos;
 
   EXPECT_FALSE(ComboManager::comboInPlay);
   EXPECT_EQ(ComboManager::cm_Instance.Get(), cm);
   EXPECT_TRUE(ring.comboButton->activeSelf());
-  EXPECT_TRUE(ring.pivot->activeSelf());
-  EXPECT_TRUE(ComboRing::Anim(ring.pivot)->enabled());
-  EXPECT_EQ(ComboRing::Anim(ring.pivot)->GetInteger("Zoom"), 1);
-  EXPECT_FALSE(ComboRing::Anim(ring.ring)->enabled());
-  EXPECT_FALSE(ComboRing::Anim(ring.rope)->enabled());
+  EXPECT_TRUE(ring.cam.pivot->activeSelf());
+  EXPECT_TRUE(TestRing::Anim(ring.cam.pivot)->enabled());
+  EXPECT_EQ(TestRing::Anim(ring.cam.pivot)->GetInteger("Zoom"), 1);
+  EXPECT_FALSE(TestRing::Anim(ring.arena.ring)->enabled());
+  EXPECT_FALSE(TestRing::Anim(ring.arena.ropes)->enabled());
   EXPECT_FALSE(ring.hint->activeSelf());
   EXPECT_FALSE(ring.secondHint->activeSelf());
-  EXPECT_EQ(keys::P2Player.Get(ring.prefs()), 0);
-  EXPECT_EQ(keys::ComboCount.Get(ring.prefs()), 3);
+  EXPECT_EQ(keys::P2Player.Get(ring.store()), 0);
+  EXPECT_EQ(keys::ComboCount.Get(ring.store()), 3);
   EXPECT_TRUE(cm->ComboDisabler);
   EXPECT_TRUE(cm->hammerAttackHappening);
   EXPECT_FLOAT_EQ(cm->cameraViewValue, 47.f);
@@ -121,17 +122,17 @@ TEST(ComboStart, SlotsComeFromTheLoadout) {
   };
   for (const SlotCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RingOptions o;
+    RingOptions o = ComboMatch();
     o.combos = c.controllers;
     o.combo1 = c.combo1;
     o.combo2 = c.combo2;
     o.combo3 = c.combo3;
-    o.settle = false;
-    ComboRing ring(o);
-    EXPECT_EQ(Names(ring.combo->playerCombos_Animator), c.slots);
+    o.settleSeconds = 0;
+    TestRing ring(o);
+    EXPECT_EQ(Names(ring.combos->playerCombos_Animator), c.slots);
     std::vector<std::string> victims;
     for (const std::string& s : c.slots) victims.push_back(s == "(none)" ? s : s + "_Victim");
-    EXPECT_EQ(Names(ring.combo->enemiesCombos_Animator), victims);
+    EXPECT_EQ(Names(ring.combos->enemiesCombos_Animator), victims);
   }
 }
 
@@ -160,21 +161,21 @@ TEST(ComboGate, HealthRingAndReEntryDecide) {
   };
   for (const GateCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ComboRing ring;
-    ComboManager* cm = ring.combo;
+    TestRing ring(ComboMatch());
+    ComboManager* cm = ring.combos;
     ring.players[0].stats->Health = c.playerHealth;
     ring.enemies[0].stats->Health = c.enemyHealth;
     cm->isEntryCombo = c.entry;
     cm->isPlayerInside = c.playerInside;
     cm->isEnemyInside = c.enemyInside;
-    ComboRing::Anim(ring.PlayerFighter())->SetInteger("PlayerTaunt", 2);
-    ComboRing::Anim(ring.EnemyFighter())->SetInteger("EnemyTaunt", 3);
+    TestRing::Anim(ring.PlayerFighter())->SetInteger("PlayerTaunt", 2);
+    TestRing::Anim(ring.EnemyFighter())->SetInteger("EnemyTaunt", 3);
 
     cm->OnComboClick(c.person);
 
     EXPECT_EQ(ComboManager::comboInPlay, c.starts);
-    EXPECT_EQ(ComboRing::Anim(ring.PlayerFighter())->GetInteger("PlayerTaunt"), c.starts ? 0 : 2);
-    EXPECT_EQ(ComboRing::Anim(ring.EnemyFighter())->GetInteger("EnemyTaunt"), c.starts ? 0 : 3);
+    EXPECT_EQ(TestRing::Anim(ring.PlayerFighter())->GetInteger("PlayerTaunt"), c.starts ? 0 : 2);
+    EXPECT_EQ(TestRing::Anim(ring.EnemyFighter())->GetInteger("EnemyTaunt"), c.starts ? 0 : 3);
     ring.StepSeconds(0.5);
     EXPECT_EQ(cm->isComboActive, c.starts);
     EXPECT_EQ(ring.PlayerFighter()->activeSelf(), !c.starts);
@@ -187,11 +188,11 @@ TEST(ComboGate, HealthRingAndReEntryDecide) {
 TEST(ComboFlow, ActorsTakeOverThenGiveTheFightersBack) {
   for (const std::string person : {"Player", "Enemy"}) {
     SCOPED_TRACE(person);
-    ComboRing ring;
-    ComboManager* cm = ring.combo;
+    TestRing ring(ComboMatch());
+    ComboManager* cm = ring.combos;
     ring.UseCombo("Combo2");
     const bool mine = person == "Player";
-    keys::ComboHint.Set(ring.prefs(), 0);
+    keys::ComboHint.Set(ring.store(), 0);
     gp::GameObject* pf = ring.PlayerFighter();
     gp::GameObject* ef = ring.EnemyFighter();
     pf->transform().SetPosition({0.4f, 0.f, -1.1f});
@@ -209,15 +210,15 @@ TEST(ComboFlow, ActorsTakeOverThenGiveTheFightersBack) {
     EXPECT_TRUE(ea->activeSelf());
     EXPECT_FALSE(pf->activeSelf());
     EXPECT_FALSE(ef->activeSelf());
-    EXPECT_NEAR(gp::Distance(ComboRing::Pos(pa), ComboRing::Pos(pf)), 0.f, 1e-5f);
-    EXPECT_NEAR(gp::Distance(ComboRing::Pos(ea), ComboRing::Pos(ef)), 0.f, 1e-5f);
-    EXPECT_GT(ComboRing::Facing(pa, ea), 0.999f);
-    EXPECT_GT(ComboRing::Facing(ea, pa), 0.999f);
+    EXPECT_NEAR(gp::Distance(TestRing::Pos(pa), TestRing::Pos(pf)), 0.f, 1e-5f);
+    EXPECT_NEAR(gp::Distance(TestRing::Pos(ea), TestRing::Pos(ef)), 0.f, 1e-5f);
+    EXPECT_GT(TestRing::Facing(pa, ea), 0.999f);
+    EXPECT_GT(TestRing::Facing(ea, pa), 0.999f);
     // The attacker's side plays the slot's attacker controller.
-    EXPECT_EQ(ComboRing::ControllerOf(mine ? pa : ea), "Combo2");
-    EXPECT_EQ(ComboRing::ControllerOf(mine ? ea : pa), "Combo2_Victim");
-    EXPECT_EQ(ComboRing::Anim(ring.pivot)->GetInteger("Zoom"), 2);
-    EXPECT_EQ(keys::ComboHint.Get(ring.prefs()), mine ? 2 : 0);
+    EXPECT_EQ(TestRing::ControllerOf(mine ? pa : ea), "Combo2");
+    EXPECT_EQ(TestRing::ControllerOf(mine ? ea : pa), "Combo2_Victim");
+    EXPECT_EQ(TestRing::Anim(ring.cam.pivot)->GetInteger("Zoom"), 2);
+    EXPECT_EQ(keys::ComboHint.Get(ring.store()), mine ? 2 : 0);
     EXPECT_FALSE(ring.comboButton->activeSelf());
     EXPECT_FALSE(cm->ComboDisabler);
 
@@ -227,10 +228,10 @@ TEST(ComboFlow, ActorsTakeOverThenGiveTheFightersBack) {
     ring.BringActorsTogether();
     EXPECT_FALSE(cm->isComboActive);
     EXPECT_EQ(cm->isPostioned, mine);
-    EXPECT_TRUE(ComboRing::Anim(pa)->GetBool(mine ? "playerCombo" : "enemyCombo"));
-    EXPECT_FALSE(ComboRing::Anim(pa)->GetBool(mine ? "enemyCombo" : "playerCombo"));
-    EXPECT_TRUE(ComboRing::Anim(ea)->GetBool(mine ? "enemyCombo" : "playerCombo"));
-    EXPECT_FALSE(ComboRing::Anim(ea)->GetBool(mine ? "playerCombo" : "enemyCombo"));
+    EXPECT_TRUE(TestRing::Anim(pa)->GetBool(mine ? "playerCombo" : "enemyCombo"));
+    EXPECT_FALSE(TestRing::Anim(pa)->GetBool(mine ? "enemyCombo" : "playerCombo"));
+    EXPECT_TRUE(TestRing::Anim(ea)->GetBool(mine ? "enemyCombo" : "playerCombo"));
+    EXPECT_FALSE(TestRing::Anim(ea)->GetBool(mine ? "playerCombo" : "enemyCombo"));
 
     // The combo ends: the victim lies on the mat and the fighters come back where the actors are.
     ring.StepSeconds(2.0);
@@ -242,8 +243,8 @@ TEST(ComboFlow, ActorsTakeOverThenGiveTheFightersBack) {
     cm->onAnimationComplete();
     const gp::Vec3 victimAt = mine ? gp::Vec3{0.1f, 0.3f, 0.7f} : gp::Vec3{0.3f, 0.3f, -0.2f};
     const gp::Vec3 attackerAt = mine ? gp::Vec3{0.3f, 0.9f, -0.2f} : gp::Vec3{0.1f, 1.1f, 0.7f};
-    EXPECT_NEAR(gp::Distance(ComboRing::Pos(mine ? ef : pf), victimAt), 0.f, 1e-5f);
-    EXPECT_NEAR(gp::Distance(ComboRing::Pos(mine ? pf : ef), attackerAt), 0.f, 1e-5f);
+    EXPECT_NEAR(gp::Distance(TestRing::Pos(mine ? ef : pf), victimAt), 0.f, 1e-5f);
+    EXPECT_NEAR(gp::Distance(TestRing::Pos(mine ? pf : ef), attackerAt), 0.f, 1e-5f);
     EXPECT_LT(gp::Angle(pf->transform().rotation(), paTurn), 0.01f);
     EXPECT_TRUE(pf->activeSelf());
     EXPECT_TRUE(ef->activeSelf());
@@ -252,7 +253,7 @@ TEST(ComboFlow, ActorsTakeOverThenGiveTheFightersBack) {
     EXPECT_FALSE(Defends::isDefend);
     EXPECT_TRUE(cm->comboPerson.empty());
     EXPECT_FLOAT_EQ(cm->cameraViewValue, 47.f);
-    EXPECT_EQ(ComboRing::Anim(ring.pivot)->GetInteger("Zoom"), 1);
+    EXPECT_EQ(TestRing::Anim(ring.cam.pivot)->GetInteger("Zoom"), 1);
     EXPECT_TRUE(cm->isComboOver);
     EXPECT_FALSE(cm->isComboActive);
 
@@ -265,13 +266,13 @@ TEST(ComboFlow, ActorsTakeOverThenGiveTheFightersBack) {
 }
 
 TEST(ComboFlow, ComboInPlayLasts6Point4SecondsWhateverTheAnimation) {
-  ComboRing ring;
-  ring.combo->OnComboClick("Player");
+  TestRing ring(ComboMatch());
+  ring.combos->OnComboClick("Player");
   const double start = ring.Now();
   EXPECT_TRUE(ComboManager::comboInPlay);
   ring.StepSeconds(1.0);
   ring.BringActorsTogether();
-  ring.combo->onAnimationComplete();  // a short combo, over long before the timer
+  ring.combos->onAnimationComplete();  // a short combo, over long before the timer
   ASSERT_TRUE(ring.StepUntil([] { return !ComboManager::comboInPlay; }, 7.0));
   EXPECT_NEAR(ring.Now() - start, 6.4, 2 * kFrame + 1e-6);
 }
@@ -284,14 +285,14 @@ struct ButtonHideCase {
 TEST(ComboFlow, TheComboButtonStaysHiddenFromTheSwap) {
   for (const ButtonHideCase& c : std::vector<ButtonHideCase>{{"Player", 12.0}, {"Enemy", 10.0}}) {
     SCOPED_TRACE(c.person);
-    ComboRing ring;
+    TestRing ring(ComboMatch());
     ASSERT_TRUE(ring.StartCombo(c.person));
     const double swap = ring.Now();
     ring.BringActorsTogether();
-    ring.combo->onAnimationComplete();  // the fighter is back, the button still waits
+    ring.combos->onAnimationComplete();  // the fighter is back, the button still waits
     ASSERT_TRUE(ring.StepUntil([&] { return ring.comboButton->activeSelf(); }, 13.0));
     EXPECT_NEAR(ring.Now() - swap, c.hidden, 2 * kFrame + 1e-6);
-    EXPECT_TRUE(ring.combo->ComboDisabler);
+    EXPECT_TRUE(ring.combos->ComboDisabler);
   }
 }
 
@@ -332,9 +333,9 @@ TEST(ComboContact, EffectDelaysByComboNameSideAndHealth) {
   for (const ContactCase& c : cases) {
     SCOPED_TRACE(c.combo + " by " + c.person + " at player health " +
                  std::to_string(c.playerHealth));
-    RingOptions o;
+    RingOptions o = ComboMatch();
     o.combos = {"Combo1", "Combo2", "Combo3", "Combo4", "Combo5", "Combo9"};
-    ComboRing ring(o);
+    TestRing ring(o);
     ring.UseCombo(c.combo);
     ring.players[0].stats->Health = c.playerHealth;
     ASSERT_TRUE(ring.StartCombo(c.person));
@@ -349,11 +350,12 @@ TEST(ComboContact, EffectDelaysByComboNameSideAndHealth) {
       const double after = ring.LastVibration() - contact;
       EXPECT_GE(after, c.effectAfter - 1e-6);
       EXPECT_LT(after, c.effectAfter + 2 * kFrame + 1e-6);
-      EXPECT_TRUE(ring.comboVfx->activeSelf());
-      EXPECT_EQ(ring.comboVfx->GetComponent<gp::ParticleSystem>()->playCount(), 1);
-      EXPECT_NEAR(gp::Distance(ComboRing::Pos(ring.comboVfx), ComboRing::Pos(victim)), 0.f, 1e-5f);
+      EXPECT_TRUE(ring.effects.combo->activeSelf());
+      EXPECT_EQ(ring.effects.combo->GetComponent<gp::ParticleSystem>()->playCount(), 1);
+      EXPECT_NEAR(gp::Distance(TestRing::Pos(ring.effects.combo), TestRing::Pos(victim)), 0.f,
+                  1e-5f);
     } else {
-      EXPECT_EQ(ring.comboVfx->GetComponent<gp::ParticleSystem>()->playCount(), 0);
+      EXPECT_EQ(ring.effects.combo->GetComponent<gp::ParticleSystem>()->playCount(), 0);
     }
     EXPECT_EQ(Defends::isDefend, c.defend);
     EXPECT_EQ(ring.Plays("throw"), c.throwSound ? 1 : 0);
@@ -376,51 +378,52 @@ TEST(ComboContact, WaitForPauseOpensTheDefendWindowBelow30) {
   };
   for (const PauseCase& c : cases) {
     SCOPED_TRACE(c.person + " at " + std::to_string(c.playerHealth));
-    ComboRing ring;
+    TestRing ring(ComboMatch());
     ring.UseCombo("Combo3");
     ring.players[0].stats->Health = c.playerHealth;
-    ring.combo->comboPerson = c.person;
-    ring.combo->WaitForPause();
+    ring.combos->comboPerson = c.person;
+    ring.combos->WaitForPause();
     EXPECT_EQ(Defends::isDefend, c.defend);
-    EXPECT_EQ(ring.combo->IsInvoking("OnComboAttackVfx"), c.effectScheduled);
+    EXPECT_EQ(ring.combos->IsInvoking("OnComboAttackVfx"), c.effectScheduled);
   }
 }
 
 TEST(ComboContact, TheImpactEffectWaitsOutTheDefendFlag) {
-  ComboRing ring;
+  TestRing ring(ComboMatch());
   ring.players[0].actor->SetActive(true);
   ring.enemies[0].actor->SetActive(true);
-  ring.combo->comboPerson = "Enemy";
+  ring.combos->comboPerson = "Enemy";
   Defends::isDefend = true;
-  ring.combo->OnComboAttackVfx();
+  ring.combos->OnComboAttackVfx();
   EXPECT_EQ(ring.Vibrations(), 0);
-  EXPECT_FALSE(ring.comboVfx->activeSelf());
+  EXPECT_FALSE(ring.effects.combo->activeSelf());
 
   // A missed window schedules the effect again from the moment it closes.
   Defends::isDefend = false;
   ring.UseCombo("Combo2");
-  ring.combo->OnComboEffect();
+  ring.combos->OnComboEffect();
   const double from = ring.Now();
   ASSERT_TRUE(ring.StepUntil([&] { return ring.Vibrations() > 0; }, 1.0));
   EXPECT_NEAR(ring.LastVibration() - from, 0.66, kFrame + 1e-6);
-  EXPECT_NEAR(gp::Distance(ComboRing::Pos(ring.comboVfx), ComboRing::Pos(ring.PlayerActor())), 0.f,
-              1e-5f);
+  EXPECT_NEAR(gp::Distance(TestRing::Pos(ring.effects.combo), TestRing::Pos(ring.PlayerActor())),
+              0.f, 1e-5f);
 }
 
 TEST(ComboContact, EachImpactShakesTheRingForHalfASecond) {
-  ComboRing ring;
-  for (gp::GameObject* o : {ring.ring, ring.rope}) ComboRing::Anim(o)->SetBool("Exit", true);
-  ring.combo->Vibrate();
+  TestRing ring(ComboMatch());
+  for (gp::GameObject* o : {ring.arena.ring, ring.arena.ropes})
+    TestRing::Anim(o)->SetBool("Exit", true);
+  ring.combos->Vibrate();
   EXPECT_EQ(ring.Vibrations(), 1);
-  for (gp::GameObject* o : {ring.ring, ring.rope}) {
-    EXPECT_TRUE(ComboRing::Anim(o)->enabled());
-    EXPECT_FALSE(ComboRing::Anim(o)->GetBool("Exit"));
+  for (gp::GameObject* o : {ring.arena.ring, ring.arena.ropes}) {
+    EXPECT_TRUE(TestRing::Anim(o)->enabled());
+    EXPECT_FALSE(TestRing::Anim(o)->GetBool("Exit"));
   }
   ring.StepSeconds(0.46);
-  EXPECT_TRUE(ComboRing::Anim(ring.ring)->enabled());
+  EXPECT_TRUE(TestRing::Anim(ring.arena.ring)->enabled());
   ring.StepSeconds(0.06);
-  EXPECT_FALSE(ComboRing::Anim(ring.ring)->enabled());
-  EXPECT_FALSE(ComboRing::Anim(ring.rope)->enabled());
+  EXPECT_FALSE(TestRing::Anim(ring.arena.ring)->enabled());
+  EXPECT_FALSE(TestRing::Anim(ring.arena.ropes)->enabled());
 }
 
 struct SoundCase {
@@ -431,19 +434,19 @@ struct SoundCase {
 TEST(ComboContact, WithSoundOffOnlyTheThrowSoundGoesSilent) {
   for (const SoundCase& c : std::vector<SoundCase>{{"On", 1}, {"Off", 0}, {"", 0}, {"ON", 0}}) {
     SCOPED_TRACE("Sound \"" + c.sound + "\"");
-    RingOptions o;
+    RingOptions o = ComboMatch();
     o.sound = c.sound;
-    ComboRing ring(o);
+    TestRing ring(o);
     ring.UseCombo("Combo1");
     ASSERT_TRUE(ring.StartCombo("Player"));
     ring.BringActorsTogether();
     ASSERT_TRUE(ring.StepUntil([&] { return ring.Vibrations() > 0; }, 2.0));
     EXPECT_EQ(ring.Plays("throw"), c.throws);
-    EXPECT_TRUE(ComboRing::Anim(ring.ring)->enabled());
-    EXPECT_TRUE(ring.comboVfx->activeSelf());
+    EXPECT_TRUE(TestRing::Anim(ring.arena.ring)->enabled());
+    EXPECT_TRUE(ring.effects.combo->activeSelf());
     if (c.throws) {
       const auto plays = ring.engine().GetSystem<gp::AudioSystem>().recorder()->Plays("throw");
-      EXPECT_NEAR(gp::Distance(plays.front().position, ring.combo->transform().position()), 0.f,
+      EXPECT_NEAR(gp::Distance(plays.front().position, ring.combos->transform().position()), 0.f,
                   1e-5f);
     }
   }
@@ -470,40 +473,40 @@ TEST(OpponentComboTurn, EverySecondLandedHitTossesACoin) {
   };
   for (const CounterCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ComboRing ring;
+    TestRing ring(ComboMatch());
     ring.EnemyFighter()->SetActive(c.opponentActive);
-    ring.combo->comboRandForEnemy = -1;
-    ring.combo->enemyComboCounter = c.counter;
+    ring.combos->comboRandForEnemy = -1;
+    ring.combos->enemyComboCounter = c.counter;
     ring.Step(1);
-    EXPECT_EQ(ring.combo->enemyComboCounter, c.after);
-    EXPECT_EQ(ring.combo->comboRandForEnemy != -1, c.toss);
+    EXPECT_EQ(ring.combos->enemyComboCounter, c.after);
+    EXPECT_EQ(ring.combos->comboRandForEnemy != -1, c.toss);
     if (c.toss) {
-      EXPECT_EQ(ComboManager::comboInPlay, ring.combo->comboRandForEnemy == 0);
+      EXPECT_EQ(ComboManager::comboInPlay, ring.combos->comboRandForEnemy == 0);
     }
   }
 }
 
 TEST(OpponentComboTurn, HeadsStartsTheOpponentsComboTailsDoesNot) {
-  ComboRing ring;
+  TestRing ring(ComboMatch());
   int heads = 0, tails = 0;
   for (int turn = 0; turn < 16; ++turn) {
     SCOPED_TRACE("turn " + std::to_string(turn));
     ComboManager::comboInPlay = false;
-    ring.combo->enemyComboCounter = 2;
+    ring.combos->enemyComboCounter = 2;
     ring.Step(1);
-    ASSERT_EQ(ring.combo->enemyComboCounter, 0);
-    const bool started = ring.combo->comboRandForEnemy == 0;
+    ASSERT_EQ(ring.combos->enemyComboCounter, 0);
+    const bool started = ring.combos->comboRandForEnemy == 0;
     EXPECT_EQ(ComboManager::comboInPlay, started);
     ring.StepSeconds(0.5);
-    EXPECT_EQ(ring.combo->isComboActive, started);
+    EXPECT_EQ(ring.combos->isComboActive, started);
     if (started) {
       ++heads;
-      EXPECT_EQ(ring.combo->comboPerson, "Enemy");
+      EXPECT_EQ(ring.combos->comboPerson, "Enemy");
       ring.BringActorsTogether();
-      ring.combo->onAnimationComplete();
+      ring.combos->onAnimationComplete();
       // Back to the corners for the next turn.
-      ring.PlayerFighter()->transform().SetPosition(ComboRing::kPlayerAt);
-      ring.EnemyFighter()->transform().SetPosition(ComboRing::kEnemyAt);
+      ring.PlayerFighter()->transform().SetPosition(ring.PlayerAt());
+      ring.EnemyFighter()->transform().SetPosition(ring.EnemyAt());
     } else {
       ++tails;
       EXPECT_TRUE(ring.EnemyFighter()->activeSelf());
@@ -533,12 +536,12 @@ TEST(Taunts, TheHitterTauntsOnceTheFightersPart) {
   };
   for (const TauntCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ComboRing ring;
-    ComboManager* cm = ring.combo;
+    TestRing ring(ComboMatch());
+    ComboManager* cm = ring.combos;
     ring.PlayerFighter()->transform().SetPosition({0.f, 0.f, 0.f});
     ring.EnemyFighter()->transform().SetPosition({0.f, 0.f, c.apart});
-    gp::Animator* pa = ComboRing::Anim(ring.PlayerFighter());
-    gp::Animator* ea = ComboRing::Anim(ring.EnemyFighter());
+    gp::Animator* pa = TestRing::Anim(ring.PlayerFighter());
+    gp::Animator* ea = TestRing::Anim(ring.EnemyFighter());
     cm->tauntOfEnemy = c.playerLanded;
     cm->tauntOfPlayer = c.opponentLanded;
     ring.Step(1);
@@ -583,13 +586,13 @@ TEST(Taunts, TheComboAttackerTauntsOnTheClipsCall) {
   for (const ActorTauntCase& c :
        std::vector<ActorTauntCase>{{"Player", 0}, {"Enemy", 1}, {"", -1}}) {
     SCOPED_TRACE("comboPerson \"" + c.person + "\"");
-    ComboRing ring;
+    TestRing ring(ComboMatch());
     ring.PlayerActor()->SetActive(true);
     ring.EnemyActor()->SetActive(true);
-    ring.combo->comboPerson = c.person;
-    ring.combo->OnTauntCall();
-    const int values[2] = {ComboRing::Anim(ring.PlayerActor())->GetInteger("Taunt"),
-                           ComboRing::Anim(ring.EnemyActor())->GetInteger("Taunt")};
+    ring.combos->comboPerson = c.person;
+    ring.combos->OnTauntCall();
+    const int values[2] = {TestRing::Anim(ring.PlayerActor())->GetInteger("Taunt"),
+                           TestRing::Anim(ring.EnemyActor())->GetInteger("Taunt")};
     for (int i = 0; i < 2; ++i) {
       if (i == c.actorWithTaunt) {
         EXPECT_GE(values[i], 1);
@@ -620,41 +623,41 @@ TEST(ComboButton, ShownOnlyWhenAComboCouldStart) {
   };
   for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ComboRing ring;
-    ring.combo->ComboDisabler = c.disabler;
+    TestRing ring(ComboMatch());
+    ring.combos->ComboDisabler = c.disabler;
     ring.PlayerFighter()->SetActive(c.fighterActive);
-    ring.combo->isPlayerInside = c.playerInside;
-    ring.combo->isEnemyInside = c.enemyInside;
+    ring.combos->isPlayerInside = c.playerInside;
+    ring.combos->isEnemyInside = c.enemyInside;
     ring.Step(1);
     EXPECT_EQ(ring.comboButton->activeSelf(), c.visible);
   }
 }
 
 TEST(ComboButton, HiddenForTheGivenTime) {
-  ComboRing ring;
-  ring.combo->PlayerComboButtonNonIteractive(1.5f);
+  TestRing ring(ComboMatch());
+  ring.combos->PlayerComboButtonNonIteractive(1.5f);
   EXPECT_FALSE(ring.comboButton->activeSelf());
-  EXPECT_FALSE(ring.combo->ComboDisabler);
+  EXPECT_FALSE(ring.combos->ComboDisabler);
   ring.StepSeconds(1.46);
   EXPECT_FALSE(ring.comboButton->activeSelf());
   ring.StepSeconds(0.06);
-  EXPECT_TRUE(ring.combo->ComboDisabler);
+  EXPECT_TRUE(ring.combos->ComboDisabler);
   EXPECT_TRUE(ring.comboButton->activeSelf());
 }
 
 // ---------------------------------------------------------------- slow motion and field of view
 
 TEST(ComboSlowMotion, BothActorsSlowDownFor0Point6Seconds) {
-  ComboRing ring;
+  TestRing ring(ComboMatch());
   ASSERT_TRUE(ring.StartCombo("Player"));
-  ring.combo->AnimationSpeedSlower();
+  ring.combos->AnimationSpeedSlower();
   for (gp::GameObject* a : {ring.PlayerActor(), ring.EnemyActor()})
-    EXPECT_FLOAT_EQ(ComboRing::Anim(a)->speed(), 0.6f);
+    EXPECT_FLOAT_EQ(TestRing::Anim(a)->speed(), 0.6f);
   ring.StepSeconds(0.56);
-  EXPECT_FLOAT_EQ(ComboRing::Anim(ring.PlayerActor())->speed(), 0.6f);
+  EXPECT_FLOAT_EQ(TestRing::Anim(ring.PlayerActor())->speed(), 0.6f);
   ring.StepSeconds(0.06);
   for (gp::GameObject* a : {ring.PlayerActor(), ring.EnemyActor()})
-    EXPECT_FLOAT_EQ(ComboRing::Anim(a)->speed(), 1.f);
+    EXPECT_FLOAT_EQ(TestRing::Anim(a)->speed(), 1.f);
 }
 
 struct ZoomCase {
@@ -670,13 +673,13 @@ TEST(ComboFieldOfView, StepsBetween44And56) {
       {55.5f, true, 1, 55.5f}, {47.f, false, 20, 44.f},  {45.f, false, 1, 44.f},
       {44.f, false, 1, 44.f},  {44.5f, false, 1, 44.5f},
   };
-  ComboRing ring;
+  TestRing ring(ComboMatch());
   for (const ZoomCase& c : cases) {
-    ring.combo->cameraViewValue = c.from;
+    ring.combos->cameraViewValue = c.from;
     // The scene's zoom controls reach these by name.
     for (int i = 0; i < c.steps; ++i)
-      ASSERT_TRUE(ring.combo->CallMethod(c.out ? "CameraZoomOut" : "CameraZoomIn"));
-    EXPECT_FLOAT_EQ(ring.combo->cameraViewValue, c.to)
+      ASSERT_TRUE(ring.combos->CallMethod(c.out ? "CameraZoomOut" : "CameraZoomIn"));
+    EXPECT_FLOAT_EQ(ring.combos->cameraViewValue, c.to)
         << c.from << (c.out ? " out " : " in ") << c.steps;
   }
 }
@@ -684,7 +687,7 @@ TEST(ComboFieldOfView, StepsBetween44And56) {
 // ---------------------------------------------------------------- reached by name
 
 TEST(ComboManagerByName, EveryMethodTheSceneClipsAndTimersCallIsExposed) {
-  ComboRing ring;
+  TestRing ring(ComboMatch());
   for (const char* name : {"OnComboClick",
                            "EnemyComboTurnOn",
                            "OnComboAttackVfx",
@@ -712,9 +715,9 @@ TEST(ComboManagerByName, EveryMethodTheSceneClipsAndTimersCallIsExposed) {
                            "SE_Entry",
                            "RoundEnd",
                            "WaitForLoser"})
-    EXPECT_TRUE(ring.combo->HasMethod(name)) << name;
+    EXPECT_TRUE(ring.combos->HasMethod(name)) << name;
   // The combo button's call, with its argument.
-  EXPECT_TRUE(ring.combo->CallMethod("OnComboClick", gp::Arg(std::string("Player"))));
+  EXPECT_TRUE(ring.combos->CallMethod("OnComboClick", gp::Arg(std::string("Player"))));
   EXPECT_TRUE(ComboManager::comboInPlay);
 }
 

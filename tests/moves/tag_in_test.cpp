@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/moves/combo_fixture.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore {
 namespace {
 
-using combo_test::ComboRing;
-using combo_test::RingOptions;
+using test::ComboMatch;
+using test::RingOptions;
+using test::TestRing;
 
-constexpr double kFrame = ComboRing::kFrame;
+constexpr double kFrame = TestRing::kStepFrame;
 const gp::Vec3 kTagCloseUp{1.87f, 1.76f, -7.15f};
 const gp::Vec3 kTagCloseUpTurn{7.6f, -0.4f, -1.076f};
 
@@ -23,46 +24,49 @@ float Gap(const gp::Vec3& a, const gp::Vec3& b) {
 
 // One player tag-in from the call to the partner's opening combo, checking every phase. The
 // wrestler in the ring is `out`, the partner `in`.
-void PlayerTagIn(ComboRing& ring, int out, int in) {
-  ComboManager* cm = ring.combo;
+void PlayerTagIn(TestRing& ring, int out, int in) {
+  ComboManager* cm = ring.combos;
   LevelManager* r = ring.roster;
-  const combo_test::Wrestler& leaving = ring.players[static_cast<std::size_t>(out)];
-  const combo_test::Wrestler& entering = ring.players[static_cast<std::size_t>(in)];
-  const gp::Vec3 partnerWaitsAt = ComboRing::Pos(entering.standby);
+  const kit::Wrestler& leaving = ring.players[static_cast<std::size_t>(out)];
+  const kit::Wrestler& entering = ring.players[static_cast<std::size_t>(in)];
+  const gp::Vec3 partnerWaitsAt = TestRing::Pos(entering.standby);
   const bool changeBefore = cm->isPlayerChange;
 
   cm->SecondPlayerCall();
   EXPECT_EQ(r->s_playerRand, in);
-  EXPECT_EQ(keys::SecondHint.Get(ring.prefs()), 2);
-  EXPECT_EQ(keys::P2Player.Get(ring.prefs()), 2);
+  EXPECT_EQ(keys::SecondHint.Get(ring.store()), 2);
+  EXPECT_EQ(keys::P2Player.Get(ring.store()), 2);
   EXPECT_TRUE(leaving.actor->activeSelf());
   EXPECT_FALSE(leaving.fighter->activeSelf());
   EXPECT_TRUE(ring.EnemyActor()->activeSelf());
   EXPECT_FALSE(ring.EnemyFighter()->activeSelf());
-  EXPECT_EQ(ComboRing::ControllerOf(leaving.actor), "HandTouch");
-  EXPECT_EQ(ComboRing::ControllerOf(ring.EnemyActor()), "idleState");
-  EXPECT_GT(ComboRing::Facing(leaving.actor, ring.tempPos), 0.999f);
+  EXPECT_EQ(TestRing::ControllerOf(leaving.actor), "HandTouch");
+  EXPECT_EQ(TestRing::ControllerOf(ring.EnemyActor()), "idleState");
+  EXPECT_GT(TestRing::Facing(leaving.actor, ring.tempPos), 0.999f);
   EXPECT_TRUE(cm->isSecondCall);
-  EXPECT_TRUE(ring.closeUpPosition->enabled());
-  EXPECT_TRUE(ring.closeUpRotation->enabled());
-  EXPECT_LT(Gap(ring.closeUpPosition->to, kTagCloseUp), 1e-5f);
-  EXPECT_LT(Gap(ring.closeUpRotation->to, kTagCloseUpTurn), 1e-5f);
+  EXPECT_TRUE(ring.cam.closeUpPosition->enabled());
+  EXPECT_TRUE(ring.cam.closeUpRotation->enabled());
+  EXPECT_LT(Gap(ring.cam.closeUpPosition->to, kTagCloseUp), 1e-5f);
+  EXPECT_LT(Gap(ring.cam.closeUpRotation->to, kTagCloseUpTurn), 1e-5f);
   EXPECT_LT(Gap(cm->lastPos, kTagCloseUp), 1e-5f);
   EXPECT_LT(Gap(cm->lastRot, kTagCloseUpTurn), 1e-5f);
 
   // Walking to the spot: 0.55 away is not there, 0.5 is.
-  leaving.actor->transform().SetPosition(ComboRing::kTagSpot + gp::Vec3{0.55f, 0.f, 0.f});
+  leaving.actor->transform().SetPosition(TestRing::kTagSpot + gp::Vec3{0.55f, 0.f, 0.f});
   ring.Step(2);
   EXPECT_TRUE(cm->isSecondCall);
-  const int tagsBefore = ring.tagVfx->GetComponent<gp::ParticleSystem>()->playCount();
-  leaving.actor->transform().SetPosition(ComboRing::kTagSpot + gp::Vec3{0.5f, 0.f, 0.f});
+  const int tagsBefore = ring.effects.playerChange->GetComponent<gp::ParticleSystem>()->playCount();
+  leaving.actor->transform().SetPosition(TestRing::kTagSpot + gp::Vec3{0.5f, 0.f, 0.f});
   ring.Step(1);
   const double touch = ring.Now();
   EXPECT_FALSE(cm->isSecondCall);
-  EXPECT_TRUE(ComboRing::Anim(leaving.actor)->GetBool("IsReachNear"));
-  EXPECT_TRUE(ring.tagVfx->activeSelf());
-  EXPECT_EQ(ring.tagVfx->GetComponent<gp::ParticleSystem>()->playCount(), tagsBefore + 1);
-  EXPECT_LT(Gap(ComboRing::Pos(ring.tagVfx), leaving.vfxPoint->transform().position()), 1e-5f);
+  EXPECT_TRUE(TestRing::Anim(leaving.actor)->GetBool("IsReachNear"));
+  EXPECT_TRUE(ring.effects.playerChange->activeSelf());
+  EXPECT_EQ(ring.effects.playerChange->GetComponent<gp::ParticleSystem>()->playCount(),
+            tagsBefore + 1);
+  EXPECT_LT(
+      Gap(TestRing::Pos(ring.effects.playerChange), leaving.comboVFXPoint->transform().position()),
+      1e-5f);
 
   // The hand-over, 1.1 s after the touch.
   ASSERT_TRUE(ring.StepUntil([&] { return cm->isPlayerEnter; }, 2.0));
@@ -70,19 +74,19 @@ void PlayerTagIn(ComboRing& ring, int out, int in) {
   EXPECT_FALSE(leaving.actor->activeSelf());
   EXPECT_FALSE(leaving.marker->activeSelf());
   EXPECT_TRUE(leaving.standby->activeSelf());  // the leaving wrestler waits outside now
-  EXPECT_LT(Gap(ComboRing::Pos(leaving.standby), ComboRing::kTagSpot), 1e-5f);
+  EXPECT_LT(Gap(TestRing::Pos(leaving.standby), TestRing::kTagSpot), 1e-5f);
   EXPECT_FALSE(entering.standby->activeSelf());
   EXPECT_TRUE(entering.marker->activeSelf());
   EXPECT_FALSE(entering.fighter->activeSelf());
   EXPECT_TRUE(entering.actor->activeSelf());
-  EXPECT_LT(Gap(ComboRing::Pos(entering.actor), partnerWaitsAt), 1e-5f);
-  EXPECT_EQ(ComboRing::ControllerOf(entering.actor), "EntryAfterHandTouch");
-  EXPECT_GT(ComboRing::Facing(entering.actor, ring.EnemyActor()), 0.999f);
+  EXPECT_LT(Gap(TestRing::Pos(entering.actor), partnerWaitsAt), 1e-5f);
+  EXPECT_EQ(TestRing::ControllerOf(entering.actor), "EntryAfterHandTouch");
+  EXPECT_GT(TestRing::Facing(entering.actor, ring.EnemyActor()), 0.999f);
   EXPECT_EQ(cm->isPlayerChange, !changeBefore);
   EXPECT_EQ(r->playerRand, out);  // still the leaving wrestler's index until the partner is in
 
   // The partner walks in: 1.05 from the opponent is not there, 1.0 is.
-  const gp::Vec3 opponentAt = ComboRing::Pos(ring.EnemyActor());
+  const gp::Vec3 opponentAt = TestRing::Pos(ring.EnemyActor());
   entering.actor->transform().SetPosition(opponentAt + gp::Vec3{1.05f, 0.f, 0.f});
   ring.Step(2);
   EXPECT_TRUE(cm->isPlayerEnter);
@@ -93,11 +97,11 @@ void PlayerTagIn(ComboRing& ring, int out, int in) {
   EXPECT_EQ(r->playerRand, in);
   EXPECT_TRUE(entering.fighter->activeSelf());
   EXPECT_FALSE(entering.actor->activeSelf());
-  EXPECT_LT(Gap(ComboRing::Pos(entering.fighter), opponentAt + gp::Vec3{1.f, 0.f, 0.f}), 1e-5f);
+  EXPECT_LT(Gap(TestRing::Pos(entering.fighter), opponentAt + gp::Vec3{1.f, 0.f, 0.f}), 1e-5f);
   EXPECT_LT(gp::Angle(entering.fighter->transform().rotation(), enteringTurn), 0.01f);
   EXPECT_TRUE(ring.EnemyFighter()->activeSelf());
   EXPECT_FALSE(ring.EnemyActor()->activeSelf());
-  EXPECT_LT(Gap(ComboRing::Pos(ring.EnemyFighter()), opponentAt), 1e-5f);
+  EXPECT_LT(Gap(TestRing::Pos(ring.EnemyFighter()), opponentAt), 1e-5f);
   EXPECT_FALSE(leaving.fighter->activeSelf());
 
   // The camera heads back over 2.5 s on tweens of its own.
@@ -105,15 +109,15 @@ void PlayerTagIn(ComboRing& ring, int out, int in) {
   ASSERT_TRUE(cm->rot);
   EXPECT_TRUE(cm->pos->enabled());
   EXPECT_TRUE(cm->rot->enabled());
-  EXPECT_NE(cm->pos.Get(), ring.closeUpPosition);
+  EXPECT_NE(cm->pos.Get(), ring.cam.closeUpPosition);
   EXPECT_FLOAT_EQ(cm->pos->duration, 2.5f);
   EXPECT_FLOAT_EQ(cm->rot->duration, 2.5f);
   EXPECT_LT(Gap(cm->pos->from, kTagCloseUp), 1e-5f);
   EXPECT_LT(Gap(cm->rot->from, kTagCloseUpTurn), 1e-5f);
   EXPECT_LT(Gap(cm->pos->to, gp::Vec3{0.f}), 1e-6f);
   EXPECT_LT(Gap(cm->rot->to, gp::Vec3{0.f}), 1e-6f);
-  EXPECT_FALSE(ring.closeUpPosition->enabled());
-  EXPECT_FLOAT_EQ(ring.closeUpPosition->duration, 1.2f);
+  EXPECT_FALSE(ring.cam.closeUpPosition->enabled());
+  EXPECT_FLOAT_EQ(ring.cam.closeUpPosition->duration, 1.2f);
 
   // The partner opens with a combo.
   EXPECT_TRUE(ComboManager::comboInPlay);
@@ -123,46 +127,46 @@ void PlayerTagIn(ComboRing& ring, int out, int in) {
   EXPECT_EQ(ring.PlayerActor(), entering.actor);
 }
 
-void FinishCombo(ComboRing& ring) {
+void FinishCombo(TestRing& ring) {
   ring.BringActorsTogether();
-  ring.combo->onAnimationComplete();
-  ring.PlayerFighter()->transform().SetPosition(ComboRing::kPlayerAt);
-  ring.EnemyFighter()->transform().SetPosition(ComboRing::kEnemyAt);
+  ring.combos->onAnimationComplete();
+  ring.PlayerFighter()->transform().SetPosition(ring.PlayerAt());
+  ring.EnemyFighter()->transform().SetPosition(ring.EnemyAt());
   ring.Step(1);
 }
 
 TEST(PlayerTagIn, TwiceInARowTheFirstWrestlerComesBack) {
-  ComboRing ring;
-  ASSERT_EQ(ring.combo->TempValue1st, 0);
-  ASSERT_EQ(ring.combo->TempValuse2nd, 1);
+  TestRing ring(ComboMatch());
+  ASSERT_EQ(ring.combos->TempValue1st, 0);
+  ASSERT_EQ(ring.combos->TempValuse2nd, 1);
   {
     SCOPED_TRACE("first tag-in");
     PlayerTagIn(ring, 0, 1);
   }
   ring.StepSeconds(2.6);
-  EXPECT_LT(Gap(ring.camera->transform().localPosition(), gp::Vec3{0.f}), 1e-4f);
-  EXPECT_LT(gp::Angle(ring.camera->transform().localRotation(), gp::kIdentity), 0.01f);
+  EXPECT_LT(Gap(ring.cam.camera->transform().localPosition(), gp::Vec3{0.f}), 1e-4f);
+  EXPECT_LT(gp::Angle(ring.cam.camera->transform().localRotation(), gp::kIdentity), 0.01f);
   FinishCombo(ring);
   {
     SCOPED_TRACE("second tag-in");
     // The wrestler who left waits at the tag spot; the partner index points back at him.
     PlayerTagIn(ring, 1, 0);
   }
-  EXPECT_FALSE(ring.combo->isPlayerChange);
+  EXPECT_FALSE(ring.combos->isPlayerChange);
 }
 
 TEST(PlayerTagIn, EachCloseUpKeepsTheScenesTweenTiming) {
-  ComboRing ring;
+  TestRing ring(ComboMatch());
   PlayerTagIn(ring, 0, 1);
   ring.StepSeconds(1.0);
   FinishCombo(ring);
-  ring.combo->SecondPlayerCall();
+  ring.combos->SecondPlayerCall();
   // The second close-up runs on the scene's tween, retiring the return still under way.
-  EXPECT_TRUE(ring.closeUpPosition->enabled());
-  EXPECT_FALSE(ring.combo->pos->enabled());
-  EXPECT_FLOAT_EQ(ring.closeUpPosition->duration, 1.2f);
+  EXPECT_TRUE(ring.cam.closeUpPosition->enabled());
+  EXPECT_FALSE(ring.combos->pos->enabled());
+  EXPECT_FLOAT_EQ(ring.cam.closeUpPosition->duration, 1.2f);
   ring.StepSeconds(1.25);
-  EXPECT_LT(Gap(ring.camera->transform().localPosition(), kTagCloseUp), 1e-4f);
+  EXPECT_LT(Gap(ring.cam.camera->transform().localPosition(), kTagCloseUp), 1e-4f);
 }
 
 struct RefusedCase {
@@ -179,18 +183,18 @@ TEST(PlayerTagIn, ThePartnersOpeningComboFollowsTheHealthGate) {
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ComboRing ring;
+    TestRing ring(ComboMatch());
     ring.players[1].stats->Health = c.partnerHealth;
     ring.enemies[0].stats->Health = c.opponentHealth;
-    ring.combo->SecondPlayerCall();
-    ring.PlayerActor()->transform().SetPosition(ComboRing::kTagSpot);
-    ASSERT_TRUE(ring.StepUntil([&] { return ring.combo->isPlayerEnter; }, 2.0));
-    ring.players[1].actor->transform().SetPosition(ComboRing::Pos(ring.EnemyActor()) +
+    ring.combos->SecondPlayerCall();
+    ring.PlayerActor()->transform().SetPosition(TestRing::kTagSpot);
+    ASSERT_TRUE(ring.StepUntil([&] { return ring.combos->isPlayerEnter; }, 2.0));
+    ring.players[1].actor->transform().SetPosition(TestRing::Pos(ring.EnemyActor()) +
                                                    gp::Vec3{0.5f, 0.f, 0.f});
     ring.Step(1);
 
     // The tag-in completes either way.
-    EXPECT_FALSE(ring.combo->isPlayerEnter);
+    EXPECT_FALSE(ring.combos->isPlayerEnter);
     EXPECT_EQ(ring.roster->playerRand, 1);
     EXPECT_TRUE(ring.players[1].fighter->activeSelf());
     EXPECT_TRUE(ring.EnemyFighter()->activeSelf());
@@ -202,50 +206,52 @@ TEST(PlayerTagIn, ThePartnersOpeningComboFollowsTheHealthGate) {
 }
 
 TEST(OpponentTagIn, ThePartnerComesInAndOpensWithACombo) {
-  ComboRing ring;
-  ComboManager* cm = ring.combo;
+  TestRing ring(ComboMatch());
+  ComboManager* cm = ring.combos;
   LevelManager* r = ring.roster;
-  keys::SecondHint.Set(ring.prefs(), 0);
-  const combo_test::Wrestler& leaving = ring.enemies[0];
-  const combo_test::Wrestler& entering = ring.enemies[1];
-  const gp::Vec3 partnerWaitsAt = ComboRing::Pos(entering.standby);
+  keys::SecondHint.Set(ring.store(), 0);
+  const kit::Wrestler& leaving = ring.enemies[0];
+  const kit::Wrestler& entering = ring.enemies[1];
+  const gp::Vec3 partnerWaitsAt = TestRing::Pos(entering.standby);
 
   cm->SecondEnemyCall();
-  EXPECT_EQ(keys::SecondHint.Get(ring.prefs()), 0);  // the opponent's call stores nothing
-  EXPECT_EQ(keys::P2Player.Get(ring.prefs()), 0);
-  EXPECT_EQ(ComboRing::ControllerOf(leaving.actor), "HandTouch");
-  EXPECT_EQ(ComboRing::ControllerOf(ring.PlayerActor()), "idleState");
-  EXPECT_GT(ComboRing::Facing(leaving.actor, ring.tempPosE), 0.999f);
+  EXPECT_EQ(keys::SecondHint.Get(ring.store()), 0);  // the opponent's call stores nothing
+  EXPECT_EQ(keys::P2Player.Get(ring.store()), 0);
+  EXPECT_EQ(TestRing::ControllerOf(leaving.actor), "HandTouch");
+  EXPECT_EQ(TestRing::ControllerOf(ring.PlayerActor()), "idleState");
+  EXPECT_GT(TestRing::Facing(leaving.actor, ring.tempPosE), 0.999f);
   EXPECT_TRUE(cm->isSecondCallForEnemy);
-  EXPECT_LT(Gap(ring.closeUpPosition->to, kTagCloseUp), 1e-5f);
-  EXPECT_LT(Gap(ring.closeUpRotation->to, kTagCloseUpTurn), 1e-5f);
+  EXPECT_LT(Gap(ring.cam.closeUpPosition->to, kTagCloseUp), 1e-5f);
+  EXPECT_LT(Gap(ring.cam.closeUpRotation->to, kTagCloseUpTurn), 1e-5f);
 
-  leaving.actor->transform().SetPosition(ComboRing::kTagSpotE + gp::Vec3{0.f, 0.f, 0.55f});
+  leaving.actor->transform().SetPosition(TestRing::kTagSpotE + gp::Vec3{0.f, 0.f, 0.55f});
   ring.Step(2);
   EXPECT_TRUE(cm->isSecondCallForEnemy);
-  leaving.actor->transform().SetPosition(ComboRing::kTagSpotE + gp::Vec3{0.f, 0.f, 0.5f});
+  leaving.actor->transform().SetPosition(TestRing::kTagSpotE + gp::Vec3{0.f, 0.f, 0.5f});
   ring.Step(1);
   const double touch = ring.Now();
   EXPECT_FALSE(cm->isSecondCallForEnemy);
-  EXPECT_TRUE(ComboRing::Anim(leaving.actor)->GetBool("IsReachNear"));
-  EXPECT_LT(Gap(ComboRing::Pos(ring.tagVfx), leaving.vfxPoint->transform().position()), 1e-5f);
+  EXPECT_TRUE(TestRing::Anim(leaving.actor)->GetBool("IsReachNear"));
+  EXPECT_LT(
+      Gap(TestRing::Pos(ring.effects.playerChange), leaving.comboVFXPoint->transform().position()),
+      1e-5f);
 
   ASSERT_TRUE(ring.StepUntil([&] { return cm->isEnemyEnter; }, 2.0));
   EXPECT_NEAR(ring.Now() - touch, 1.1, kFrame + 1e-6);
   EXPECT_FALSE(leaving.actor->activeSelf());
   EXPECT_FALSE(leaving.marker->activeSelf());
   EXPECT_TRUE(leaving.standby->activeSelf());
-  EXPECT_LT(Gap(ComboRing::Pos(leaving.standby), ComboRing::kTagSpotE), 1e-5f);
+  EXPECT_LT(Gap(TestRing::Pos(leaving.standby), TestRing::kTagSpotE), 1e-5f);
   EXPECT_FALSE(entering.standby->activeSelf());
   EXPECT_TRUE(entering.marker->activeSelf());
   EXPECT_FALSE(entering.fighter->activeSelf());
   EXPECT_TRUE(entering.actor->activeSelf());
-  EXPECT_LT(Gap(ComboRing::Pos(entering.actor), partnerWaitsAt), 1e-5f);
-  EXPECT_EQ(ComboRing::ControllerOf(entering.actor), "EntryAfterHandTouch");
-  EXPECT_GT(ComboRing::Facing(entering.actor, ring.PlayerActor()), 0.999f);
+  EXPECT_LT(Gap(TestRing::Pos(entering.actor), partnerWaitsAt), 1e-5f);
+  EXPECT_EQ(TestRing::ControllerOf(entering.actor), "EntryAfterHandTouch");
+  EXPECT_GT(TestRing::Facing(entering.actor, ring.PlayerActor()), 0.999f);
   EXPECT_TRUE(cm->isEnemyChange);
 
-  const gp::Vec3 playerAt = ComboRing::Pos(ring.PlayerActor());
+  const gp::Vec3 playerAt = TestRing::Pos(ring.PlayerActor());
   entering.actor->transform().SetPosition(playerAt + gp::Vec3{1.05f, 0.f, 0.f});
   ring.Step(2);
   EXPECT_TRUE(cm->isEnemyEnter);
@@ -255,10 +261,10 @@ TEST(OpponentTagIn, ThePartnerComesInAndOpensWithACombo) {
   EXPECT_EQ(r->enemyRand_1, 1);
   EXPECT_TRUE(entering.fighter->activeSelf());
   EXPECT_FALSE(entering.actor->activeSelf());
-  EXPECT_LT(Gap(ComboRing::Pos(entering.fighter), playerAt + gp::Vec3{1.f, 0.f, 0.f}), 1e-5f);
+  EXPECT_LT(Gap(TestRing::Pos(entering.fighter), playerAt + gp::Vec3{1.f, 0.f, 0.f}), 1e-5f);
   EXPECT_TRUE(ring.PlayerFighter()->activeSelf());
   EXPECT_FALSE(ring.PlayerActor()->activeSelf());
-  EXPECT_LT(Gap(ComboRing::Pos(ring.PlayerFighter()), playerAt), 1e-5f);
+  EXPECT_LT(Gap(TestRing::Pos(ring.PlayerFighter()), playerAt), 1e-5f);
   ASSERT_TRUE(cm->pos);
   EXPECT_TRUE(cm->pos->enabled());
   EXPECT_FLOAT_EQ(cm->pos->duration, 2.5f);
@@ -283,17 +289,17 @@ TEST(TagInCall, ThePartnerIndexPointsAtTheOtherTeamMember) {
   };
   for (const CorrectionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ComboRing ring;
+    TestRing ring(ComboMatch());
     LevelManager* r = ring.roster;
     if (c.playerSide) {
       r->playerRand = c.inRing;
       r->s_playerRand = c.partner;
-      ring.combo->SecondPlayerCall();
+      ring.combos->SecondPlayerCall();
       EXPECT_EQ(r->s_playerRand, c.expectedPartner);
     } else {
       r->enemyRand_1 = c.inRing;
       r->s_enemyRand = c.partner;
-      ring.combo->SecondEnemyCall();
+      ring.combos->SecondEnemyCall();
       EXPECT_EQ(r->s_enemyRand, c.expectedPartner);
     }
   }
@@ -314,12 +320,12 @@ TEST(PartnerHint, ThePortraitStopsPulsingWithoutAPartnerOrOnceCalled) {
   };
   for (const HintCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RingOptions o;
+    RingOptions o = ComboMatch();
     o.enemy2 = c.enemy2;
-    o.settle = false;
+    o.settleSeconds = 0;
     const bool pulse = c.pulseAtStart;
-    o.build = [pulse](ComboRing& r) { r.p2Pulse->SetEnabled(pulse); };
-    ComboRing ring(o);
+    o.build = [pulse](TestRing& r) { r.p2Pulse->SetEnabled(pulse); };
+    TestRing ring(o);
     // From the first frame on.
     EXPECT_EQ(ring.p2Pulse->enabled(), c.pulseAfterStart);
     EXPECT_EQ(ring.hintSpin->enabled(), c.enemy2 == "No_Enemy");
@@ -328,7 +334,7 @@ TEST(PartnerHint, ThePortraitStopsPulsingWithoutAPartnerOrOnceCalled) {
     EXPECT_EQ(ring.p2Pulse->enabled(), c.pulseAfterStart);
 
     // Calling the partner stops it for good.
-    ring.combo->SecondPlayerCall();
+    ring.combos->SecondPlayerCall();
     ring.Step(1);
     EXPECT_FALSE(ring.p2Pulse->enabled());
     EXPECT_TRUE(ring.hintSpin->enabled());
@@ -338,17 +344,17 @@ TEST(PartnerHint, ThePortraitStopsPulsingWithoutAPartnerOrOnceCalled) {
 
 // The game's own tag controllers walk the wrestlers: to the tag spot, and the partner in.
 TEST(PlayerTagIn, WithTheGameControllersThePartnerWalksIn) {
-  RingOptions o;
+  RingOptions o = ComboMatch();
   o.gameControllers = true;
-  ComboRing ring(o);
-  ring.combo->SecondPlayerCall();
-  ASSERT_TRUE(ring.StepUntil([&] { return !ring.combo->isSecondCall; }, 5.0));
-  ASSERT_TRUE(ring.StepUntil([&] { return ring.combo->isPlayerEnter; }, 2.0));
-  ASSERT_TRUE(ring.StepUntil([&] { return !ring.combo->isPlayerEnter; }, 8.0));
+  TestRing ring(o);
+  ring.combos->SecondPlayerCall();
+  ASSERT_TRUE(ring.StepUntil([&] { return !ring.combos->isSecondCall; }, 5.0));
+  ASSERT_TRUE(ring.StepUntil([&] { return ring.combos->isPlayerEnter; }, 2.0));
+  ASSERT_TRUE(ring.StepUntil([&] { return !ring.combos->isPlayerEnter; }, 8.0));
   EXPECT_EQ(ring.roster->playerRand, 1);
   EXPECT_TRUE(ring.players[1].fighter->activeSelf());
-  EXPECT_LE(ComboRing::DistanceBetween(ring.players[1].fighter, ring.EnemyFighter()), 1.1f);
-  ASSERT_TRUE(ring.StepUntil([&] { return ring.combo->isComboActive; }, 1.0));
+  EXPECT_LE(TestRing::DistanceBetween(ring.players[1].fighter, ring.EnemyFighter()), 1.1f);
+  ASSERT_TRUE(ring.StepUntil([&] { return ring.combos->isComboActive; }, 1.0));
   EXPECT_EQ(ring.PlayerActor(), ring.players[1].actor);
 }
 
