@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/guard.h"
 
 namespace gp {
 
@@ -64,12 +65,7 @@ void PathFollower::Fire(int index) {
   const auto callbacks = onWaypointReached;
   for (const auto& cb : callbacks) {
     if (!cb || index == PathEvent::kEndOfPath) continue;
-    try {
-      cb(index);
-    } catch (const std::exception& e) {
-      spdlog::error("PathFollower on {}: a waypoint callback failed: {}", gameObject().Path(),
-                    e.what());
-    }
+    gp::Guarded(this, "onWaypointReached", [&] { cb(index); });
   }
   const auto list = events;
   for (const PathEvent& ev : list) {
@@ -100,12 +96,7 @@ bool PathFollower::Arrive(int index, bool announce) {
       const auto callbacks = onFinished;
       for (const auto& cb : callbacks) {
         if (!cb) continue;
-        try {
-          cb();
-        } catch (const std::exception& e) {
-          spdlog::error("PathFollower on {}: a finished callback failed: {}", gameObject().Path(),
-                        e.what());
-        }
+        gp::Guarded(this, "onFinished", [&] { cb(); });
       }
       return false;
     }

@@ -1,9 +1,10 @@
 #include "platform/tween/tweener.h"
 
 #include <cmath>
-#include <exception>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/guard.h"
 
 namespace gp {
 namespace {
@@ -117,12 +118,7 @@ void Tweener::Finish() {
   const auto callbacks = onFinished;  // a callback may add or clear callbacks
   for (const auto& cb : callbacks) {
     if (!cb) continue;
-    try {
-      cb();
-    } catch (const std::exception& e) {
-      spdlog::error("{} on {}: a finished callback failed: {}", TypeName(), gameObject().Path(),
-                    e.what());
-    }
+    gp::Guarded(this, "onFinished", [&] { cb(); });
   }
 }
 

@@ -421,6 +421,7 @@ TEST(Tween, FinishedCallbacksMayChainAndAFailingOneDoesNotStopTheRest) {
   h.StepFrames(kSecond);
   EXPECT_EQ(after, 1);
   EXPECT_EQ(h.log().Count("boom", spdlog::level::err), 1);
+  EXPECT_EQ(h.log().Count("TweenPosition.onFinished on 'Mover'", spdlog::level::err), 1);
   EXPECT_TRUE(o->GetComponent<TweenPosition>()->enabled());
   h.StepFrames(kSecond);
   EXPECT_EQ(o->transform().localPosition(), Vec3(1, 5, 0));
