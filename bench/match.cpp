@@ -17,7 +17,9 @@ struct Fight {
     spdlog::set_level(spdlog::level::warn);
     grapplore::RegisterScenes(engine);
     gp::Store& s = engine.Prefs();
-    grapplore::WriteLevelChoice(s, 0, grapplore::DrawTagPartner(s, engine.Random()));
+    // Level 1 is one on one: a fixed partner keeps the random draws, and so the benched match,
+    // the same from run to run and from build to build.
+    grapplore::WriteLevelChoice(s, 0, 1);
     engine.LoadScene(grapplore::scene_names::GamePlay);
     engine.Frame(kFrame);
   }
