@@ -2,7 +2,16 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/links.h"
+
 namespace grapplore {
+
+void PanelOpenCalls::Bind(gp::Component* to, std::vector<Call> onOpen) {
+  target = to;
+  calls.clear();
+  for (Call& call : onOpen)
+    if (gp::LinkMethod(to, call.method, gp::ArgKind::None)) calls.push_back(std::move(call));
+}
 
 void PanelOpenCalls::OnEnable() {
   for (const Call& call : calls) {

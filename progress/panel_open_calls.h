@@ -21,6 +21,10 @@ class PanelOpenCalls : public gp::Component {
   gp::Ref<gp::Component> target;
   std::vector<Call> calls;
 
+  /// Sets the target and its calls, each checked now: a method `target` does not expose is a
+  /// failed link (reported, and left out) rather than a warning the first time the panel opens.
+  void Bind(gp::Component* to, std::vector<Call> onOpen);
+
   void OnEnable() override;
 
  private:
