@@ -1,12 +1,12 @@
 // The "GamePlay" scene: the ring, both sides' wrestlers, the HUD and the touch controls. The
 // gameplay objects start active, as they stand once the entrance has handed over to the fight.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "match/camera_rig.h"
 #include "match/fk_manage.h"
-#include "match/left_android_controller.h"
 #include "moves/combo_manager.h"
 #include "moves/health_manager_according_level.h"
 #include "moves/level_manager.h"
@@ -44,86 +44,10 @@ const std::array<const char*, 8> kOpponentNames = {
     "Rex Ramsey", "Tank Tolliver", "Moose Malone", "Viper Vance",
     "Brick Bradley", "Duke Dawson", "Hammer Hart", "Iron Ike"};
 
-// The touch buttons: each presses its handler with 1 and releases it with 0; the punch and the
-// kick also play a press highlight and are the objects the match manager lights.
-struct TouchButton {
-  const char* name;
-  Vec2 pos;
-  const char* method;
-  const char* highlight;    // method that plays the press highlight, or null
-  ObjRef FKManage::*field;  // where the match manager keeps the button, or null
-};
-const TouchButton kTouchButtons[] = {
-    {"Punch", {-420, 300}, "PunchFunc", "PunchAnimTrue", &FKManage::_Punch},
-    {"Kick", {-200, 200}, "KickFunc", "KickAnimTrue", &FKManage::_Kick},
-    {"Block", {-420, 100}, "BlockFunc", nullptr, nullptr},
-    {"Dodge", {-200, 420}, "DodgeFunc", nullptr, nullptr},
-};
-
-// The HUD's bars, fills and texts, and the match manager's fields they fill.
 const Vec2 kTopLeft = kit::kTopLeft, kTopRight = kit::kTopRight;
-struct HudBar {
-  const char* name;
-  Place at;
-  gp::Ref<gp::Slider> FKManage::*field;
-};
-const HudBar kHudBars[] = {
-    {"HealthBar", {kTopLeft, {420, -60}, {520, 28}}, &FKManage::HealthBar},
-    {"StaminaBar", {kTopLeft, {420, -100}, {520, 28}}, &FKManage::StaminaBar},
-    {"EnemyHealthBar", {kTopRight, {-420, -60}, {520, 28}}, &FKManage::EnemyHBar},
-    {"EnemyStaminaBar", {kTopRight, {-420, -100}, {520, 28}}, &FKManage::EnemySBar},
-};
-struct HudFill {
-  const char* name;
-  Place at;
-  const char* sprite;
-  gp::Ref<gp::Image> FKManage::*field;
-};
-const HudFill kHudFills[] = {
-    {"PlayerHealthFill",
-     {kTopLeft, {420, -140}, {520, 16}},
-     "health_fill",
-     &FKManage::playerHealth},
-    {"PlayerHealthTrail",
-     {kTopLeft, {420, -160}, {520, 16}},
-     "health_trail",
-     &FKManage::playerHealth_R},
-    {"EnemyHealthFill",
-     {kTopRight, {-420, -140}, {520, 16}},
-     "health_fill",
-     &FKManage::enemyHealth},
-    {"EnemyHealthTrail",
-     {kTopRight, {-420, -160}, {520, 16}},
-     "health_trail",
-     &FKManage::enemyHealth_R},
-};
-struct HudText {
-  const char* name;
-  Place at;
-  gp::Ref<gp::Text> FKManage::*field;
-};
-const HudText kHudTexts[] = {
-    {"Timer", {kit::kTop, {0, -70}, {200, 80}}, &FKManage::Timer},
-    {"PlayerNamePlate", {kTopLeft, {420, -200}, {520, 40}}, &FKManage::Player1NameUI},
-    {"EnemyNamePlate", {kTopRight, {-420, -200}, {520, 40}}, &FKManage::Player2NameUI},
-    {"PlayerName", {kTopLeft, {420, -240}, {520, 40}}, &FKManage::Player1NameUI2},
-    {"EnemyName", {kTopRight, {-420, -240}, {520, 40}}, &FKManage::Player2NameUI2},
-    {"PlayerBanner", {kTopLeft, {420, -20}, {520, 30}}, &FKManage::Player1NameBanner},
-    {"EnemyBanner", {kTopRight, {-420, -20}, {520, 30}}, &FKManage::Player2NameBanner},
-};
 
-// The camera's poses the match manager eases between.
-struct CameraPose {
-  const char* name;
-  Vec3 euler;
-  ObjRef FKManage::*field;
-};
-const CameraPose kCameraPoses[] = {
-    {"StartUpRot", {18, 0, 0}, &FKManage::StartUpRot},
-    {"GameRot", {12, 0, 0}, &FKManage::GameRot},
-    {"Combo1Rot", {15, 20, 0}, &FKManage::Combo1Rot},
-    {"Combo2Rot", {15, -20, 0}, &FKManage::Combo2Rot},
-};
+// How the match manager's camera poses are turned: the start-up, the fight, the two combo views.
+const Vec3 kCameraPoses[4] = {{18, 0, 0}, {12, 0, 0}, {15, 20, 0}, {15, -20, 0}};
 
 }  // namespace
 
@@ -158,12 +82,9 @@ void BuildGamePlay(gp::Engine& e) {
   // ---- cameras: the rig holds the camera store that eases between poses, the zoom pivot, and
   // the camera itself.
   gp::GameObject* rigObj = b.Obj("CameraRig");
-  const kit::CameraParts cam = kit::BuildCameraRig(b, rigObj, kCameraAt, 45.f);
-  gp::GameObject* poses = b.Obj("CameraPoses", rigObj);
-  cam.rig->MainCamHolder = b.At("MainCamHolder", poses, kCameraAt);
-  gp::GameObject* poseObjects[std::size(kCameraPoses)];
-  for (std::size_t i = 0; i < std::size(kCameraPoses); ++i)
-    poseObjects[i] = b.At(kCameraPoses[i].name, poses, {}, kCameraPoses[i].euler);
+  kit::CameraSpec camSpec{.storeAt = kCameraAt, .fieldOfView = 45.f, .holderAt = kCameraAt};
+  std::copy(std::begin(kCameraPoses), std::end(kCameraPoses), camSpec.poses);
+  const kit::CameraParts cam = kit::BuildCameraRig(b, rigObj, camSpec);
 
   // ---- the roster
   fighterParts.cameraRig = rigObj;
@@ -248,14 +169,11 @@ void BuildGamePlay(gp::Engine& e) {
   fk->RandomPlayerName.assign(kOpponentNames.begin(), kOpponentNames.end());
   fk->StartingBell = b.Clip("starting_bell", 2.5f);
   fk->fightSound = b.Clip("fight_voice", 1.2f);
-  fk->CameraScript = cam.rig;
-  fk->CamStore = cam.store;
+  kit::ConnectMatchCamera(*fk, cam);
   fk->StartUp = {0, 3.2f, -7.5f};
   fk->GamePos = kCameraAt;
   fk->Combo1Pos = {2.0f, 2.4f, -6.0f};
   fk->Combo2Pos = {-2.0f, 2.4f, -6.0f};
-  for (std::size_t i = 0; i < std::size(kCameraPoses); ++i)
-    (fk->*kCameraPoses[i].field) = poseObjects[i];
   gp::GameObject* fists = b.Obj("FistTargets");
   fk->fistTarget1 = b.At("PlayerFist", fists, {0, 1.3f, -0.4f});
   fk->fistTarget2 = b.At("EnemyFist", fists, {0, 1.3f, 0.4f});
@@ -264,16 +182,7 @@ void BuildGamePlay(gp::Engine& e) {
   b.Obj("EventSystem")->AddComponent<gp::EventSystem>();
   gp::GameObject* hud = b.Obj("HUD");
   hud->AddComponent<gp::Canvas>();
-  gp::GameObject* gameScreen = b.Widget("GameScreen", hud, kit::kScreen);
-  fk->GameScreenUI = gameScreen;
-  gp::GameObject* endScreen = b.Widget("EndScreen", hud, kit::kScreen, false);
-  b.Label("Result", endScreen, {kit::kCentre, {0, 0}, {800, 120}}, "K.O.");
-  fk->EndScreenUI = endScreen;
-
-  for (const HudBar& bar : kHudBars) (fk->*bar.field) = b.Bar(bar.name, gameScreen, bar.at);
-  for (const HudFill& fill : kHudFills)
-    (fk->*fill.field) = b.Picture(fill.name, gameScreen, fill.at, fill.sprite);
-  for (const HudText& text : kHudTexts) (fk->*text.field) = b.Label(text.name, gameScreen, text.at);
+  gp::GameObject* gameScreen = kit::BuildMatchScreens(b, hud, *fk).game;
 
   // Portraits and the waiting partners' bars.
   levelSelection->p1 =
@@ -302,61 +211,14 @@ void BuildGamePlay(gp::Engine& e) {
       partnerBar("E2Bar", {kTopRight, {-80, -280}, {120, 14}}, levelSelection->E2Fill);
 
   // The touch controls: the joystick on the left half, the buttons on the right.
-  gp::GameObject* controls = b.Widget("Controls", hud, kit::kScreen, false);
-  levelSelection->mobileController = controls;
-  fk->MobileControlOBJ = controls;
-  levelSelection->mobileControllerDummy = b.Widget("ControlsPlaceholder", hud, kit::kScreen);
-  gp::GameObject* keyboardHelp =
-      b.Widget("KeyboardHelp", hud, {kit::kBottom, {0, 60}, {900, 60}}, false);
-  keyboardHelp->AddComponent<gp::Text>("W A S D to move, J to punch, K to kick");
-  fk->ControlSchemeOBJ = keyboardHelp;
-
-  const Vec2 stickAt{300, 260};
-  gp::GameObject* stickArea =
-      b.Widget("JoystickArea", controls, {kit::kBottomLeft, {480, 380}, {960, 760}});
-  auto* areaImage = stickArea->AddComponent<gp::Image>();
-  areaImage->color = {1, 1, 1, 0};  // invisible, but it catches the touch
-  auto* trigger = stickArea->AddComponent<gp::EventTrigger>();
-  auto* stick = stickArea->AddComponent<LeftAndroidController>();
-  gp::GameObject* base =
-      b.Widget("JoystickBase", controls, {kit::kBottomLeft, stickAt, {260, 260}});
-  base->AddComponent<gp::Image>()->raycastTarget = false;
-  gp::GameObject* knob =
-      b.Widget("JoystickKnob", controls, {kit::kBottomLeft, stickAt, {120, 120}});
-  knob->AddComponent<gp::Image>()->raycastTarget = false;
-  stick->JoyStickBackground = base;
-  stick->JoyStick = knob;
-  stick->JoyStickB = b.Widget("JoystickBaseRest", controls, {kit::kBottomLeft, stickAt, {10, 10}});
-  stick->joys = b.Widget("JoystickKnobRest", controls, {kit::kBottomLeft, stickAt, {10, 10}});
-  stick->MaxStickDistance = 110.f;
-  stick->JoyStickBackgroundScaleFactor = 1.f;
-  stick->JoyStickScaleFactor = 1.f;
-  // The stick's handlers take the pointer's data, which no method by name can carry.
-  gp::Ref<LeftAndroidController> stickRef(stick);
-  trigger->Add(gp::EventTriggerType::PointerDown, [stickRef](const gp::PointerEventData& d) {
-    if (auto* s = stickRef.Get(); s && s->isActiveAndEnabled()) s->OnPointerDown(d);
-  });
-  trigger->Add(gp::EventTriggerType::Drag, [stickRef](const gp::PointerEventData& d) {
-    if (auto* s = stickRef.Get(); s && s->isActiveAndEnabled()) s->OnDrag(d);
-  });
-  trigger->Add(gp::EventTriggerType::PointerUp, [stickRef](const gp::PointerEventData& d) {
-    if (auto* s = stickRef.Get(); s && s->isActiveAndEnabled()) s->OnPointerUp(d);
-  });
-
-  for (const TouchButton& t : kTouchButtons) {
-    gp::GameObject* o = b.Widget(t.name, controls, {kit::kBottomRight, t.pos, {180, 180}});
-    o->AddComponent<gp::Image>()->sprite = std::string("button_") + t.name;
-    b.OnPointer(o, gp::EventTriggerType::PointerDown, fk, t.method, 1);
-    if (t.highlight) b.OnPointer(o, gp::EventTriggerType::PointerDown, fk, t.highlight);
-    b.OnPointer(o, gp::EventTriggerType::PointerUp, fk, t.method, 0);
-    if (t.highlight) b.Animate(o, "button_press")->SetEnabled(false);
-    if (t.field) (fk->*t.field) = o;
-  }
+  const kit::TouchControlParts controls = kit::BuildTouchControls(b, hud, *fk);
+  levelSelection->mobileController = controls.root;
+  levelSelection->mobileControllerDummy = controls.placeholder;
 
   // The combo button: shown by the combo manager while a combo may start.
   combos->playerComboButton =
-      &b.Button("Combo", controls, {kit::kBottomRight, {-640, 200}, {170, 170}}, "button_combo",
-                combos, "OnComboClick", std::string("Player"))
+      &b.Button("Combo", controls.root, {kit::kBottomRight, {-640, 200}, {170, 170}},
+                "button_combo", combos, "OnComboClick", std::string("Player"))
            ->gameObject();
 
   // The pause, revive, fail, win and rate panels lie above the controls, so an open panel

@@ -5,19 +5,21 @@
 #include "match/ai_control_input.h"
 #include "match/camera_rig.h"
 #include "match/crowd_state.h"
+#include "match/fk_manage.h"
 #include "match/hit_reaction.h"
 #include "match/ik_control.h"
 #include "match/inside_manager.h"
+#include "match/left_android_controller.h"
 #include "match/user_state_modifier.h"
 #include "match/user_stats.h"
 #include "match/vfx_manager.h"
 #include "moves/on_combo_enemy.h"
 #include "platform/animation/animation_library.h"
-#include "platform/render/camera.h"
-#include "platform/render/particle_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/puppet.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/tween/tween_position.h"
 #include "platform/tween/tween_rotation.h"
 #include "platform/ui/ui.h"
@@ -293,20 +295,146 @@ EffectParts BuildEffects(Kit& kit, gp::GameObject* object) {
   return fx;
 }
 
-CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, Vec3 storeAt, float fieldOfView,
-                           ControllerPtr pivotController) {
+namespace {
+
+// The camera's poses the match manager eases between.
+struct CameraPose {
+  const char* name;
+  gp::GameObject* CameraParts::*part;
+  ObjRef FKManage::*field;
+};
+const CameraPose kCameraPoses[] = {
+    {"StartUpRot", &CameraParts::startUpRot, &FKManage::StartUpRot},
+    {"GameRot", &CameraParts::gameRot, &FKManage::GameRot},
+    {"Combo1Rot", &CameraParts::combo1Rot, &FKManage::Combo1Rot},
+    {"Combo2Rot", &CameraParts::combo2Rot, &FKManage::Combo2Rot},
+};
+
+// The HUD's bars, fills and texts, and the match manager's fields they fill.
+struct HudBar {
+  const char* name;
+  Place at;
+  gp::Slider* MatchScreenParts::*part;
+  gp::Ref<gp::Slider> FKManage::*field;
+};
+const HudBar kHudBars[] = {
+    {"HealthBar",
+     {kTopLeft, {420, -60}, {520, 28}},
+     &MatchScreenParts::healthBar,
+     &FKManage::HealthBar},
+    {"StaminaBar",
+     {kTopLeft, {420, -100}, {520, 28}},
+     &MatchScreenParts::staminaBar,
+     &FKManage::StaminaBar},
+    {"EnemyHealthBar",
+     {kTopRight, {-420, -60}, {520, 28}},
+     &MatchScreenParts::enemyHealthBar,
+     &FKManage::EnemyHBar},
+    {"EnemyStaminaBar",
+     {kTopRight, {-420, -100}, {520, 28}},
+     &MatchScreenParts::enemyStaminaBar,
+     &FKManage::EnemySBar},
+};
+struct HudFill {
+  const char* name;
+  Place at;
+  const char* sprite;
+  gp::Image* MatchScreenParts::*part;
+  gp::Ref<gp::Image> FKManage::*field;
+};
+const HudFill kHudFills[] = {
+    {"PlayerHealthFill",
+     {kTopLeft, {420, -140}, {520, 16}},
+     "health_fill",
+     &MatchScreenParts::playerHealth,
+     &FKManage::playerHealth},
+    {"PlayerHealthTrail",
+     {kTopLeft, {420, -160}, {520, 16}},
+     "health_trail",
+     &MatchScreenParts::playerTrail,
+     &FKManage::playerHealth_R},
+    {"EnemyHealthFill",
+     {kTopRight, {-420, -140}, {520, 16}},
+     "health_fill",
+     &MatchScreenParts::enemyHealth,
+     &FKManage::enemyHealth},
+    {"EnemyHealthTrail",
+     {kTopRight, {-420, -160}, {520, 16}},
+     "health_trail",
+     &MatchScreenParts::enemyTrail,
+     &FKManage::enemyHealth_R},
+};
+struct HudText {
+  const char* name;
+  Place at;
+  gp::Text* MatchScreenParts::*part;
+  gp::Ref<gp::Text> FKManage::*field;
+};
+const HudText kHudTexts[] = {
+    {"Timer", {kTop, {0, -70}, {200, 80}}, &MatchScreenParts::timer, &FKManage::Timer},
+    {"PlayerNamePlate",
+     {kTopLeft, {420, -200}, {520, 40}},
+     &MatchScreenParts::plate1,
+     &FKManage::Player1NameUI},
+    {"EnemyNamePlate",
+     {kTopRight, {-420, -200}, {520, 40}},
+     &MatchScreenParts::plate2,
+     &FKManage::Player2NameUI},
+    {"PlayerName",
+     {kTopLeft, {420, -240}, {520, 40}},
+     &MatchScreenParts::plain1,
+     &FKManage::Player1NameUI2},
+    {"EnemyName",
+     {kTopRight, {-420, -240}, {520, 40}},
+     &MatchScreenParts::plain2,
+     &FKManage::Player2NameUI2},
+    {"PlayerBanner",
+     {kTopLeft, {420, -20}, {520, 30}},
+     &MatchScreenParts::banner1,
+     &FKManage::Player1NameBanner},
+    {"EnemyBanner",
+     {kTopRight, {-420, -20}, {520, 30}},
+     &MatchScreenParts::banner2,
+     &FKManage::Player2NameBanner},
+};
+
+// The touch buttons: each presses its handler with 1 and releases it with 0; the punch and the
+// kick also play a press highlight and are the objects the match manager lights.
+struct TouchButton {
+  const char* name;
+  Vec2 pos;
+  const char* method;
+  const char* highlight;  // method that plays the press highlight, or null
+  gp::GameObject* TouchControlParts::*part;
+  ObjRef FKManage::*field;  // where the match manager keeps the button, or null
+};
+const TouchButton kTouchButtons[] = {
+    {"Punch",
+     {-420, 300},
+     "PunchFunc",
+     "PunchAnimTrue",
+     &TouchControlParts::punch,
+     &FKManage::_Punch},
+    {"Kick", {-200, 200}, "KickFunc", "KickAnimTrue", &TouchControlParts::kick, &FKManage::_Kick},
+    {"Block", {-420, 100}, "BlockFunc", nullptr, &TouchControlParts::block, nullptr},
+    {"Dodge", {-200, 420}, "DodgeFunc", nullptr, &TouchControlParts::dodge, nullptr},
+};
+
+}  // namespace
+
+CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, const CameraSpec& spec) {
   CameraParts c;
   c.rig = rigObject->AddComponent<CameraRig>();
-  c.store = kit.At("CamStore", rigObject, storeAt);
+  c.store = kit.At("CamStore", rigObject, spec.storeAt);
   c.pivot = kit.Obj("CameraPivot", c.store);
-  if (pivotController)
-    kit.Animate(c.pivot, pivotController);
+  if (spec.pivotController)
+    kit.Animate(c.pivot, spec.pivotController);
   else
     kit.Animate(c.pivot, "camera_pivot");
   c.camera = kit.Obj("MainCamera", c.pivot);
   c.camera->SetTag("MainCamera");
   c.lens = c.camera->AddComponent<gp::Camera>();
-  c.lens->fieldOfView = fieldOfView;
+  c.lens->fieldOfView = spec.fieldOfView;
   c.closeUpPosition = c.camera->AddComponent<gp::TweenPosition>();
   c.closeUpPosition->duration = 1.2f;
   c.closeUpPosition->SetEnabled(false);
@@ -314,7 +442,91 @@ CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, Vec3 storeAt, fl
   c.closeUpRotation->duration = 1.2f;
   c.closeUpRotation->SetEnabled(false);
   c.rig->GameCamera = c.camera;
+
+  gp::GameObject* poses = kit.Obj("CameraPoses", rigObject);
+  c.holder = kit.At("MainCamHolder", poses, spec.holderAt, spec.holderEuler);
+  c.rig->MainCamHolder = c.holder;
+  for (std::size_t i = 0; i < std::size(kCameraPoses); ++i)
+    c.*kCameraPoses[i].part = kit.At(kCameraPoses[i].name, poses, {}, spec.poses[i]);
+  if (spec.cameraOnHolder) c.camera->transform().SetParent(&c.holder->transform(), false);
   return c;
+}
+
+void ConnectMatchCamera(FKManage& manager, const CameraParts& camera) {
+  manager.CameraScript = camera.rig;
+  manager.CamStore = camera.store;
+  for (const CameraPose& pose : kCameraPoses) manager.*pose.field = camera.*pose.part;
+}
+
+MatchScreenParts BuildMatchScreens(Kit& kit, gp::GameObject* hud, FKManage& manager) {
+  MatchScreenParts s;
+  s.game = kit.Widget("GameScreen", hud, kScreen);
+  manager.GameScreenUI = s.game;
+  s.end = kit.Widget("EndScreen", hud, kScreen, false);
+  kit.Label("Result", s.end, {kCentre, {0, 0}, {800, 120}}, "K.O.");
+  manager.EndScreenUI = s.end;
+  for (const HudBar& bar : kHudBars)
+    manager.*bar.field = s.*bar.part = kit.Bar(bar.name, s.game, bar.at);
+  for (const HudFill& fill : kHudFills)
+    manager.*fill.field = s.*fill.part = kit.Picture(fill.name, s.game, fill.at, fill.sprite);
+  for (const HudText& text : kHudTexts)
+    manager.*text.field = s.*text.part = kit.Label(text.name, s.game, text.at);
+  return s;
+}
+
+TouchControlParts BuildTouchControls(Kit& kit, gp::GameObject* hud, FKManage& manager,
+                                     ControllerPtr pressController) {
+  TouchControlParts t;
+  t.root = kit.Widget("Controls", hud, kScreen, false);
+  manager.MobileControlOBJ = t.root;
+  t.placeholder = kit.Widget("ControlsPlaceholder", hud, kScreen);
+  t.keyboardHelp = kit.Widget("KeyboardHelp", hud, {kBottom, {0, 60}, {900, 60}}, false);
+  t.keyboardHelp->AddComponent<gp::Text>("W A S D to move, J to punch, K to kick");
+  manager.ControlSchemeOBJ = t.keyboardHelp;
+
+  const Vec2 stickAt{300, 260};
+  gp::GameObject* stickArea =
+      kit.Widget("JoystickArea", t.root, {kBottomLeft, {480, 380}, {960, 760}});
+  auto* areaImage = stickArea->AddComponent<gp::Image>();
+  areaImage->color = {1, 1, 1, 0};  // invisible, but it catches the touch
+  auto* trigger = stickArea->AddComponent<gp::EventTrigger>();
+  auto* stick = t.stick = stickArea->AddComponent<LeftAndroidController>();
+  gp::GameObject* base = kit.Widget("JoystickBase", t.root, {kBottomLeft, stickAt, {260, 260}});
+  base->AddComponent<gp::Image>()->raycastTarget = false;
+  gp::GameObject* knob = kit.Widget("JoystickKnob", t.root, {kBottomLeft, stickAt, {120, 120}});
+  knob->AddComponent<gp::Image>()->raycastTarget = false;
+  stick->JoyStickBackground = base;
+  stick->JoyStick = knob;
+  stick->JoyStickB = kit.Widget("JoystickBaseRest", t.root, {kBottomLeft, stickAt, {10, 10}});
+  stick->joys = kit.Widget("JoystickKnobRest", t.root, {kBottomLeft, stickAt, {10, 10}});
+  stick->MaxStickDistance = 110.f;
+  stick->JoyStickBackgroundScaleFactor = 1.f;
+  stick->JoyStickScaleFactor = 1.f;
+  // The stick's handlers take the pointer's data, which no method by name can carry.
+  gp::Ref<LeftAndroidController> stickRef(stick);
+  trigger->Add(gp::EventTriggerType::PointerDown, [stickRef](const gp::PointerEventData& d) {
+    if (auto* s = stickRef.Get(); s && s->isActiveAndEnabled()) s->OnPointerDown(d);
+  });
+  trigger->Add(gp::EventTriggerType::Drag, [stickRef](const gp::PointerEventData& d) {
+    if (auto* s = stickRef.Get(); s && s->isActiveAndEnabled()) s->OnDrag(d);
+  });
+  trigger->Add(gp::EventTriggerType::PointerUp, [stickRef](const gp::PointerEventData& d) {
+    if (auto* s = stickRef.Get(); s && s->isActiveAndEnabled()) s->OnPointerUp(d);
+  });
+
+  for (const TouchButton& b : kTouchButtons) {
+    gp::GameObject* o = kit.Widget(b.name, t.root, {kBottomRight, b.pos, {180, 180}});
+    o->AddComponent<gp::Image>()->sprite = std::string("button_") + b.name;
+    kit.OnPointer(o, gp::EventTriggerType::PointerDown, &manager, b.method, 1);
+    if (b.highlight) kit.OnPointer(o, gp::EventTriggerType::PointerDown, &manager, b.highlight);
+    kit.OnPointer(o, gp::EventTriggerType::PointerUp, &manager, b.method, 0);
+    if (b.highlight)
+      (pressController ? kit.Animate(o, pressController) : kit.Animate(o, "button_press"))
+          ->SetEnabled(false);
+    t.*b.part = o;
+    if (b.field) manager.*b.field = o;
+  }
+  return t;
 }
 
 }  // namespace grapplore::kit

@@ -30,9 +30,11 @@ namespace grapplore {
 
 class AIControlInput;
 class CameraRig;
+class FKManage;
 class HitReaction;
 class IKControl;
 class InsideManager;
+class LeftAndroidController;
 class OnComboEnemy;
 class User_StateModifier;
 class User_Stats;
@@ -219,6 +221,20 @@ struct EffectParts {
 /// The effect registry on `object` with one particle effect per slot under it.
 EffectParts BuildEffects(Kit& kit, gp::GameObject* object);
 
+struct CameraSpec {
+  Vec3 storeAt{};
+  float fieldOfView = 45.f;
+  ControllerPtr pivotController{};  // null: "camera_pivot"
+  /// The fight camera's pose, "MainCamHolder".
+  Vec3 holderAt{}, holderEuler{};
+  /// How "StartUpRot", "GameRot", "Combo1Rot" and "Combo2Rot" are turned: the poses the match
+  /// manager eases the camera store towards.
+  Vec3 poses[4] = {};
+  /// The camera hangs on the fight pose holder instead of the zoom pivot, so the store's easing
+  /// leaves it where the match manager puts it.
+  bool cameraOnHolder = false;
+};
+
 struct CameraParts {
   CameraRig* rig = nullptr;
   gp::GameObject* store = nullptr;  // eases between the match's poses
@@ -227,12 +243,51 @@ struct CameraParts {
   gp::Camera* lens = nullptr;
   gp::TweenPosition* closeUpPosition = nullptr;
   gp::TweenRotation* closeUpRotation = nullptr;
+  gp::GameObject* holder = nullptr;
+  gp::GameObject *startUpRot = nullptr, *gameRot = nullptr;
+  gp::GameObject *combo1Rot = nullptr, *combo2Rot = nullptr;
 };
 
-/// `rigObject` gets the rig; under it the camera store at `storeAt` holds the zoom pivot, which
-/// holds the tagged "MainCamera" with its close-up tweens.
-CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, Vec3 storeAt, float fieldOfView,
-                           ControllerPtr pivotController = nullptr);
+/// `rigObject` gets the rig; under it the camera store holds the zoom pivot, which holds the
+/// tagged "MainCamera" with its close-up tweens, and "CameraPoses" holds the fight pose holder
+/// and the match manager's poses.
+CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, const CameraSpec& spec);
+
+/// Hands the match manager the rig, the camera store and the poses.
+void ConnectMatchCamera(FKManage& manager, const CameraParts& camera);
+
+// ---- the match HUD
+
+struct MatchScreenParts {
+  gp::GameObject* game = nullptr;  // "GameScreen": hidden by the opening shots and the round end
+  gp::GameObject* end = nullptr;   // "EndScreen": shown when a fighter is down
+  gp::Text* timer = nullptr;
+  gp::Slider *healthBar = nullptr, *staminaBar = nullptr;
+  gp::Slider *enemyHealthBar = nullptr, *enemyStaminaBar = nullptr;
+  gp::Image *playerHealth = nullptr, *playerTrail = nullptr;
+  gp::Image *enemyHealth = nullptr, *enemyTrail = nullptr;
+  gp::Text *plate1 = nullptr, *plate2 = nullptr;    // spaced, upper case, the AI marked
+  gp::Text *plain1 = nullptr, *plain2 = nullptr;    // upper case
+  gp::Text *banner1 = nullptr, *banner2 = nullptr;  // as given
+};
+
+/// Under `hud`: the game screen with the bars, the health fills and their trails, the clock and
+/// the name texts, and the hidden end screen, each handed to the match manager.
+MatchScreenParts BuildMatchScreens(Kit& kit, gp::GameObject* hud, FKManage& manager);
+
+struct TouchControlParts {
+  gp::GameObject* root = nullptr;         // "Controls", hidden until a scheme is picked
+  gp::GameObject* placeholder = nullptr;  // shown while the controls are hidden
+  gp::GameObject* keyboardHelp = nullptr;
+  LeftAndroidController* stick = nullptr;
+  gp::GameObject *punch = nullptr, *kick = nullptr, *block = nullptr, *dodge = nullptr;
+};
+
+/// Under `hud`: the touch controls (the joystick on the left half, the punch, kick, block and
+/// dodge buttons on the right) and the keyboard help, handed to the match manager. The punch and
+/// the kick play a press highlight with `pressController` (null: "button_press").
+TouchControlParts BuildTouchControls(Kit& kit, gp::GameObject* hud, FKManage& manager,
+                                     ControllerPtr pressController = nullptr);
 
 }  // namespace kit
 }  // namespace grapplore

@@ -1,6 +1,6 @@
 // The match manager's round flow: the wait, the start, the bell, the clock and the match end.
 #include "common/scene_names.h"
-#include "tests/match/fk_fixture.h"
+#include "tests/support/test_ring.h"
 
 namespace grapplore::test {
 namespace {
@@ -8,57 +8,58 @@ namespace {
 using FKRoundTest = MatchTest;
 
 TEST_F(FKRoundTest, WaitsFiveSecondsThenStartsTheRoundAndEnablesTheAI) {
-  enemyAI_->SetEnabled(true);  // the scene may leave it on; the wait must hold it off
-  h_.StepSeconds(4.9);
-  EXPECT_FALSE(fk_->RoundStarted);
-  EXPECT_FALSE(enemyAI_->enabled());
-  EXPECT_FALSE(player_.stats->SetInput);
-  EXPECT_EQ(h_.log().Count("starts:"), 0);
+  enemy.ai->SetEnabled(true);  // the scene may leave it on; the wait must hold it off
+  h.StepSeconds(4.9);
+  EXPECT_FALSE(fk->RoundStarted);
+  EXPECT_FALSE(enemy.ai->enabled());
+  EXPECT_FALSE(player.stats->SetInput);
+  EXPECT_EQ(h.log().Count("starts:"), 0);
 
-  h_.StepSeconds(0.2);
-  EXPECT_TRUE(fk_->RoundStarted);
-  h_.StepFrames(1);
-  EXPECT_TRUE(enemyAI_->enabled());
-  EXPECT_EQ(h_.log().Count("Round 1 starts: Ann vs Bob", spdlog::level::info), 1);
+  h.StepSeconds(0.2);
+  EXPECT_TRUE(fk->RoundStarted);
+  h.StepFrames(1);
+  EXPECT_TRUE(enemy.ai->enabled());
+  EXPECT_EQ(h.log().Count("Round 1 starts: Ann vs Bob", spdlog::level::info), 1);
   // The touch scheme never hands the keyboard to the fighter.
-  EXPECT_FALSE(player_.stats->SetInput);
+  EXPECT_FALSE(player.stats->SetInput);
 }
 
 TEST_F(FKRoundTest, KeyboardSchemeReadsInputAtAllTimes) {
-  fk_->ControlScheme = ControlSetUp::Keyboard;
-  h_.StepFrames(2);
-  EXPECT_TRUE(player_.stats->SetInput);
-  EXPECT_TRUE(controlScheme_->activeSelf());
-  EXPECT_FALSE(mobileControls_->activeSelf());
+  fk->ControlScheme = ControlSetUp::Keyboard;
+  controls.root->SetActive(true);  // as the level set-up's start shows them
+  h.StepFrames(2);
+  EXPECT_TRUE(player.stats->SetInput);
+  EXPECT_TRUE(controls.keyboardHelp->activeSelf());
+  EXPECT_FALSE(controls.root->activeSelf());
   StartRound();
-  EXPECT_TRUE(player_.stats->SetInput);
+  EXPECT_TRUE(player.stats->SetInput);
 }
 
 TEST_F(FKRoundTest, NoRoundsLeftMeansTheRoundNeverStarts) {
-  fk_->NumberOfRounds = 0;
-  h_.StepSeconds(12.0);
-  EXPECT_FALSE(fk_->RoundStarted);
-  EXPECT_FALSE(enemyAI_->enabled());
-  EXPECT_FLOAT_EQ(fk_->minutes, 3.f);
-  EXPECT_FLOAT_EQ(fk_->seconds, 0.f);
-  EXPECT_EQ(timer_->text, "3:0");
+  fk->NumberOfRounds = 0;
+  h.StepSeconds(12.0);
+  EXPECT_FALSE(fk->RoundStarted);
+  EXPECT_FALSE(enemy.ai->enabled());
+  EXPECT_FLOAT_EQ(fk->minutes, 3.f);
+  EXPECT_FLOAT_EQ(fk->seconds, 0.f);
+  EXPECT_EQ(screens.timer->text, "3:0");
   EXPECT_EQ(audio().Count("bell"), 0);
 }
 
 TEST_F(FKRoundTest, BellRingsOnceAndTheAnnouncerFollows) {
   StartRound();
-  EXPECT_TRUE(fk_->bellplayed);
+  EXPECT_TRUE(fk->bellplayed);
   ASSERT_EQ(audio().Count("bell"), 1);
   const auto bell = audio().Plays("bell").front();
   EXPECT_FLOAT_EQ(bell.volume, 1.f);
   EXPECT_EQ(audio().Count("fight"), 0);
-  EXPECT_EQ(h_.log().Count("Bell rings", spdlog::level::info), 1);
+  EXPECT_EQ(h.log().Count("Bell rings", spdlog::level::info), 1);
 
-  h_.StepSeconds(1.7);
+  h.StepSeconds(1.7);
   EXPECT_EQ(audio().Count("fight"), 0);
-  h_.StepSeconds(0.2);
+  h.StepSeconds(0.2);
   EXPECT_EQ(audio().Count("fight"), 1);
-  h_.StepSeconds(10.0);
+  h.StepSeconds(10.0);
   EXPECT_EQ(audio().Count("bell"), 1);
   EXPECT_EQ(audio().Count("fight"), 1);
 }
@@ -66,30 +67,30 @@ TEST_F(FKRoundTest, BellRingsOnceAndTheAnnouncerFollows) {
 TEST_F(FKRoundTest, SilencedSoundStillMarksTheBellHandled) {
   keys::Sound.Set(engine().Prefs(), "Off");
   StartRound();
-  h_.StepSeconds(3.0);
-  EXPECT_TRUE(fk_->bellplayed);
+  h.StepSeconds(3.0);
+  EXPECT_TRUE(fk->bellplayed);
   EXPECT_EQ(audio().Count("bell"), 0);
   EXPECT_EQ(audio().Count("fight"), 0);
 }
 
 TEST_F(FKRoundTest, ClockReadsFromWaitingToRunOut) {
-  h_.StepFrames(1);
-  EXPECT_EQ(timer_->text, "3:0");
-  ASSERT_TRUE(h_.StepUntil([&] { return fk_->RoundStarted; }, 6.0));
-  EXPECT_EQ(timer_->text, "3:0");
-  h_.StepFrames(1);  // the clock's first running frame
-  EXPECT_EQ(timer_->text, "2:59");
-  EXPECT_FLOAT_EQ(fk_->minutes, 2.f);
+  h.StepFrames(1);
+  EXPECT_EQ(screens.timer->text, "3:0");
+  ASSERT_TRUE(h.StepUntil([&] { return fk->RoundStarted; }, 6.0));
+  EXPECT_EQ(screens.timer->text, "3:0");
+  h.StepFrames(1);  // the clock's first running frame
+  EXPECT_EQ(screens.timer->text, "2:59");
+  EXPECT_FLOAT_EQ(fk->minutes, 2.f);
 
-  h_.StepSeconds(3 * 60.0);
-  EXPECT_FLOAT_EQ(fk_->minutes, 0.f);
-  EXPECT_EQ(timer_->text, "0:59");
-  h_.StepSeconds(30.0);
-  EXPECT_EQ(timer_->text, "0:59");
+  h.StepSeconds(3 * 60.0);
+  EXPECT_FLOAT_EQ(fk->minutes, 0.f);
+  EXPECT_EQ(screens.timer->text, "0:59");
+  h.StepSeconds(30.0);
+  EXPECT_EQ(screens.timer->text, "0:59");
   // Running out of time decides nothing.
-  EXPECT_TRUE(fk_->RoundStarted);
-  EXPECT_FALSE(fk_->RoundEnded);
-  EXPECT_FALSE(endScreen_->activeSelf());
+  EXPECT_TRUE(fk->RoundStarted);
+  EXPECT_FALSE(fk->RoundEnded);
+  EXPECT_FALSE(screens.end->activeSelf());
 }
 
 TEST_F(FKRoundTest, ClockTextRoundsHalvesToEvenWithoutPadding) {
@@ -109,10 +110,10 @@ TEST_F(FKRoundTest, ClockTextRoundsHalvesToEvenWithoutPadding) {
 
 TEST_F(FKRoundTest, ClockPausesWithGameTime) {
   StartRound();
-  const float before = fk_->seconds;
+  const float before = fk->seconds;
   clock().SetTimeScale(0.f);
-  h_.StepSeconds(5.0);
-  EXPECT_FLOAT_EQ(fk_->seconds, before);
+  h.StepSeconds(5.0);
+  EXPECT_FLOAT_EQ(fk->seconds, before);
 }
 
 // The knock-out itself belongs to the hit code; here a fighter is simply marked down.
@@ -130,33 +131,33 @@ TEST_P(FKRoundEndTest, AFighterDownEndsTheRoundAndThenTheMatch) {
   engine().RegisterScene(std::string(scene_names::Splash), BuildIndexOf(scene_names::Splash),
                          [](gp::Engine& e) { e.CreateObject("SplashMarker"); });
   StartRound();
-  EXPECT_TRUE(hud_->activeSelf());
-  EXPECT_FALSE(endScreen_->activeSelf());
+  EXPECT_TRUE(screens.game->activeSelf());
+  EXPECT_FALSE(screens.end->activeSelf());
   const int bellsBefore = audio().Count("bell");
 
-  if (c.playerDown) player_.stats->Alive = false;
-  if (c.enemyDown) enemy_.stats->Alive = false;
-  h_.StepFrames(1);
-  EXPECT_TRUE(fk_->RoundEnded);
-  EXPECT_TRUE(endScreen_->activeSelf());
-  EXPECT_FALSE(hud_->activeSelf());
-  EXPECT_FLOAT_EQ(mainCamera_->fieldOfView, 40.f);
-  EXPECT_EQ(fk_->playerwon, c.playerWon);
-  gp::GameObject* tracker = c.enemyDown ? player_.cineTracker : enemy_.cineTracker;
-  ExpectNear(camera_->transform().position(), tracker->transform().position());
-  ExpectSameRotation(camera_->transform().rotation(), tracker->transform().rotation());
+  if (c.playerDown) player.stats->Alive = false;
+  if (c.enemyDown) enemy.stats->Alive = false;
+  h.StepFrames(1);
+  EXPECT_TRUE(fk->RoundEnded);
+  EXPECT_TRUE(screens.end->activeSelf());
+  EXPECT_FALSE(screens.game->activeSelf());
+  EXPECT_FLOAT_EQ(cam.lens->fieldOfView, 40.f);
+  EXPECT_EQ(fk->playerwon, c.playerWon);
+  gp::GameObject* tracker = c.enemyDown ? player.cineTracker : enemy.cineTracker;
+  ExpectNear(cam.camera->transform().position(), tracker->transform().position());
+  ExpectSameRotation(cam.camera->transform().rotation(), tracker->transform().rotation());
 
   // The one remaining round is used up at once while the fighter stays down.
-  h_.StepFrames(1);
-  EXPECT_EQ(fk_->NumberOfRounds, 0);
-  h_.StepFrames(1);
-  EXPECT_FALSE(fk_->RoundStarted);
-  EXPECT_EQ(fk_->AddedReward, c.playerWon);
+  h.StepFrames(1);
+  EXPECT_EQ(fk->NumberOfRounds, 0);
+  h.StepFrames(1);
+  EXPECT_FALSE(fk->RoundStarted);
+  EXPECT_EQ(fk->AddedReward, c.playerWon);
   EXPECT_EQ(audio().Count("bell") - bellsBefore, c.playerWon ? 1 : 0);
 
-  h_.StepSeconds(4.8);
+  h.StepSeconds(4.8);
   EXPECT_NE(engine().activeSceneName(), scene_names::Splash);
-  h_.StepSeconds(0.4);
+  h.StepSeconds(0.4);
   EXPECT_EQ(engine().activeSceneName(), scene_names::Splash);
 }
 
@@ -169,89 +170,89 @@ INSTANTIATE_TEST_SUITE_P(Downs, FKRoundEndTest,
 TEST_F(FKRoundTest, OnlineMatchEndStaysInTheScene) {
   engine().RegisterScene(std::string(scene_names::Splash), BuildIndexOf(scene_names::Splash),
                          [](gp::Engine& e) { e.CreateObject("SplashMarker"); });
-  fk_->OnlineReward = true;
-  fk_->OfflineReward = true;
+  fk->OnlineReward = true;
+  fk->OfflineReward = true;
   StartRound();
   const int bellsBefore = audio().Count("bell");
-  enemy_.stats->Alive = false;
-  h_.StepSeconds(8.0);
-  EXPECT_TRUE(fk_->AddedReward);
+  enemy.stats->Alive = false;
+  h.StepSeconds(8.0);
+  EXPECT_TRUE(fk->AddedReward);
   // Both reward flags ring, each once, and only in the frame the reward is handled.
   EXPECT_EQ(audio().Count("bell") - bellsBefore, 2);
-  EXPECT_FLOAT_EQ(fk_->waitTimer2, 0.f);
-  EXPECT_TRUE(engine().activeSceneName().empty());
+  EXPECT_FLOAT_EQ(fk->waitTimer2, 0.f);
+  EXPECT_EQ(scene(), "GamePlay");
 }
 
 TEST_F(FKRoundTest, ARoundLeftStartsTheNextWaitWhenTheFighterRises) {
-  fk_->NumberOfRounds = 3;
+  fk->NumberOfRounds = 3;
   StartRound();
-  enemy_.stats->Alive = false;
-  h_.StepFrames(1);
-  EXPECT_TRUE(fk_->RoundEnded);
-  enemy_.stats->Alive = true;
-  h_.StepFrames(1);
-  EXPECT_EQ(fk_->NumberOfRounds, 2);
-  EXPECT_FALSE(fk_->RoundEnded);
-  EXPECT_TRUE(fk_->RoundStarted);
-  EXPECT_FLOAT_EQ(fk_->WaitTimer, 5.f);
-  h_.StepSeconds(5.2);
-  EXPECT_FLOAT_EQ(fk_->WaitTimer, 0.f);
-  EXPECT_EQ(h_.log().Count("Round 2 starts: Ann vs Bob"), 1);
-  EXPECT_EQ(fk_->NumberOfRounds, 2);
+  enemy.stats->Alive = false;
+  h.StepFrames(1);
+  EXPECT_TRUE(fk->RoundEnded);
+  enemy.stats->Alive = true;
+  h.StepFrames(1);
+  EXPECT_EQ(fk->NumberOfRounds, 2);
+  EXPECT_FALSE(fk->RoundEnded);
+  EXPECT_TRUE(fk->RoundStarted);
+  EXPECT_FLOAT_EQ(fk->WaitTimer, 5.f);
+  h.StepSeconds(5.2);
+  EXPECT_FLOAT_EQ(fk->WaitTimer, 0.f);
+  EXPECT_EQ(h.log().Count("Round 2 starts: Ann vs Bob"), 1);
+  EXPECT_EQ(fk->NumberOfRounds, 2);
 }
 
 TEST_F(FKRoundTest, AFighterStayingDownUsesUpARoundEachFrame) {
-  fk_->NumberOfRounds = 3;
+  fk->NumberOfRounds = 3;
   StartRound();
-  player_.stats->Alive = false;
-  h_.StepFrames(1);
+  player.stats->Alive = false;
+  h.StepFrames(1);
   for (int left = 2; left >= 0; --left) {
-    h_.StepFrames(1);
-    EXPECT_EQ(fk_->NumberOfRounds, left);
-    EXPECT_TRUE(fk_->RoundStarted);
+    h.StepFrames(1);
+    EXPECT_EQ(fk->NumberOfRounds, left);
+    EXPECT_TRUE(fk->RoundStarted);
   }
-  h_.StepFrames(1);
-  EXPECT_FALSE(fk_->RoundStarted);
-  EXPECT_FALSE(fk_->playerwon);
+  h.StepFrames(1);
+  EXPECT_FALSE(fk->RoundStarted);
+  EXPECT_FALSE(fk->playerwon);
 }
 
 TEST_F(FKRoundTest, AnOpponentWithoutStatsNeverEndsTheRound) {
   gp::GameObject* dummy = engine().CreateObject("Dummy");
-  roster_->enemy = {dummy};
+  roster->enemy = {dummy};
   StartRound();
-  player_.stats->Alive = false;
-  h_.StepSeconds(1.0);
-  EXPECT_FALSE(fk_->RoundEnded);
-  EXPECT_FALSE(endScreen_->activeSelf());
-  EXPECT_EQ(fk_->Enemy.Get(), dummy);
+  player.stats->Alive = false;
+  h.StepSeconds(1.0);
+  EXPECT_FALSE(fk->RoundEnded);
+  EXPECT_FALSE(screens.end->activeSelf());
+  EXPECT_EQ(fk->Enemy.Get(), dummy);
 }
 
 TEST_F(FKRoundTest, FieldOfViewFollowsTheComboCameraWhileItsPivotIsActive) {
   gp::GameObject* pivot = engine().CreateObject("CameraPivot");
-  combo_->cameraPivot = pivot;
-  combo_->cameraViewValue = 52.f;
+  combos->cameraPivot = pivot;
+  combos->cameraViewValue = 52.f;
   StartRound();
-  EXPECT_FLOAT_EQ(mainCamera_->fieldOfView, 52.f);
+  EXPECT_FLOAT_EQ(cam.lens->fieldOfView, 52.f);
   pivot->SetActive(false);
-  mainCamera_->fieldOfView = 60.f;
-  h_.StepFrames(2);
-  EXPECT_FLOAT_EQ(mainCamera_->fieldOfView, 60.f);
+  cam.lens->fieldOfView = 60.f;
+  h.StepFrames(2);
+  EXPECT_FLOAT_EQ(cam.lens->fieldOfView, 60.f);
 }
 
 TEST_F(FKRoundTest, CameraHolderEasesOnePercentAFrameTowardsThePose) {
-  camStore_->transform().SetLocalPosition({0.f, 0.f, 0.f});
-  h_.StepFrames(1);
-  ExpectNear(camStore_->transform().localPosition(), fk_->StartUp * 0.01f);
-  h_.StepSeconds(5.0);
-  ExpectNear(camStore_->transform().localPosition(), fk_->StartUp, 0.35f);
-  EXPECT_LT(
-      gp::Angle(camStore_->transform().localRotation(), startUpRot_->transform().localRotation()),
-      5.f);
+  cam.store->transform().SetLocalPosition({0.f, 0.f, 0.f});
+  h.StepFrames(1);
+  ExpectNear(cam.store->transform().localPosition(), fk->StartUp * 0.01f);
+  h.StepSeconds(5.0);
+  ExpectNear(cam.store->transform().localPosition(), fk->StartUp, 0.35f);
+  EXPECT_LT(gp::Angle(cam.store->transform().localRotation(),
+                      cam.startUpRot->transform().localRotation()),
+            5.f);
   StartRound();
-  h_.StepSeconds(8.0);
-  ExpectNear(camStore_->transform().localPosition(), fk_->GamePos, 0.05f);
+  h.StepSeconds(8.0);
+  ExpectNear(cam.store->transform().localPosition(), fk->GamePos, 0.05f);
   EXPECT_LT(
-      gp::Angle(camStore_->transform().localRotation(), gameRot_->transform().localRotation()),
+      gp::Angle(cam.store->transform().localRotation(), cam.gameRot->transform().localRotation()),
       2.f);
 }
 

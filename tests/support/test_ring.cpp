@@ -158,6 +158,16 @@ RingOptions FighterMatch(float distance) {
   return o;
 }
 
+RingOptions ManagerMatch() {
+  RingOptions o;
+  o.panels = false;
+  o.stats = false;
+  o.matchManager = true;
+  o.fieldOfView = 60.f;  // none of the views the manager switches to
+  o.openFrames = 1;      // the load: the next frame starts everything
+  return o;
+}
+
 TestRing::TestRing(RingOptions options) : h(options.seed, options.frameSeconds), options_(options) {
   ComboManager::comboInPlay = false;
   Defends::isDefend = false;
@@ -260,6 +270,21 @@ void TestRing::HoldJoystick(const gp::Vec3& direction) {
   stick->FinalDirection = direction;
 }
 
+LeftAndroidController* TestRing::AddStick() {
+  if (!stick) {
+    gp::GameObject* o = engine().CreateObject("Stick");
+    o->AddComponent<gp::EventTrigger>();
+    stick = o->AddComponent<LeftAndroidController>();
+  }
+  LeftAndroidController::LeftController = stick;
+  return stick;
+}
+
+void TestRing::StartRound() {
+  ASSERT_TRUE(StepUntil([&] { return fk->RoundStarted; }, 6.0));
+  Step(1);
+}
+
 bool TestRing::StartCombo(const std::string& person) {
   combos->OnComboClick(person);
   return StepUntil([&] { return combos->isComboActive; }, 1.0);
@@ -302,6 +327,8 @@ void TestRing::Build(gp::Engine& e) {
   controllers_.clear();
   players.clear();
   cam = {};
+  screens = {};
+  controls = {};
   arena = {};
   effects = {};
   stick = nullptr;
@@ -327,6 +354,7 @@ void TestRing::Build(gp::Engine& e) {
     LevelSelection::levelSelection_Instance = setup;
   }
   if (options_.stage || options_.comboManager) BuildStage(b);
+  if (options_.stage || options_.comboManager || options_.matchManager) BuildCamera(b);
 
   const ControllerPtr fighterCtl =
       options_.gameControllers ? Pick(b, "fighter_two", nullptr)
@@ -410,10 +438,14 @@ void TestRing::Build(gp::Engine& e) {
   fk->LocalPlayer = player.fighter;
   fk->Enemy = enemy.fighter;
 
-  if (options_.panels) {
+  gp::GameObject* hud = nullptr;
+  if (options_.panels || options_.matchManager) {
     b.Obj("EventSystem")->AddComponent<gp::EventSystem>();
-    gp::GameObject* hud = b.Obj("HUD");
+    hud = b.Obj("HUD");
     hud->AddComponent<gp::Canvas>();
+  }
+  if (options_.matchManager) BuildManager(b, hud);
+  if (options_.panels) {
     panels = BuildInMatchPanels(e, hud);
     if (options_.scrambled) {
       for (gp::GameObject* o : {panels->pausePanel.Get(), panels->winPanel.Get(),
@@ -444,10 +476,39 @@ void TestRing::BuildStage(kit::Kit& b) {
       b, "crowd",
       StillController("crowd", {{"Clap", "bool"}, {"animID", "float"}, {"Celebrate", "bool"}}));
   arena = kit::BuildRing(b, b.Obj("Arena0"), ringSpec);
+}
 
-  cam = kit::BuildCameraRig(
-      b, b.Obj("CameraRig"), {0.f, 2.6f, -6.5f}, 45.f,
-      Pick(b, "camera_pivot", StillController("camera_pivot", {{"Zoom", "int"}})));
+void TestRing::BuildCamera(kit::Kit& b) {
+  kit::CameraSpec spec;
+  spec.storeAt = kCameraAt;
+  spec.fieldOfView = options_.fieldOfView;
+  spec.pivotController =
+      Pick(b, "camera_pivot", StillController("camera_pivot", {{"Zoom", "int"}}));
+  if (options_.matchManager) {
+    spec.holderAt = kHolderAt;
+    spec.holderEuler = kHolderEuler;
+    spec.poses[0] = kStartUpEuler;
+    spec.poses[1] = kGameEuler;
+    spec.cameraOnHolder = true;
+  }
+  cam = kit::BuildCameraRig(b, b.Obj("CameraRig"), spec);
+}
+
+void TestRing::BuildManager(kit::Kit& b, gp::GameObject* hud) {
+  fk->SetEnabled(true);
+  fk->ControlScheme = ControlSetUp::Mobile;
+  fk->FriendlyStart = false;
+  fk->NumberOfRounds = 1;
+  fk->PerRoundTime = 3;
+  fk->StartingBell = b.Clip("bell", 2.f);
+  fk->fightSound = b.Clip("fight", 1.f);
+  kit::ConnectMatchCamera(*fk, cam);
+  fk->StartUp = {0.f, 3.f, -6.f};
+  fk->GamePos = {0.f, 1.f, -3.f};
+  screens = kit::BuildMatchScreens(b, hud, *fk);
+  controls = kit::BuildTouchControls(b, hud, *fk,
+                                     Pick(b, "button_press", StillController("button_press", {})));
+  stick = controls.stick;
 }
 
 void TestRing::BuildCombos(kit::Kit& b) {

@@ -108,6 +108,12 @@ struct RingOptions {
   std::string sound = "On";  // empty: the key is missing
   std::string enemy2{};      // empty: the key is not written
 
+  // ---- the match manager
+  /// The match manager live, with the match HUD, the touch controls and the camera rig with its
+  /// poses, wired as the match scene wires them; the camera hangs on the fight pose holder.
+  bool matchManager = false;
+  float fieldOfView = 45.f;  // the camera's, as built
+
   // ---- opening
   /// The constructor opens the ring and runs this many frames; below 0 the test calls Open().
   int openFrames = -1;
@@ -127,6 +133,11 @@ RingOptions ComboMatch();
 /// of the reaction flags (0.5 s).
 RingOptions FighterMatch(float distance = 0.4f);
 
+/// The match manager's ring: the fighters 3 m apart with their own components off, so what the
+/// manager reads stays what a test sets, and the manager live; opened up to the frame in which
+/// everything starts.
+RingOptions ManagerMatch();
+
 class TestRing {
  public:
   static constexpr int kGamePlayIndex = 6;
@@ -137,6 +148,12 @@ class TestRing {
   static constexpr const char* kEnemyName = "Bob";
   static constexpr const char* kPartnerName = "Cat";
   static constexpr const char* kEnemyPartnerName = "Dan";
+  static constexpr gp::Vec3 kCameraAt{0.f, 2.6f, -6.5f};
+  // The match manager's ring: the fight camera's pose, turned down, and the poses, turned aside.
+  static constexpr gp::Vec3 kHolderAt{0.f, 2.f, -4.f};
+  static constexpr gp::Vec3 kHolderEuler{15.f, 0.f, 0.f};
+  static constexpr gp::Vec3 kStartUpEuler{0.f, 90.f, 0.f};
+  static constexpr gp::Vec3 kGameEuler{0.f, -30.f, 0.f};
   static constexpr gp::Vec3 kTagSpot{-2.5f, 0.f, -2.5f};
   static constexpr gp::Vec3 kTagSpotE{2.5f, 0.f, 2.5f};
   static gp::Vec3 StandbyAt(bool playerSide, int i) {
@@ -162,6 +179,7 @@ class TestRing {
   gp::Input& input() { return engine().GetSystem<gp::Input>(); }
 
   // ---- time
+  float dt() const { return static_cast<float>(h.frameSeconds()); }
   void Step(int frames = 1) { h.StepFrames(frames); }
   void StepSeconds(double s) { h.StepSeconds(s); }
   bool StepUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -205,6 +223,21 @@ class TestRing {
   void PlaceEnemyAt(float distance);
   /// A joystick held at `direction` (zero releases it).
   void HoldJoystick(const gp::Vec3& direction);
+  /// The joystick the fighters read, whose deflection a test sets directly: the touch controls'
+  /// own, or a bare one with its event trigger when the ring has none.
+  LeftAndroidController* AddStick();
+
+  // ---- the match manager
+  /// Runs until the round has started (the manager's own 5 s wait), then one frame more.
+  void StartRound();
+  static void ExpectNear(const gp::Vec3& got, const gp::Vec3& want, float tol = 1e-4f) {
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+    EXPECT_NEAR(got.z, want.z, tol);
+  }
+  static void ExpectSameRotation(const gp::Quat& got, const gp::Quat& want) {
+    EXPECT_NEAR(std::abs(glm::dot(got, want)), 1.f, 1e-4f);
+  }
 
   // ---- combos
   /// Starts a combo and steps until the actors are on stage (0.4 s); false when it never came.
@@ -232,6 +265,8 @@ class TestRing {
   kit::RingParts arena;
   kit::EffectParts effects;
   kit::CameraParts cam;
+  kit::MatchScreenParts screens;    // with the match manager
+  kit::TouchControlParts controls;  // with the match manager
   gp::GameObject *comboButton = nullptr, *hint = nullptr, *secondHint = nullptr;
   gp::GameObject* p2Player = nullptr;
   gp::TweenScale* p2Pulse = nullptr;
@@ -248,12 +283,20 @@ class TestRing {
  private:
   void Build(gp::Engine& e);
   void BuildStage(kit::Kit& b);
+  void BuildCamera(kit::Kit& b);
+  void BuildManager(kit::Kit& b, gp::GameObject* hud);
   void BuildCombos(kit::Kit& b);
   /// The game's controller `name`, or `tiny` when the ring runs on tiny ones.
   ControllerPtr Pick(kit::Kit& b, const std::string& name, const ControllerPtr& tiny);
 
   RingOptions options_;
   std::vector<ControllerPtr> controllers_;
+};
+
+/// The fixture of the match manager's tests: a ring from ManagerMatch().
+class MatchTest : public ::testing::Test, public TestRing {
+ public:
+  MatchTest() : TestRing(ManagerMatch()) {}
 };
 
 }  // namespace grapplore::test
