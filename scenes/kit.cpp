@@ -135,8 +135,7 @@ gp::GameObject* Kit::Panel(std::string name, gp::GameObject* parent, std::string
   backdrop->sprite = "panel_backdrop";
   backdrop->color = {0.f, 0.f, 0.f, 0.7f};
   auto* calls = p->AddComponent<PanelOpenCalls>();
-  calls->target = target;
-  calls->calls = std::move(onOpen);
+  calls->Bind(target, std::move(onOpen));
   Label("Title", p, {kCentre, {0, 360}, {1000, 120}}, std::move(title), 72);
   return p;
 }

@@ -180,7 +180,7 @@ TEST_F(FKRoundTest, OnlineMatchEndStaysInTheScene) {
   // Both reward flags ring, each once, and only in the frame the reward is handled.
   EXPECT_EQ(audio().Count("bell") - bellsBefore, 2);
   EXPECT_FLOAT_EQ(fk->waitTimer2, 0.f);
-  EXPECT_EQ(scene(), "GamePlay");
+  EXPECT_EQ(scene(), scene_names::GamePlay);
 }
 
 TEST_F(FKRoundTest, ARoundLeftStartsTheNextWaitWhenTheFighterRises) {

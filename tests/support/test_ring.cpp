@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "common/scene_names.h"
 #include "match/fk_manage.h"
 #include "match/hit_reaction.h"
 #include "match/user_stats.h"
 #include "match/vfx_manager.h"
 #include "moves/combo_manager.h"
-#include "moves/defends.h"
 #include "moves/health_manager_according_level.h"
 #include "moves/level_manager.h"
 #include "platform/animation/controller.h"
@@ -169,8 +169,8 @@ RingOptions ManagerMatch() {
 }
 
 TestRing::TestRing(RingOptions options) : h(options.seed, options.frameSeconds), options_(options) {
-  ComboManager::comboInPlay = false;
-  Defends::isDefend = false;
+  // A ring without a combo manager never passes the match start that clears them.
+  ResetMatchStatics();
   gp::Engine& e = engine();
   e.GetSystem<gp::Analytics>();
   e.GetSystem<gp::Network>().SetOverride(options.online ? gp::NetworkReachability::Online
@@ -189,12 +189,14 @@ TestRing::TestRing(RingOptions options) : h(options.seed, options.frameSeconds),
     keys::ComboCount.Set(store(), 1);
   }
   if (options.gameControllers) EnsureAnimationAssets(e);
-  e.RegisterScene("GamePlay", kGamePlayIndex, [this](gp::Engine& en) { Build(en); });
-  e.RegisterScene("Loading", kLoadingIndex, BuildLoading);
+  e.RegisterScene(std::string(scene_names::GamePlay), kGamePlayBuildIndex,
+                  [this](gp::Engine& en) { Build(en); });
+  e.RegisterScene(std::string(scene_names::Loading), kLoadingBuildIndex, BuildLoading);
   if (options.menuScenes) {
-    int index = 2;
-    for (const char* scene : {"MainMenu", "Level Selection", "Modes Selection"})
-      e.RegisterScene(scene, index++, [](gp::Engine& en) { en.CreateObject("Menu"); });
+    for (std::string_view scene :
+         {scene_names::MainMenu, scene_names::LevelSelection, scene_names::ModesSelection})
+      e.RegisterScene(std::string(scene), BuildIndexOf(scene),
+                      [](gp::Engine& en) { en.CreateObject("Menu"); });
   }
   if (options.openFrames >= 0) {
     Open(options.openFrames);
@@ -204,12 +206,12 @@ TestRing::TestRing(RingOptions options) : h(options.seed, options.frameSeconds),
 }
 
 TestRing::~TestRing() {
-  ComboManager::comboInPlay = false;
-  Defends::isDefend = false;
+  // The next test in this process starts from a clean fight.
+  ResetMatchStatics();
 }
 
 void TestRing::Open(int frames) {
-  engine().LoadScene("GamePlay");
+  engine().LoadScene(scene_names::GamePlay);
   h.StepFrames(frames);
 }
 

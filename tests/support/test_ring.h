@@ -140,8 +140,6 @@ RingOptions ManagerMatch();
 
 class TestRing {
  public:
-  static constexpr int kGamePlayIndex = 6;
-  static constexpr int kLoadingIndex = 7;
   static constexpr double kStepFrame = 0.02;  // one physics step per frame
   // The wrestlers' names, by side and place in the roster.
   static constexpr const char* kPlayerName = "Ann";
