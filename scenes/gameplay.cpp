@@ -61,6 +61,7 @@ void BuildGamePlay(gp::Engine& e) {
                             b.Clip("hit_low_3", 0.3f)};
   fighterParts.blockSounds = {b.Clip("block_1", 0.25f), b.Clip("block_2", 0.3f)};
   fighterParts.hardHit = b.Clip("hard_hit_boom", 0.8f);
+  fighterParts.painCry = b.Clip("pain_cry", 0.7f);
 
   // ---- the match's own objects, in the order their first frames must run: the scenario
   // setup writes the roster keys, the roster reads them, then the tuning and the manager.

@@ -213,6 +213,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerSpec& spec, const FighterOptions&
   w.comboSide = actor->AddComponent<OnComboEnemy>();
   w.comboVFXPoint = kit.At("comboVFXPoint", actor, {0, 1.0f, 0.2f});
   w.comboSide->comboVFXPoint = w.comboVFXPoint;
+  w.comboSide->painSound = opt.painCry;
   w.actor = actor;
 
   gp::GameObject* standby = kit.Obj(spec.name, spec.groups[2], spec.active[2]);

@@ -140,6 +140,7 @@ struct FighterOptions {
   gp::GameObject* cameraRig = nullptr;  // User_Stats.UserCam
   ClipList hitSounds{}, blockSounds{};
   gp::AudioClipPtr hardHit{};
+  gp::AudioClipPtr painCry{};  // the combo actor's cry after a throw lands
   /// Where the hit points sit on the body: left hand, right hand, left leg, right leg.
   Vec3 limbs[4] = {
       {-0.25f, 1.4f, 0.45f}, {0.25f, 1.4f, 0.45f}, {-0.15f, 0.6f, 0.5f}, {0.15f, 0.6f, 0.5f}};

@@ -248,6 +248,40 @@ TEST(ComboActorEvents, TheLandingSoundFollowsTheSoundSetting) {
   }
 }
 
+struct PainCase {
+  const char* label;
+  bool withClip;
+  bool soundOffMeanwhile;  // the setting switched off between the landing and the cry
+  int cries;
+};
+
+TEST(ComboActorEvents, TheVictimCriesOutAMomentAfterTheLanding) {
+  const PainCase cases[] = {
+      {"sound on", true, false, 1},
+      {"sound switched off before the cry", true, true, 0},
+      {"an actor without a cry", false, false, 0},
+  };
+  for (const PainCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TestRing ring(ComboMatch());
+    gp::GameObject* actor = ring.players[1].actor;
+    actor->SetActive(true);
+    actor->transform().SetPosition({0.5f, 0.f, 0.25f});
+    OnComboEnemy* side = ring.players[1].comboSide;
+    if (c.withClip) side->painSound = ring.engine().GetSystem<gp::AudioSystem>().Clip("cry", 0.5f);
+    side->soundEffects();
+    ASSERT_EQ(ring.Plays("on_ground"), 1);
+    if (c.soundOffMeanwhile) keys::Sound.Set(ring.store(), "Off");
+    ring.StepSeconds(0.3);
+    EXPECT_EQ(ring.Plays("cry"), 0) << "not with the landing";
+    ring.StepSeconds(0.2);
+    ASSERT_EQ(ring.Plays("cry"), c.cries);
+    if (c.cries == 0) continue;
+    const auto plays = ring.engine().GetSystem<gp::AudioSystem>().recorder()->Plays("cry");
+    EXPECT_NEAR(gp::Distance(plays.front().position, {0.5f, 0.f, 0.25f}), 0.f, 1e-5f);
+  }
+}
+
 TEST(ComboActorEvents, TauntAndCompletionReachTheComboManager) {
   TestRing ring(ComboMatch());
   ASSERT_TRUE(ring.StartCombo("Player"));
@@ -269,7 +303,7 @@ TEST(ComboActorEvents, TheClipEventsFindTheirMethodsByName) {
   TestRing ring(ComboMatch());
   OnComboEnemy* side = ring.players[0].comboSide;
   for (const char* name : {"OnAnimationStart", "OnComboComplete", "Taunt", "PlayerLocate",
-                           "soundEffects", "AnimationSpeedSlower"})
+                           "soundEffects", "PainSound", "AnimationSpeedSlower"})
     EXPECT_TRUE(side->HasMethod(name)) << name;
   // An event with its int argument deals the impact.
   EXPECT_TRUE(ring.enemies[0].comboSide->CallMethod("OnAnimationStart", gp::Arg(3)));
