@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
+
 
 namespace grapplore {
 

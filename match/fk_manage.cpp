@@ -13,7 +13,8 @@
 #include "moves/level_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/camera.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/slider.h"
 
 namespace grapplore {

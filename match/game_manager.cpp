@@ -7,7 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
 
 namespace grapplore {
 

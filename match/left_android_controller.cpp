@@ -7,7 +7,6 @@
 #include "moves/level_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_trigger.h"
-#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
 namespace grapplore {

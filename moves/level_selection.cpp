@@ -7,7 +7,7 @@
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "platform/services/analytics.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "common/keys.h"
 
 namespace grapplore {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/types.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 
 namespace grapplore {
 

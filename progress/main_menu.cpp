@@ -5,7 +5,7 @@
 #include "common/keys.h"
 #include "common/scene_names.h"
 #include "platform/audio/audio_source.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 
 namespace grapplore {
 

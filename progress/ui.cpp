@@ -16,7 +16,8 @@
 #include "platform/services/analytics.h"
 #include "platform/services/network.h"
 #include "platform/ui/button.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "common/keys.h"
 #include "common/scene_names.h"
 

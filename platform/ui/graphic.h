@@ -1,5 +1,6 @@
 #pragma once
-#include <string>
+// What every widget drawn on a canvas shares: its colour and whether it catches the pointer.
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -14,32 +15,9 @@ class Graphic : public Component {
   bool raycastTarget = true;
 };
 
-class Image : public Graphic {
-  GP_COMPONENT(Image)
-
-  std::string sprite;
-
-  float fillAmount() const { return fillAmount_; }
-  /// Clamped to [0, 1]; NaN is refused with a warning.
-  void SetFillAmount(float amount);
-
-  static void Reflect(ClassInfo& c);
-
- private:
-  float fillAmount_ = 1.f;
-};
-
-/// A label. Unlike an image it lets the pointer through unless asked otherwise.
-class Text : public Graphic {
-  GP_COMPONENT(Text)
-
-  Text() { raycastTarget = false; }
-  explicit Text(std::string initial) : Text() { text = std::move(initial); }
-
-  std::string text;
-  int fontSize = 36;
-
-  static void Reflect(ClassInfo& c);
-};
+/// The colour as the dump shows it: [r, g, b, a].
+inline std::vector<float> ColorOf(const Graphic& g) {
+  return {g.color.r, g.color.g, g.color.b, g.color.a};
+}
 
 }  // namespace gp

@@ -18,7 +18,7 @@
 #include "platform/animation/controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
 #include "tests/support/headless.h"
 
 namespace grapplore::test {

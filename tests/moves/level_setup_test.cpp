@@ -18,7 +18,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/controller.h"
 #include "platform/services/analytics.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "common/keys.h"
 #include "tests/support/headless.h"
 

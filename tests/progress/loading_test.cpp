@@ -10,7 +10,7 @@
 #include "common/scene_names.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "progress/main_menu.h"
 #include "progress/main_menu_sound.h"
 #include "scenes/loading.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/renderer.h"
-#include "platform/render/skinned_mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "tests/support/headless.h"
 
 namespace gp::test {

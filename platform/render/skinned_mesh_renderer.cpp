@@ -1,4 +1,4 @@
-#include "platform/render/skinned_mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 #include <cmath>
 

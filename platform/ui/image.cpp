@@ -1,14 +1,8 @@
-#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 
 #include <cmath>
 
 namespace gp {
-
-namespace {
-std::vector<float> ColorOf(const Graphic& g) {
-  return {g.color.r, g.color.g, g.color.b, g.color.a};
-}
-}  // namespace
 
 void Image::SetFillAmount(float amount) {
   if (std::isnan(amount)) {
@@ -22,10 +16,6 @@ void Image::Reflect(ClassInfo& c) {
   c.Field("sprite", &Image::sprite)
       .Computed<Image>("fillAmount", [](const Image& i) { return i.fillAmount(); })
       .Computed<Image>("color", [](const Image& i) { return ColorOf(i); });
-}
-
-void Text::Reflect(ClassInfo& c) {
-  c.Field("text", &Text::text);
 }
 
 }  // namespace gp
