@@ -6,12 +6,12 @@
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
-#include "progress/ui.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "progress/ui.h"
 
 namespace grapplore {
 namespace {
@@ -43,13 +43,15 @@ bool Autopilot::Locate(gp::Engine& engine) {
   if (!centre) return false;
   stickCentre_ = *centre;
   if (gp::GameObject* area = engine.Find(paths::kJoystickArea))
-    if (auto* stick = area->GetComponent<LeftAndroidController>()) stickReach_ = stick->MaxStickDistance;
+    if (auto* stick = area->GetComponent<LeftAndroidController>())
+      stickReach_ = stick->MaxStickDistance;
   return true;
 }
 
 void Autopilot::Release(gp::Engine& engine) {
   auto& input = engine.GetSystem<gp::Input>();
-  if (finger_ == Finger::Stick) input.PushPointer(gp::PointerPhase::Up, stickCentre_ + stickDirection_ * stickReach_);
+  if (finger_ == Finger::Stick)
+    input.PushPointer(gp::PointerPhase::Up, stickCentre_ + stickDirection_ * stickReach_);
   if (finger_ == Finger::Button) input.PushPointer(gp::PointerPhase::Up, heldAt_);
   finger_ = Finger::Free;
   heldButton_.clear();
@@ -93,8 +95,9 @@ bool Autopilot::HandlePanels(gp::Engine& engine) {
   UI* ui = UI::ui_Intance.Get();
   if (!ui) return false;
   auto open = [](const ObjRef& panel) { return panel && panel->activeInHierarchy(); };
-  if (finger_ == Finger::Button) return open(ui->RevivePanel) || open(ui->ratePanel) ||
-                                        open(ui->winPanel) || open(ui->failPanel);
+  if (finger_ == Finger::Button)
+    return open(ui->RevivePanel) || open(ui->ratePanel) || open(ui->winPanel) ||
+           open(ui->failPanel);
   // Rewarded videos are not on this platform yet: the revive offer is declined.
   if (open(ui->RevivePanel)) {
     Tap(engine, engine.Find(paths::kReviveNoThanks));
@@ -164,7 +167,9 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
 
   // Each attack seen coming gets one decision, not one per look.
   const std::string theirState =
-      them->GetComponent<gp::Animator>() ? them->GetComponent<gp::Animator>()->GetCurrentAnimatorStateInfo(0).shortName : "";
+      them->GetComponent<gp::Animator>()
+          ? them->GetComponent<gp::Animator>()->GetCurrentAnimatorStateInfo(0).shortName
+          : "";
   if (threat && theirState != lastThreat_) {
     lastThreat_ = theirState;
     if (random_.Value01() < settings_.defendChance) {

@@ -7,9 +7,9 @@
 
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
-#include "platform/ui/text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 namespace grapplore {
 

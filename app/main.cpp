@@ -1,3 +1,5 @@
 #include "app/game.h"
 
-int main(int argc, char** argv) { return grapplore::GameMain(argc, argv); }
+int main(int argc, char** argv) {
+  return grapplore::GameMain(argc, argv);
+}

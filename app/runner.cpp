@@ -22,7 +22,9 @@ std::unique_ptr<gp::Store> OpenStore(const std::filesystem::path& dataDir) {
 }
 
 // At start a missing splash is normal (tests, tools): only worth an info line.
-bool LoadFirstScene(gp::Engine& engine) { return engine.HasScene(0) && engine.LoadScene(0); }
+bool LoadFirstScene(gp::Engine& engine) {
+  return engine.HasScene(0) && engine.LoadScene(0);
+}
 
 }  // namespace
 

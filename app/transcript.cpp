@@ -16,8 +16,8 @@ struct Transcript::Sink : spdlog::sinks::base_sink<std::mutex> {
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
     if (msg.level != spdlog::level::info) return;
-    std::fprintf(stdout, "[%7.2f] %.*s\n", engine.Time().time(), static_cast<int>(msg.payload.size()),
-                 msg.payload.data());
+    std::fprintf(stdout, "[%7.2f] %.*s\n", engine.Time().time(),
+                 static_cast<int>(msg.payload.size()), msg.payload.data());
   }
   void flush_() override { std::fflush(stdout); }
 };

@@ -46,9 +46,8 @@ BENCHMARK(BM_Frame1000x3)->Unit(benchmark::kMicrosecond);
 void BM_Invoke10000(benchmark::State& state) {
   gp::Engine engine;
   Idle* target = nullptr;
-  engine.RegisterScene("Bench", 0, [&](gp::Engine& e) {
-    target = e.CreateObject("Target")->AddComponent<Idle>();
-  });
+  engine.RegisterScene(
+      "Bench", 0, [&](gp::Engine& e) { target = e.CreateObject("Target")->AddComponent<Idle>(); });
   engine.LoadScene("Bench");
   engine.Frame(1.0 / 60);
   for (auto _ : state) {

@@ -48,8 +48,8 @@ void BM_GamePlayFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["frames_per_second"] = benchmark::Counter(
-      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
 
@@ -65,8 +65,7 @@ void BM_WholeMatch(benchmark::State& state) {
     gameSeconds += frames * kFrame;
   }
   // How many seconds of play one second of computing buys.
-  state.counters["times_real_time"] =
-      benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeMatch)->Unit(benchmark::kMillisecond);
 

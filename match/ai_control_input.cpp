@@ -226,7 +226,9 @@ void AIControlInput::RegainAttack() {
   DirDecision = Random().RangeInclusive(-1, 0);
 }
 
-void AIControlInput::Note(Decision d) { frameDecision_ = d; }
+void AIControlInput::Note(Decision d) {
+  frameDecision_ = d;
+}
 
 void AIControlInput::PublishDecision() {
   const Decision d = frameDecision_;

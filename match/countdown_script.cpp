@@ -4,7 +4,6 @@
 
 #include "platform/ui/text.h"
 
-
 namespace grapplore {
 
 void CountdownScript::Start() {

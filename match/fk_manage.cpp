@@ -6,16 +6,16 @@
 #include "common/keys.h"
 #include "match/ai_control_input.h"
 #include "match/camera_rig.h"
+#include "match/ik_control.h"
 #include "match/left_android_controller.h"
 #include "match/user_stats.h"
-#include "match/ik_control.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
-#include "platform/ui/text.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace grapplore {
 

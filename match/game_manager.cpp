@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/render/camera.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 

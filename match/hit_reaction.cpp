@@ -7,8 +7,8 @@
 
 #include "common/keys.h"
 #include "match/camera_rig.h"
-#include "match/vfx_manager.h"
 #include "match/user_stats.h"
+#include "match/vfx_manager.h"
 #include "moves/combo_manager.h"
 #include "moves/defends.h"
 #include "moves/level_selection.h"

@@ -1,7 +1,7 @@
 #include "moves/level_manager.h"
 
-#include "moves/level_selection.h"
 #include "common/keys.h"
+#include "moves/level_selection.h"
 
 namespace grapplore {
 

@@ -3,12 +3,12 @@
 #include <array>
 #include <optional>
 
+#include "common/keys.h"
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/image.h"
-#include "common/keys.h"
 
 namespace grapplore {
 

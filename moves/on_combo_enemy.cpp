@@ -4,11 +4,11 @@
 
 #include "common/keys.h"
 #include "match/hit_reaction.h"
-#include "match/vfx_manager.h"
 #include "match/user_stats.h"
+#include "match/vfx_manager.h"
 #include "moves/combo_manager.h"
-#include "moves/level_manager.h"
 #include "moves/health_manager_according_level.h"
+#include "moves/level_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/particle_system.h"
 
@@ -49,8 +49,8 @@ void OnComboEnemy::Update() {
   const auto state = anim->GetCurrentAnimatorStateInfo(0);
   const auto clips = anim->GetCurrentAnimatorClipInfo(0);
   if (clips.empty()) return;
-  const int number =
-      ImpactNumber(state.shortName, clips.front().weight, clips.front().length, clips.front().frameRate);
+  const int number = ImpactNumber(state.shortName, clips.front().weight, clips.front().length,
+                                  clips.front().frameRate);
   if (number == 0 || isStateGet) return;
   isStateGet = true;
   OnAnimationStart(number);

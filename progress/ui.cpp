@@ -7,19 +7,19 @@
 
 #include <spdlog/spdlog.h>
 
+#include "common/keys.h"
+#include "common/scene_names.h"
 #include "match/fk_manage.h"
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
-#include "moves/level_manager.h"
 #include "moves/health_manager_according_level.h"
+#include "moves/level_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/services/analytics.h"
 #include "platform/services/network.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "common/keys.h"
-#include "common/scene_names.h"
 
 namespace grapplore {
 

@@ -40,9 +40,9 @@ const Vec3 kCameraAt{0, 2.6f, -6.5f};
 const std::array<Vec3, 3> kRoundEndStages = {Vec3{0, kMat, 0}, Vec3{-1.6f, kMat, -0.8f},
                                              Vec3{1.6f, kMat, 0.8f}};
 
-const std::array<const char*, 8> kOpponentNames = {
-    "Rex Ramsey", "Tank Tolliver", "Moose Malone", "Viper Vance",
-    "Brick Bradley", "Duke Dawson", "Hammer Hart", "Iron Ike"};
+const std::array<const char*, 8> kOpponentNames = {"Rex Ramsey",  "Tank Tolliver", "Moose Malone",
+                                                   "Viper Vance", "Brick Bradley", "Duke Dawson",
+                                                   "Hammer Hart", "Iron Ike"};
 
 const Vec2 kTopLeft = kit::kTopLeft, kTopRight = kit::kTopRight;
 
@@ -90,10 +90,12 @@ void BuildGamePlay(gp::Engine& e) {
   // ---- the roster
   fighterParts.cameraRig = rigObj;
   gp::GameObject* rosterRoot = b.Obj("Roster");
-  gp::GameObject* playerGroups[4] = {b.Obj("PlayerFighters", rosterRoot), b.Obj("PlayerActors", rosterRoot),
-                                     b.Obj("PlayerStandby", rosterRoot), b.Obj("PlayerMarkers", rosterRoot)};
-  gp::GameObject* enemyGroups[4] = {b.Obj("EnemyFighters", rosterRoot), b.Obj("EnemyActors", rosterRoot),
-                                    b.Obj("EnemyStandby", rosterRoot), b.Obj("EnemyMarkers", rosterRoot)};
+  gp::GameObject* playerGroups[4] = {
+      b.Obj("PlayerFighters", rosterRoot), b.Obj("PlayerActors", rosterRoot),
+      b.Obj("PlayerStandby", rosterRoot), b.Obj("PlayerMarkers", rosterRoot)};
+  gp::GameObject* enemyGroups[4] = {
+      b.Obj("EnemyFighters", rosterRoot), b.Obj("EnemyActors", rosterRoot),
+      b.Obj("EnemyStandby", rosterRoot), b.Obj("EnemyMarkers", rosterRoot)};
   const auto spec = [&](std::string name, bool playerSide) {
     kit::WrestlerSpec s;
     s.name = std::move(name);

@@ -19,10 +19,18 @@ void Component::DumpFields(nlohmann::json& out) const {
   for (const auto& f : Info().Fields()) f.dump(*this, out[f.name]);
 }
 
-Engine& Component::engine() const { return object_->engine(); }
-Clock& Component::Time() const { return engine().Time(); }
-RandomGenerator& Component::Random() const { return engine().Random(); }
-Store& Component::Prefs() const { return engine().Prefs(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
+Clock& Component::Time() const {
+  return engine().Time();
+}
+RandomGenerator& Component::Random() const {
+  return engine().Random();
+}
+Store& Component::Prefs() const {
+  return engine().Prefs();
+}
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on || lifetime_.destroyed) return;
@@ -46,25 +54,35 @@ void Component::InvokeRealtime(std::string_view method, float delaySeconds) {
 }
 void Component::InvokeRepeating(std::string_view method, float firstDelay, float rate) {
   if (rate <= 0.f) {
-    spdlog::warn("InvokeRepeating {}.{}: rate {} is not positive; calling once", TypeName(),
-                 method, rate);
+    spdlog::warn("InvokeRepeating {}.{}: rate {} is not positive; calling once", TypeName(), method,
+                 rate);
     Invoke(method, firstDelay);
     return;
   }
   engine().invokes().Schedule(*this, method, firstDelay, rate, false);
 }
-void Component::CancelInvoke() { engine().invokes().Cancel(*this); }
-void Component::CancelInvoke(std::string_view method) { engine().invokes().Cancel(*this, method); }
+void Component::CancelInvoke() {
+  engine().invokes().Cancel(*this);
+}
+void Component::CancelInvoke(std::string_view method) {
+  engine().invokes().Cancel(*this, method);
+}
 bool Component::IsInvoking(std::string_view method) const {
   return engine().invokes().IsPending(*this, method);
 }
-bool Component::IsInvoking() const { return engine().invokes().IsPending(*this); }
+bool Component::IsInvoking() const {
+  return engine().invokes().IsPending(*this);
+}
 
 CoroutineId Component::StartCoroutine(Coroutine co) {
   return engine().coroutines().Start(*this, std::move(co));
 }
-void Component::StopCoroutine(CoroutineId id) { engine().coroutines().Stop(id); }
-void Component::StopAllCoroutines() { engine().coroutines().StopAll(*this); }
+void Component::StopCoroutine(CoroutineId id) {
+  engine().coroutines().Stop(id);
+}
+void Component::StopAllCoroutines() {
+  engine().coroutines().StopAll(*this);
+}
 
 bool Component::HasMethod(std::string_view method) const {
   return Info().FindMethod(method) != nullptr;
@@ -83,9 +101,15 @@ bool Component::CallMethod(std::string_view method, const Arg& arg) {
 }
 
 namespace detail {
-const Lifetime& LifetimeOf(const Component& c) { return c.lifetime_; }
-GameObject* OwnerObject(Component* c) { return &c->gameObject(); }
-std::weak_ptr<Component> WeakOf(Component* c) { return c->weak_from_this(); }
+const Lifetime& LifetimeOf(const Component& c) {
+  return c.lifetime_;
+}
+GameObject* OwnerObject(Component* c) {
+  return &c->gameObject();
+}
+std::weak_ptr<Component> WeakOf(Component* c) {
+  return c->weak_from_this();
+}
 }  // namespace detail
 
 }  // namespace gp

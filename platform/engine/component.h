@@ -141,11 +141,15 @@ class Component : public std::enable_shared_from_this<Component> {
 }  // namespace gp
 
 /// Declares the engine plumbing of a component class; put it first in the class body.
-#define GP_COMPONENT(T)                                                              \
- public:                                                                             \
-  static constexpr std::string_view kTypeName = #T;                                  \
-  std::string_view TypeName() const override { return kTypeName; }                   \
-  const ::gp::ClassInfo& Info() const override { return ::gp::ClassInfoOf<T>(); }    \
-  std::shared_ptr<::gp::Component> Clone() const override {                          \
-    return std::make_shared<T>(*this);                                               \
+#define GP_COMPONENT(T)                                     \
+ public:                                                    \
+  static constexpr std::string_view kTypeName = #T;         \
+  std::string_view TypeName() const override {              \
+    return kTypeName;                                       \
+  }                                                         \
+  const ::gp::ClassInfo& Info() const override {            \
+    return ::gp::ClassInfoOf<T>();                          \
+  }                                                         \
+  std::shared_ptr<::gp::Component> Clone() const override { \
+    return std::make_shared<T>(*this);                      \
   }

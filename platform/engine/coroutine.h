@@ -83,8 +83,10 @@ struct WaitForSeconds : detail::WaitBase {
   double seconds;
   void await_suspend(Coroutine::Handle h) const {
     auto& p = h.promise();
-    p.wait = {CoroutineWait::Kind::GameSeconds, detail::SchedulerGameTime(p.scheduler) + seconds,
-              detail::SchedulerFrame(p.scheduler), {}};
+    p.wait = {CoroutineWait::Kind::GameSeconds,
+              detail::SchedulerGameTime(p.scheduler) + seconds,
+              detail::SchedulerFrame(p.scheduler),
+              {}};
   }
 };
 
@@ -94,8 +96,10 @@ struct WaitForSecondsRealtime : detail::WaitBase {
   double seconds;
   void await_suspend(Coroutine::Handle h) const {
     auto& p = h.promise();
-    p.wait = {CoroutineWait::Kind::RealSeconds, detail::SchedulerRealTime(p.scheduler) + seconds,
-              detail::SchedulerFrame(p.scheduler), {}};
+    p.wait = {CoroutineWait::Kind::RealSeconds,
+              detail::SchedulerRealTime(p.scheduler) + seconds,
+              detail::SchedulerFrame(p.scheduler),
+              {}};
   }
 };
 

@@ -37,7 +37,9 @@ Store& Engine::Prefs() {
   return *store_;
 }
 
-void Engine::SetStore(std::unique_ptr<Store> store) { store_ = std::move(store); }
+void Engine::SetStore(std::unique_ptr<Store> store) {
+  store_ = std::move(store);
+}
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
   systemIndex_[type] = system.get();
@@ -370,8 +372,9 @@ bool Engine::LoadScene(int buildIndex) {
       pendingScene_ = s.name;
       return true;
     }
-  spdlog::error("Scene with build index {} couldn't be loaded because it has not been added to the build",
-                buildIndex);
+  spdlog::error(
+      "Scene with build index {} couldn't be loaded because it has not been added to the build",
+      buildIndex);
   return false;
 }
 

@@ -100,7 +100,8 @@ class Engine {
   template <class T>
   T* FindObjectOfType() const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroyed() && c->gameObject().activeInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->isDestroyed() && c->gameObject().activeInHierarchy())
         return t;
     return nullptr;
   }
@@ -108,7 +109,8 @@ class Engine {
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroyed() && c->gameObject().activeInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->isDestroyed() && c->gameObject().activeInHierarchy())
         out.push_back(t);
     return out;
   }

@@ -17,7 +17,9 @@ void Transform::SetLocalRotation(const Quat& q) {
   localRotation_ = len > 1e-9f ? q / len : kIdentity;
 }
 
-Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
+Transform* Transform::parent() const {
+  return parent_ ? &parent_->transform_ : nullptr;
+}
 
 Mat4 Transform::LocalMatrix() const {
   Mat4 m = glm::translate(Mat4(1.f), localPosition_);
@@ -31,7 +33,9 @@ Mat4 Transform::localToWorldMatrix() const {
   return m;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
@@ -101,8 +105,8 @@ void Transform::SetParent(Transform* newParentT, bool worldPositionStays) {
   if (newParent == parent_) return;
   // Refuse cycles: a parent cannot become its own descendant.
   if (newParentT && newParentT->IsChildOf(*this)) {
-    spdlog::warn("SetParent: {} cannot be parented under its own descendant {}",
-                 object_->name(), newParent->name());
+    spdlog::warn("SetParent: {} cannot be parented under its own descendant {}", object_->name(),
+                 newParent->name());
     return;
   }
   const Vec3 worldPos = position();
@@ -158,8 +162,12 @@ void Transform::SetSiblingIndex(int index) {
   sib.insert(sib.begin() + index, object_);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const GameObject* o = object_; o; o = o->transform_.parent_)
@@ -222,9 +230,15 @@ int GameObject::BroadcastMessage(std::string_view method, const Arg& arg) {
 }
 
 namespace detail {
-const Lifetime& LifetimeOf(const GameObject& o) { return o.lifetime_; }
-GameObject* OwnerObject(GameObject* o) { return o; }
-std::weak_ptr<GameObject> WeakOf(GameObject* o) { return o->weak_from_this(); }
+const Lifetime& LifetimeOf(const GameObject& o) {
+  return o.lifetime_;
+}
+GameObject* OwnerObject(GameObject* o) {
+  return o;
+}
+std::weak_ptr<GameObject> WeakOf(GameObject* o) {
+  return o->weak_from_this();
+}
 }  // namespace detail
 
 }  // namespace gp

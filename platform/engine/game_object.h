@@ -195,10 +195,18 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 };
 
 // Component shortcuts need the full GameObject.
-inline Transform& Component::transform() const { return object_->transform(); }
-inline const std::string& Component::tag() const { return object_->tag(); }
-inline const std::string& Component::name() const { return object_->name(); }
-inline bool Component::CompareTag(std::string_view t) const { return object_->CompareTag(t); }
+inline Transform& Component::transform() const {
+  return object_->transform();
+}
+inline const std::string& Component::tag() const {
+  return object_->tag();
+}
+inline const std::string& Component::name() const {
+  return object_->name();
+}
+inline bool Component::CompareTag(std::string_view t) const {
+  return object_->CompareTag(t);
+}
 template <class T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();

@@ -58,9 +58,15 @@ Quat LookRotation(const Vec3& forwardIn, const Vec3& upIn) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  return glm::slerp(a, b, Clamp01(t));
+}
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
   const Vec3 d = target - current;
@@ -85,14 +91,20 @@ float Angle(const Vec3& a, const Vec3& b) {
   return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)) / kDeg;
 }
 
-float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+float Distance(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b);
+}
 
 Vec3 Normalized(const Vec3& v) {
   const float l = glm::length(v);
   return l > 1e-5f ? v / l : Vec3{0.f};
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
+float Clamp(float v, float lo, float hi) {
+  return std::clamp(v, lo, hi);
+}
 
 }  // namespace gp

@@ -19,7 +19,9 @@ inline const Quat kIdentity{1.f, 0.f, 0.f, 0.f};
 
 /// Rotation from Euler angles in degrees (Z first, then X, then Y).
 Quat Euler(const Vec3& degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+inline Quat Euler(float x, float y, float z) {
+  return Euler(Vec3{x, y, z});
+}
 /// Euler angles in degrees, each in [0, 360), that rebuild `q` with Euler().
 Vec3 EulerAngles(const Quat& q);
 /// Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.

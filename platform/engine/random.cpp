@@ -8,7 +8,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void RandomGenerator::Seed(std::uint64_t seed) {
@@ -51,6 +53,8 @@ float RandomGenerator::Value01() {
   return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float RandomGenerator::Range(float a, float b) { return a + (b - a) * Value01(); }
+float RandomGenerator::Range(float a, float b) {
+  return a + (b - a) * Value01();
+}
 
 }  // namespace gp

@@ -109,18 +109,30 @@ void ClassInfo::DumpValue(double v, nlohmann::json& out) {
   else
     out = nullptr;
 }
-void ClassInfo::DumpValue(int v, nlohmann::json& out) { out = v; }
-void ClassInfo::DumpValue(bool v, nlohmann::json& out) { out = v; }
-void ClassInfo::DumpValue(const std::string& v, nlohmann::json& out) { out = v; }
-void ClassInfo::DumpValue(const char* v, nlohmann::json& out) { out = v ? v : ""; }
-void ClassInfo::DumpValue(const nlohmann::json& v, nlohmann::json& out) { out = v; }
+void ClassInfo::DumpValue(int v, nlohmann::json& out) {
+  out = v;
+}
+void ClassInfo::DumpValue(bool v, nlohmann::json& out) {
+  out = v;
+}
+void ClassInfo::DumpValue(const std::string& v, nlohmann::json& out) {
+  out = v;
+}
+void ClassInfo::DumpValue(const char* v, nlohmann::json& out) {
+  out = v ? v : "";
+}
+void ClassInfo::DumpValue(const nlohmann::json& v, nlohmann::json& out) {
+  out = v;
+}
 void ClassInfo::DumpValue(const Vec2& v, nlohmann::json& out) {
   out = nlohmann::json::array({v.x, v.y});
 }
 void ClassInfo::DumpValue(const Vec3& v, nlohmann::json& out) {
   out = nlohmann::json::array({v.x, v.y, v.z});
 }
-void ClassInfo::DumpValue(const GameObject* v, nlohmann::json& out) { DumpRef(v, out); }
+void ClassInfo::DumpValue(const GameObject* v, nlohmann::json& out) {
+  DumpRef(v, out);
+}
 
 void ClassInfo::DumpRef(const GameObject* target, nlohmann::json& out) {
   if (target)

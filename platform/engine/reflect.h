@@ -120,13 +120,12 @@ class ClassInfo {
   }
   template <class T>
   static void DumpValue(const std::vector<T>& v, nlohmann::json& out) {
-    DumpArray(v.size(), [&v](std::size_t i, nlohmann::json& o) { DumpValue(v[i], o); }, out);
+    DumpArray(
+        v.size(), [&v](std::size_t i, nlohmann::json& o) { DumpValue(v[i], o); }, out);
   }
   template <class E>
-    requires std::is_enum_v<E>
-  static void DumpValue(E v, nlohmann::json& out) {
-    DumpValue(static_cast<int>(v), out);
-  }
+  requires std::is_enum_v<E>
+  static void DumpValue(E v, nlohmann::json& out) { DumpValue(static_cast<int>(v), out); }
 
  private:
   template <class C, class A, class P = A>
@@ -137,7 +136,8 @@ class ClassInfo {
     return *this;
   }
   static void DumpRef(const GameObject* target, nlohmann::json& out);
-  static void DumpArray(std::size_t n, const std::function<void(std::size_t, nlohmann::json&)>& each,
+  static void DumpArray(std::size_t n,
+                        const std::function<void(std::size_t, nlohmann::json&)>& each,
                         nlohmann::json& out);
 
   struct NameHash {
@@ -152,8 +152,10 @@ class ClassInfo {
 
 namespace detail {
 template <class T>
-concept HasReflect = requires(ClassInfo& c) { T::Reflect(c); };
-}
+concept HasReflect = requires(ClassInfo& c) {
+  T::Reflect(c);
+};
+}  // namespace detail
 
 /// The table of class `T`, built once from `T::Reflect` when the class has one.
 template <class T>

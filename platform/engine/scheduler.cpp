@@ -15,7 +15,9 @@ bool Later(const auto& a, const auto& b) {
   // std heaps keep the largest on top; "larger" is later here, so the earliest is on top.
   return a.due != b.due ? a.due > b.due : a.seq > b.seq;
 }
-bool IsDue(double due, double now) { return due <= now + 1e-9 * std::max(1.0, now); }
+bool IsDue(double due, double now) {
+  return due <= now + 1e-9 * std::max(1.0, now);
+}
 }  // namespace
 
 void InvokeScheduler::Schedule(Component& c, std::string_view method, double delay, double rate,
@@ -98,7 +100,9 @@ bool InvokeScheduler::IsPending(const Component& c, std::string_view method) con
   return false;
 }
 
-bool InvokeScheduler::IsPending(const Component& c) const { return byComponent_.contains(&c); }
+bool InvokeScheduler::IsPending(const Component& c) const {
+  return byComponent_.contains(&c);
+}
 
 void InvokeScheduler::RunDue() {
   // Calls scheduled while this pass runs wait for the next pass, even with no delay, so a
@@ -168,9 +172,15 @@ Coroutine::~Coroutine() {
 }
 
 namespace detail {
-double SchedulerGameTime(const CoroutineScheduler* s) { return s ? s->gameTime() : 0; }
-double SchedulerRealTime(const CoroutineScheduler* s) { return s ? s->realTime() : 0; }
-std::int64_t SchedulerFrame(const CoroutineScheduler* s) { return s ? s->frame() : 0; }
+double SchedulerGameTime(const CoroutineScheduler* s) {
+  return s ? s->gameTime() : 0;
+}
+double SchedulerRealTime(const CoroutineScheduler* s) {
+  return s ? s->realTime() : 0;
+}
+std::int64_t SchedulerFrame(const CoroutineScheduler* s) {
+  return s ? s->frame() : 0;
+}
 }  // namespace detail
 
 CoroutineScheduler::~CoroutineScheduler() {
@@ -178,9 +188,15 @@ CoroutineScheduler::~CoroutineScheduler() {
     if (r.handle) r.handle.destroy();
 }
 
-double CoroutineScheduler::gameTime() const { return engine_.Time().time(); }
-double CoroutineScheduler::realTime() const { return engine_.Time().realtimeSinceStartup(); }
-std::int64_t CoroutineScheduler::frame() const { return engine_.Time().frameCount(); }
+double CoroutineScheduler::gameTime() const {
+  return engine_.Time().time();
+}
+double CoroutineScheduler::realTime() const {
+  return engine_.Time().realtimeSinceStartup();
+}
+std::int64_t CoroutineScheduler::frame() const {
+  return engine_.Time().frameCount();
+}
 
 CoroutineId CoroutineScheduler::Start(Component& owner, Coroutine co) {
   if (!co.Valid()) return 0;

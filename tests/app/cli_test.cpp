@@ -14,9 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
-#include "platform/engine/asset_root.h"
 #include "common/scene_names.h"
 #include "common/scene_paths.h"
+#include "platform/engine/asset_root.h"
 
 namespace grapplore {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/store.h"
 #include "common/keys.h"
+#include "platform/store/store.h"
 
 namespace grapplore {
 namespace {

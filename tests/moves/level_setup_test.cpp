@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "common/keys.h"
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
+#include "moves/health_manager_according_level.h"
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
-#include "moves/health_manager_according_level.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/controller.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/image.h"
-#include "common/keys.h"
 #include "tests/support/headless.h"
 
 namespace grapplore {

@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "app/autopilot.h"
+#include "common/keys.h"
 #include "match/fk_manage.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "platform/ui/slider.h"
-#include "common/keys.h"
 #include "scenes/scenes.h"
 #include "tests/scenes/match_fixture.h"
 #include "tests/support/headless.h"
@@ -63,8 +63,11 @@ TEST_P(GamePlayScenario, PlaysToAKnockOutThroughTheTouchControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GamePlayScenario,
-                         ::testing::Values(ScenarioCase{0, 1}, ScenarioCase{5, 2}, ScenarioCase{10, 3}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.levelIndex); });
+                         ::testing::Values(ScenarioCase{0, 1}, ScenarioCase{5, 2},
+                                           ScenarioCase{10, 3}),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(info.param.levelIndex);
+                         });
 
 TEST(GamePlayDeterminism, TheSameSeedPlaysTheSameMatch) {
   auto fingerprint = [](std::uint64_t seed) {

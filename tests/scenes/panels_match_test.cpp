@@ -10,7 +10,9 @@
 namespace grapplore {
 namespace {
 
-bool Open(const ObjRef& panel) { return panel && panel->activeInHierarchy(); }
+bool Open(const ObjRef& panel) {
+  return panel && panel->activeInHierarchy();
+}
 
 TEST(MatchToPanels, AWonMatchOpensTheWinPanelAndAClaimPaysAndLoadsTheNextLevel) {
   Match m(0);

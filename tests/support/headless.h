@@ -44,9 +44,7 @@ class Headless {
     for (int i = 0; i < n; ++i) engine_->Frame(dt_);
   }
   /// Real seconds, rounded to whole frames.
-  void StepSeconds(double seconds) {
-    StepFrames(static_cast<int>(std::lround(seconds / dt_)));
-  }
+  void StepSeconds(double seconds) { StepFrames(static_cast<int>(std::lround(seconds / dt_))); }
   /// Steps until `done` holds or `maxSeconds` of real time pass; true when it held.
   bool StepUntil(const std::function<bool()>& done, double maxSeconds) {
     const int limit = static_cast<int>(std::lround(maxSeconds / dt_));

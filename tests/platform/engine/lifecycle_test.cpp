@@ -33,7 +33,8 @@ TEST(Lifecycle, SceneObjectsWakeAfterTheBuildInCreationOrderAndStartNextFrame) {
     AddRecorder(e.CreateObject("B"), j, "b");
     j->push_back("built B");
   });
-  EXPECT_THAT(*j, ElementsAre("built A", "built B", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"));
+  EXPECT_THAT(*j,
+              ElementsAre("built A", "built B", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"));
   j->clear();
   h.StepFrames(1);
   EXPECT_THAT(*j, ElementsAre("a.Start", "b.Start"));
@@ -102,7 +103,8 @@ TEST(Lifecycle, ObjectsSpawnedOrActivatedMidFrameStartNextFrame) {
     };
   });
   h.StepFrames(1);
-  EXPECT_THAT(*j, ElementsAre("spawning", "n.Awake", "n.OnEnable", "d.Awake", "d.OnEnable", "spawned"));
+  EXPECT_THAT(*j,
+              ElementsAre("spawning", "n.Awake", "n.OnEnable", "d.Awake", "d.OnEnable", "spawned"));
   j->clear();
   h.StepFrames(1);
   // Starts follow the order in which the components were enabled.

@@ -16,7 +16,8 @@ class Recorder : public Component {
 
   Recorder() = default;
   // Journal and label arrive with the constructor so that even Awake is recorded.
-  Recorder(std::shared_ptr<Journal> j, std::string l) : journal(std::move(j)), label(std::move(l)) {}
+  Recorder(std::shared_ptr<Journal> j, std::string l)
+      : journal(std::move(j)), label(std::move(l)) {}
 
   std::shared_ptr<Journal> journal;
   std::string label = "r";

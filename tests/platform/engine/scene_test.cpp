@@ -42,7 +42,8 @@ TEST(Scene, LoadTakesEffectAtTheEndOfTheFrame) {
   h.StepFrames(1);
   EXPECT_EQ(e.activeSceneName(), "Second");
   EXPECT_EQ(e.activeSceneBuildIndex(), 5);
-  EXPECT_THAT(*j, ElementsAre("old.Start", "old.OnDisable", "old.OnDestroy", "new.Awake", "new.OnEnable"));
+  EXPECT_THAT(
+      *j, ElementsAre("old.Start", "old.OnDisable", "old.OnDestroy", "new.Awake", "new.OnEnable"));
   EXPECT_FALSE(oldRef);
   EXPECT_FALSE(keeper->isDestroyed());
   EXPECT_NE(e.Find("Keeper"), nullptr);
@@ -222,7 +223,8 @@ TEST(Messages, CallAndSendReachEveryExposingComponentWithConvertedArguments) {
       {"TakeFloat", 3, [](const Recorder& r) { return r.lastArgFloat == 3.f; }},
       {"TakeInt", 4, [](const Recorder& r) { return r.lastArgInt == 4; }},
       {"TakeInt", 1.6f, [](const Recorder& r) { return r.lastArgInt == 2; }},
-      {"TakeString", std::string("Combo1"), [](const Recorder& r) { return r.lastArgString == "Combo1"; }},
+      {"TakeString", std::string("Combo1"),
+       [](const Recorder& r) { return r.lastArgString == "Combo1"; }},
       {"TakeBool", true, [](const Recorder& r) { return r.lastArgBool; }},
       {"TakeBool", 0, [](const Recorder& r) { return !r.lastArgBool; }},
       {"TakeInt", Arg{}, [](const Recorder& r) { return r.lastArgInt == 0; }},

@@ -20,9 +20,9 @@ TEST(Transform, EulerRoundTripsAndAxesFollowTheConvention) {
   };
   const std::vector<Case> cases = {
       {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}},   // yaw right
-      {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}},   // pitch down
-      {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}},    // roll
+      {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}},  // yaw right
+      {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}},  // pitch down
+      {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}},   // roll
       {{30, 45, 10}, {}, {}},
   };
   for (const auto& c : cases) {
@@ -53,9 +53,11 @@ TEST(Transform, WorldAndLocalThroughParents) {
   child->transform().SetPosition({10, 4, 0});
   ExpectNear(child->transform().localPosition(), {0, 2, 0}, "inverse");
   ExpectNear(parent->transform().InverseTransformPoint({10, 4, 0}), {0, 2, 0}, "inverse point");
-  ExpectNear(parent->transform().TransformDirection({0, 0, 1}), {1, 0, 0}, "direction ignores scale");
+  ExpectNear(parent->transform().TransformDirection({0, 0, 1}), {1, 0, 0},
+             "direction ignores scale");
   ExpectNear(parent->transform().TransformVector({0, 0, 1}), {2, 0, 0}, "vector keeps scale");
-  ExpectNear(parent->transform().InverseTransformDirection({1, 0, 0}), {0, 0, 1}, "inverse direction");
+  ExpectNear(parent->transform().InverseTransformDirection({1, 0, 0}), {0, 0, 1},
+             "inverse direction");
 
   // Re-parenting keeps the world pose by default, or the local one on request.
   child->transform().SetParent(nullptr);
