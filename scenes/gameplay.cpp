@@ -83,9 +83,9 @@ void BuildGamePlay(gp::Engine& e) {
   // ---- cameras: the rig holds the camera store that eases between poses, the zoom pivot, and
   // the camera itself.
   gp::GameObject* rigObj = b.Obj("CameraRig");
-  kit::CameraSpec camSpec{.storeAt = kCameraAt, .fieldOfView = 45.f, .holderAt = kCameraAt};
-  std::copy(std::begin(kCameraPoses), std::end(kCameraPoses), camSpec.poses);
-  const kit::CameraParts cam = kit::BuildCameraRig(b, rigObj, camSpec);
+  kit::CameraLayout camLayout{.storeAt = kCameraAt, .fieldOfView = 45.f, .holderAt = kCameraAt};
+  std::copy(std::begin(kCameraPoses), std::end(kCameraPoses), camLayout.poses);
+  const kit::CameraParts cam = kit::BuildCameraRig(b, rigObj, camLayout);
 
   // ---- the roster
   fighterParts.cameraRig = rigObj;
@@ -96,8 +96,8 @@ void BuildGamePlay(gp::Engine& e) {
   gp::GameObject* enemyGroups[4] = {
       b.Obj("EnemyFighters", rosterRoot), b.Obj("EnemyActors", rosterRoot),
       b.Obj("EnemyStandby", rosterRoot), b.Obj("EnemyMarkers", rosterRoot)};
-  const auto spec = [&](std::string name, bool playerSide) {
-    kit::WrestlerSpec s;
+  const auto layoutOf = [&](std::string name, bool playerSide) {
+    kit::WrestlerLayout s;
     s.name = std::move(name);
     s.playerSide = playerSide;
     for (int g = 0; g < 4; ++g) s.groups[g] = playerSide ? playerGroups[g] : enemyGroups[g];
@@ -109,7 +109,7 @@ void BuildGamePlay(gp::Engine& e) {
   };
   for (int i = 0; i < kPlayerWrestlers; ++i) {
     const kit::Wrestler w =
-        kit::BuildWrestler(b, spec("W" + std::to_string(i), true), fighterParts);
+        kit::BuildWrestler(b, layoutOf("W" + std::to_string(i), true), fighterParts);
     roster->players.emplace_back(w.fighter);
     roster->comboPlayers.emplace_back(w.actor);
     roster->s_Player.emplace_back(w.standby);
@@ -118,7 +118,7 @@ void BuildGamePlay(gp::Engine& e) {
   }
   for (int k = 1; k <= kOpponents; ++k) {
     const std::string key = "E" + std::to_string(k);
-    const kit::Wrestler w = kit::BuildWrestler(b, spec(key, false), fighterParts);
+    const kit::Wrestler w = kit::BuildWrestler(b, layoutOf(key, false), fighterParts);
     roster->enemy.emplace_back(w.fighter);
     roster->comboEnemy.emplace_back(w.actor);
     roster->s_Enemy.emplace_back(w.standby);

@@ -150,14 +150,14 @@ std::vector<gp::Button*> Kit::Buttons(gp::GameObject* panel, gp::Component* targ
   return out;
 }
 
-Wrestler BuildWrestler(Kit& kit, const WrestlerSpec& spec, const FighterOptions& opt) {
-  const char* tag = spec.playerSide ? "Player" : "Enemy";
+Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOptions& opt) {
+  const char* tag = layout.playerSide ? "Player" : "Enemy";
   Wrestler w;
 
-  gp::GameObject* f = kit.Obj(spec.name, spec.groups[0], spec.active[0]);
+  gp::GameObject* f = kit.Obj(layout.name, layout.groups[0], layout.active[0]);
   f->SetTag(tag);
-  f->transform().SetPosition(spec.fighterAt);
-  f->transform().SetRotation(gp::Euler(0, spec.fighterYaw, 0));
+  f->transform().SetPosition(layout.fighterAt);
+  f->transform().SetRotation(gp::Euler(0, layout.fighterYaw, 0));
   w.animator = opt.controller ? kit.Animate(f, opt.controller) : kit.Animate(f, "fighter_single");
   w.animator->SetApplyRootMotion(opt.rootMotion);
   auto* capsule = f->AddComponent<gp::CapsuleCollider>();
@@ -197,17 +197,17 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerSpec& spec, const FighterOptions&
   w.modifier->SetEnabled(opt.stateModifier);
   w.ik = f->AddComponent<IKControl>();
   w.ik->SetEnabled(opt.ik);
-  if (!spec.playerSide) {
+  if (!layout.playerSide) {
     w.ai = f->AddComponent<AIControlInput>();
     w.ai->SetEnabled(opt.aiEnabled);
   }
   w.fighter = f;
 
-  gp::GameObject* actor = kit.Obj(spec.name, spec.groups[1], spec.active[1]);
+  gp::GameObject* actor = kit.Obj(layout.name, layout.groups[1], layout.active[1]);
   actor->SetTag(tag);
-  actor->transform().SetPosition(spec.actorAt);
-  if (spec.actorController)
-    kit.Animate(actor, spec.actorController);
+  actor->transform().SetPosition(layout.actorAt);
+  if (layout.actorController)
+    kit.Animate(actor, layout.actorController);
   else
     kit.Animate(actor, "actor_idle");
   w.comboSide = actor->AddComponent<OnComboEnemy>();
@@ -216,49 +216,49 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerSpec& spec, const FighterOptions&
   w.comboSide->painSound = opt.painCry;
   w.actor = actor;
 
-  gp::GameObject* standby = kit.Obj(spec.name, spec.groups[2], spec.active[2]);
-  standby->transform().SetPosition(spec.standbyAt);
-  standby->transform().SetRotation(gp::Euler(0, spec.standbyYaw, 0));
-  if (spec.standbyController)
-    kit.Animate(standby, spec.standbyController);
+  gp::GameObject* standby = kit.Obj(layout.name, layout.groups[2], layout.active[2]);
+  standby->transform().SetPosition(layout.standbyAt);
+  standby->transform().SetRotation(gp::Euler(0, layout.standbyYaw, 0));
+  if (layout.standbyController)
+    kit.Animate(standby, layout.standbyController);
   else
     kit.Animate(standby, "standby_idle");
   w.standby = standby;
 
-  gp::GameObject* marker = kit.Obj(spec.name, spec.groups[3], spec.active[3]);
+  gp::GameObject* marker = kit.Obj(layout.name, layout.groups[3], layout.active[3]);
   kit.At("Arrow", marker, {0, 2.3f, 0});
   w.marker = marker;
   return w;
 }
 
-RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingSpec& spec) {
+RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout) {
   const auto shake = [&](gp::GameObject* o) {
-    gp::Animator* a =
-        spec.shakeController ? kit.Animate(o, spec.shakeController) : kit.Animate(o, "ring_shake");
+    gp::Animator* a = layout.shakeController ? kit.Animate(o, layout.shakeController)
+                                             : kit.Animate(o, "ring_shake");
     a->SetEnabled(false);  // the combo manager shakes it when a victim lands
   };
   RingParts r;
   r.ring = kit.Obj("Ring", arena);
   shake(r.ring);
-  r.mat = kit.At("Mat", r.ring, {0, spec.matHeight - 0.1f, 0});
+  r.mat = kit.At("Mat", r.ring, {0, layout.matHeight - 0.1f, 0});
   r.mat->AddComponent<gp::BoxCollider>()->SetSize({8.f, 0.2f, 8.f});
   r.ropes = kit.Obj("Ropes", arena);
   shake(r.ropes);
   for (int i = 0; i < 4; ++i) {
-    gp::GameObject* post = kit.At("Post" + std::to_string(i), r.ropes, spec.corners[i]);
+    gp::GameObject* post = kit.At("Post" + std::to_string(i), r.ropes, layout.corners[i]);
     post->AddComponent<gp::BoxCollider>()->SetSize({0.2f, 1.6f, 0.2f});
   }
-  r.inside = kit.At("Inside", arena, {0, spec.matHeight + spec.insideSize.y * 0.5f, 0});
+  r.inside = kit.At("Inside", arena, {0, layout.matHeight + layout.insideSize.y * 0.5f, 0});
   auto* volume = r.inside->AddComponent<gp::BoxCollider>();
-  volume->SetSize(spec.insideSize);
+  volume->SetSize(layout.insideSize);
   volume->SetIsTrigger(true);
   r.insideManager = r.inside->AddComponent<InsideManager>();
   r.crowd = kit.Obj("Crowd", arena);
-  for (int i = 0; i < spec.fans; ++i) {
+  for (int i = 0; i < layout.fans; ++i) {
     gp::GameObject* fan = kit.At("Fan" + std::to_string(i), r.crowd,
                                  {-5.f + 2.f * static_cast<float>(i), 0.5f, 6.5f});
-    if (spec.crowdController)
-      kit.Animate(fan, spec.crowdController);
+    if (layout.crowdController)
+      kit.Animate(fan, layout.crowdController);
     else
       kit.Animate(fan, "crowd");
     auto* state = fan->AddComponent<CrowdState>();
@@ -422,19 +422,19 @@ const TouchButton kTouchButtons[] = {
 
 }  // namespace
 
-CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, const CameraSpec& spec) {
+CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, const CameraLayout& layout) {
   CameraParts c;
   c.rig = rigObject->AddComponent<CameraRig>();
-  c.store = kit.At("CamStore", rigObject, spec.storeAt);
+  c.store = kit.At("CamStore", rigObject, layout.storeAt);
   c.pivot = kit.Obj("CameraPivot", c.store);
-  if (spec.pivotController)
-    kit.Animate(c.pivot, spec.pivotController);
+  if (layout.pivotController)
+    kit.Animate(c.pivot, layout.pivotController);
   else
     kit.Animate(c.pivot, "camera_pivot");
   c.camera = kit.Obj("MainCamera", c.pivot);
   c.camera->SetTag("MainCamera");
   c.lens = c.camera->AddComponent<gp::Camera>();
-  c.lens->fieldOfView = spec.fieldOfView;
+  c.lens->fieldOfView = layout.fieldOfView;
   c.closeUpPosition = c.camera->AddComponent<gp::TweenPosition>();
   c.closeUpPosition->duration = 1.2f;
   c.closeUpPosition->SetEnabled(false);
@@ -444,11 +444,11 @@ CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, const CameraSpec
   c.rig->GameCamera = c.camera;
 
   gp::GameObject* poses = kit.Obj("CameraPoses", rigObject);
-  c.holder = kit.At("MainCamHolder", poses, spec.holderAt, spec.holderEuler);
+  c.holder = kit.At("MainCamHolder", poses, layout.holderAt, layout.holderEuler);
   c.rig->MainCamHolder = c.holder;
   for (std::size_t i = 0; i < std::size(kCameraPoses); ++i)
-    c.*kCameraPoses[i].part = kit.At(kCameraPoses[i].name, poses, {}, spec.poses[i]);
-  if (spec.cameraOnHolder) c.camera->transform().SetParent(&c.holder->transform(), false);
+    c.*kCameraPoses[i].part = kit.At(kCameraPoses[i].name, poses, {}, layout.poses[i]);
+  if (layout.cameraOnHolder) c.camera->transform().SetParent(&c.holder->transform(), false);
   return c;
 }
 

@@ -146,7 +146,7 @@ struct FighterOptions {
       {-0.25f, 1.4f, 0.45f}, {0.25f, 1.4f, 0.45f}, {-0.15f, 0.6f, 0.5f}, {0.15f, 0.6f, 0.5f}};
 };
 
-struct WrestlerSpec {
+struct WrestlerLayout {
   std::string name{};  // every body has it
   bool playerSide = true;
   /// The parents of the fighter, the combo actor, the standby copy and the marker.
@@ -182,11 +182,11 @@ struct Wrestler {
 /// modifier, IK, capsule, puppet, hand and leg hit points and camera trackers (AI on the
 /// opponent side); the combo actor with its OnComboEnemy and VFX point; the standby copy; the
 /// marker with its arrow.
-Wrestler BuildWrestler(Kit& kit, const WrestlerSpec& spec, const FighterOptions& fighter);
+Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOptions& fighter);
 
 // ---- the stage
 
-struct RingSpec {
+struct RingLayout {
   float matHeight = 0.3f;
   Vec3 corners[4] = {{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}};
   Vec3 insideSize{5.6f, 2.f, 5.6f};
@@ -205,7 +205,7 @@ struct RingParts {
 
 /// Under `arena`: "Ring" with its "Mat", "Ropes" with the posts, the "Inside" trigger volume and
 /// the "Crowd" of fans.
-RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingSpec& spec);
+RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout);
 
 /// Round-end stages "Stage<i>" under `parent`, each with a "LoserSpot" (facing back) and a
 /// "WinnerSpot" `spotOffset` in front of and behind its centre.
@@ -222,7 +222,7 @@ struct EffectParts {
 /// The effect registry on `object` with one particle effect per slot under it.
 EffectParts BuildEffects(Kit& kit, gp::GameObject* object);
 
-struct CameraSpec {
+struct CameraLayout {
   Vec3 storeAt{};
   float fieldOfView = 45.f;
   ControllerPtr pivotController{};  // null: "camera_pivot"
@@ -252,7 +252,7 @@ struct CameraParts {
 /// `rigObject` gets the rig; under it the camera store holds the zoom pivot, which holds the
 /// tagged "MainCamera" with its close-up tweens, and "CameraPoses" holds the fight pose holder
 /// and the match manager's poses.
-CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, const CameraSpec& spec);
+CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, const CameraLayout& layout);
 
 /// Hands the match manager the rig, the camera store and the poses.
 void ConnectMatchCamera(FKManage& manager, const CameraParts& camera);

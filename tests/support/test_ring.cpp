@@ -390,21 +390,21 @@ void TestRing::Build(gp::Engine& e) {
   }
   const char* names[2][2] = {{kPlayerName, kPartnerName}, {kEnemyName, kEnemyPartnerName}};
   const auto wrestler = [&](bool playerSide, int i) {
-    kit::WrestlerSpec spec;
-    spec.name = names[playerSide ? 0 : 1][i % 2];
-    if (i >= 2) spec.name += std::to_string(i);
-    spec.playerSide = playerSide;
-    spec.fighterAt = playerSide ? PlayerAt() : EnemyAt();
-    spec.fighterYaw = playerSide ? 0.f : 180.f;
-    spec.standbyAt = StandbyAt(playerSide, i);
+    kit::WrestlerLayout layout;
+    layout.name = names[playerSide ? 0 : 1][i % 2];
+    if (i >= 2) layout.name += std::to_string(i);
+    layout.playerSide = playerSide;
+    layout.fighterAt = playerSide ? PlayerAt() : EnemyAt();
+    layout.fighterYaw = playerSide ? 0.f : 180.f;
+    layout.standbyAt = StandbyAt(playerSide, i);
     // The first of a side fights; the second waits as the partner on standby.
-    spec.active[0] = i == 0;
-    spec.active[2] = i == 1;
-    spec.active[3] = i == 0 && options_.comboManager;
-    spec.actorAt = {10.f + static_cast<float>(i), 0.f, playerSide ? 10.f : 12.f};
-    spec.actorController = actorCtl;
-    spec.standbyController = standbyCtl;
-    kit::Wrestler w = kit::BuildWrestler(b, spec, parts);
+    layout.active[0] = i == 0;
+    layout.active[2] = i == 1;
+    layout.active[3] = i == 0 && options_.comboManager;
+    layout.actorAt = {10.f + static_cast<float>(i), 0.f, playerSide ? 10.f : 12.f};
+    layout.actorController = actorCtl;
+    layout.standbyController = standbyCtl;
+    kit::Wrestler w = kit::BuildWrestler(b, layout, parts);
     // The panels open from a reaction as if its knock-out had named the side that went down.
     if (options_.panels) w.hits->name = playerSide ? "Player" : "Enemy";
     return w;
@@ -471,29 +471,29 @@ void TestRing::BuildStage(kit::Kit& b) {
   effects.registry->SetEnabled(false);
   VFXManager::vfx_Instance = effects.registry;
 
-  kit::RingSpec ringSpec;
-  ringSpec.shakeController =
+  kit::RingLayout ringLayout;
+  ringLayout.shakeController =
       Pick(b, "ring_shake", StillController("ring_shake", {{"Exit", "bool"}}));
-  ringSpec.crowdController = Pick(
+  ringLayout.crowdController = Pick(
       b, "crowd",
       StillController("crowd", {{"Clap", "bool"}, {"animID", "float"}, {"Celebrate", "bool"}}));
-  arena = kit::BuildRing(b, b.Obj("Arena0"), ringSpec);
+  arena = kit::BuildRing(b, b.Obj("Arena0"), ringLayout);
 }
 
 void TestRing::BuildCamera(kit::Kit& b) {
-  kit::CameraSpec spec;
-  spec.storeAt = kCameraAt;
-  spec.fieldOfView = options_.fieldOfView;
-  spec.pivotController =
+  kit::CameraLayout layout;
+  layout.storeAt = kCameraAt;
+  layout.fieldOfView = options_.fieldOfView;
+  layout.pivotController =
       Pick(b, "camera_pivot", StillController("camera_pivot", {{"Zoom", "int"}}));
   if (options_.matchManager) {
-    spec.holderAt = kHolderAt;
-    spec.holderEuler = kHolderEuler;
-    spec.poses[0] = kStartUpEuler;
-    spec.poses[1] = kGameEuler;
-    spec.cameraOnHolder = true;
+    layout.holderAt = kHolderAt;
+    layout.holderEuler = kHolderEuler;
+    layout.poses[0] = kStartUpEuler;
+    layout.poses[1] = kGameEuler;
+    layout.cameraOnHolder = true;
   }
-  cam = kit::BuildCameraRig(b, b.Obj("CameraRig"), spec);
+  cam = kit::BuildCameraRig(b, b.Obj("CameraRig"), layout);
 }
 
 void TestRing::BuildManager(kit::Kit& b, gp::GameObject* hud) {
