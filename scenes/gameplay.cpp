@@ -11,7 +11,6 @@
 #include "moves/health_manager_according_level.h"
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
-#include "platform/animation/animation_library.h"
 #include "platform/ui/ui.h"
 #include "scenes/gameplay_panels.h"
 #include "scenes/kit.h"
@@ -44,7 +43,8 @@ const std::array<const char*, 8> kOpponentNames = {"Rex Ramsey",  "Tank Tolliver
                                                    "Viper Vance", "Brick Bradley", "Duke Dawson",
                                                    "Hammer Hart", "Iron Ike"};
 
-const Vec2 kTopLeft = kit::kTopLeft, kTopRight = kit::kTopRight;
+using kit::kTopLeft;
+using kit::kTopRight;
 
 // How the match manager's camera poses are turned: the start-up, the fight, the two combo views.
 const Vec3 kCameraPoses[4] = {{18, 0, 0}, {12, 0, 0}, {15, 20, 0}, {15, -20, 0}};

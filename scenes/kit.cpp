@@ -56,6 +56,10 @@ gp::Animator* Kit::Animate(gp::GameObject* o, ControllerPtr controller) {
   return a;
 }
 
+gp::Animator* Kit::Animate(gp::GameObject* o, ControllerPtr given, std::string_view otherwise) {
+  return given ? Animate(o, std::move(given)) : Animate(o, otherwise);
+}
+
 gp::AudioClipPtr Kit::Clip(const std::string& name, float seconds) {
   return audio.Clip(name, seconds);
 }
@@ -158,7 +162,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
   f->SetTag(tag);
   f->transform().SetPosition(layout.fighterAt);
   f->transform().SetRotation(gp::Euler(0, layout.fighterYaw, 0));
-  w.animator = opt.controller ? kit.Animate(f, opt.controller) : kit.Animate(f, "fighter_single");
+  w.animator = kit.Animate(f, opt.controller, "fighter_single");
   w.animator->SetApplyRootMotion(opt.rootMotion);
   auto* capsule = f->AddComponent<gp::CapsuleCollider>();
   capsule->SetRadius(0.3f);
@@ -206,10 +210,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
   gp::GameObject* actor = kit.Obj(layout.name, layout.groups[1], layout.active[1]);
   actor->SetTag(tag);
   actor->transform().SetPosition(layout.actorAt);
-  if (layout.actorController)
-    kit.Animate(actor, layout.actorController);
-  else
-    kit.Animate(actor, "actor_idle");
+  kit.Animate(actor, layout.actorController, "actor_idle");
   w.comboSide = actor->AddComponent<OnComboEnemy>();
   w.comboVFXPoint = kit.At("comboVFXPoint", actor, {0, 1.0f, 0.2f});
   w.comboSide->comboVFXPoint = w.comboVFXPoint;
@@ -219,10 +220,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
   gp::GameObject* standby = kit.Obj(layout.name, layout.groups[2], layout.active[2]);
   standby->transform().SetPosition(layout.standbyAt);
   standby->transform().SetRotation(gp::Euler(0, layout.standbyYaw, 0));
-  if (layout.standbyController)
-    kit.Animate(standby, layout.standbyController);
-  else
-    kit.Animate(standby, "standby_idle");
+  kit.Animate(standby, layout.standbyController, "standby_idle");
   w.standby = standby;
 
   gp::GameObject* marker = kit.Obj(layout.name, layout.groups[3], layout.active[3]);
@@ -233,8 +231,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
 
 RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout) {
   const auto shake = [&](gp::GameObject* o) {
-    gp::Animator* a = layout.shakeController ? kit.Animate(o, layout.shakeController)
-                                             : kit.Animate(o, "ring_shake");
+    gp::Animator* a = kit.Animate(o, layout.shakeController, "ring_shake");
     a->SetEnabled(false);  // the combo manager shakes it when a victim lands
   };
   RingParts r;
@@ -257,10 +254,7 @@ RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout) {
   for (int i = 0; i < layout.fans; ++i) {
     gp::GameObject* fan = kit.At("Fan" + std::to_string(i), r.crowd,
                                  {-5.f + 2.f * static_cast<float>(i), 0.5f, 6.5f});
-    if (layout.crowdController)
-      kit.Animate(fan, layout.crowdController);
-    else
-      kit.Animate(fan, "crowd");
+    kit.Animate(fan, layout.crowdController, "crowd");
     auto* state = fan->AddComponent<CrowdState>();
     state->ID = i % 3;
     state->Clap = i % 2 == 0;
@@ -427,10 +421,7 @@ CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, const CameraLayo
   c.rig = rigObject->AddComponent<CameraRig>();
   c.store = kit.At("CamStore", rigObject, layout.storeAt);
   c.pivot = kit.Obj("CameraPivot", c.store);
-  if (layout.pivotController)
-    kit.Animate(c.pivot, layout.pivotController);
-  else
-    kit.Animate(c.pivot, "camera_pivot");
+  kit.Animate(c.pivot, layout.pivotController, "camera_pivot");
   c.camera = kit.Obj("MainCamera", c.pivot);
   c.camera->SetTag("MainCamera");
   c.lens = c.camera->AddComponent<gp::Camera>();
@@ -520,9 +511,7 @@ TouchControlParts BuildTouchControls(Kit& kit, gp::GameObject* hud, FKManage& ma
     kit.OnPointer(o, gp::EventTriggerType::PointerDown, &manager, b.method, 1);
     if (b.highlight) kit.OnPointer(o, gp::EventTriggerType::PointerDown, &manager, b.highlight);
     kit.OnPointer(o, gp::EventTriggerType::PointerUp, &manager, b.method, 0);
-    if (b.highlight)
-      (pressController ? kit.Animate(o, pressController) : kit.Animate(o, "button_press"))
-          ->SetEnabled(false);
+    if (b.highlight) kit.Animate(o, pressController, "button_press")->SetEnabled(false);
     t.*b.part = o;
     if (b.field) manager.*b.field = o;
   }

@@ -90,6 +90,8 @@ class Kit {
   ControllerPtr Controller(std::string_view name) const;
   gp::Animator* Animate(gp::GameObject* o, std::string_view controller);
   gp::Animator* Animate(gp::GameObject* o, ControllerPtr controller);
+  /// `given` when there is one (a test's own), else the game's controller `otherwise`.
+  gp::Animator* Animate(gp::GameObject* o, ControllerPtr given, std::string_view otherwise);
   gp::AudioClipPtr Clip(const std::string& name, float seconds);
   /// An effect that plays only when asked: inactive, a particle system off at wake.
   gp::GameObject* Effect(std::string name, gp::GameObject* parent, float seconds = 1.f);
