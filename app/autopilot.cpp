@@ -98,7 +98,7 @@ bool Autopilot::HandlePanels(gp::Engine& engine) {
   if (finger_ == Finger::Button)
     return open(ui->RevivePanel) || open(ui->ratePanel) || open(ui->winPanel) ||
            open(ui->failPanel);
-  // Rewarded videos are not on this platform yet: the revive offer is declined.
+  // Without rewarded videos on this platform the revive offer is declined.
   if (open(ui->RevivePanel)) {
     Tap(engine, engine.Find(paths::kReviveNoThanks));
     return true;

@@ -32,8 +32,8 @@ struct GameOptions {
   int matches = 1;  // with autoplay: matches to play in a row
 };
 
-/// What the level select does with a chosen level. The objective panel that draws the tag-team
-/// partner is not in the match yet, so the partner is drawn here the way it will be.
+/// What the level select does with a chosen level, with the tag-team partner drawn here: the
+/// match scene opens straight on the fight, without a screen of its own to draw one.
 void ChooseLevel(gp::Engine& engine, int level) {
   gp::Store& s = engine.Prefs();
   WriteLevelChoice(s, level - 1, DrawTagPartner(s, engine.Random()));
