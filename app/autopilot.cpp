@@ -36,7 +36,7 @@ bool WindingUp(gp::GameObject* fighter) {
 }  // namespace
 
 Autopilot::Autopilot(std::uint64_t seed, AutopilotSettings settings)
-    : settings_(settings), random_(seed ^ 0x5eed0f0a11ULL) {}
+    : settings_(settings), preFight_(settings.preFight), random_(seed ^ 0x5eed0f0a11ULL) {}
 
 bool Autopilot::Locate(gp::Engine& engine) {
   auto centre = CentreOf(engine, paths::kJoystickArea);
@@ -140,6 +140,7 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
     claimed_ = restarted_ = false;
     nextLook_ = 0;
   }
+  if (preFight_.BeforeFrame(engine)) return;
   if (!located_ && !(located_ = Locate(engine))) return;
 
   const double now = engine.Time().unscaledTime();

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "app/autopilot_prefight.h"
 #include "platform/engine/math.h"
 #include "platform/engine/random.h"
 
@@ -30,6 +31,8 @@ struct AutopilotSettings {
   float engageDistance = 1.1f;
   /// False: a player who only walks in and never swings (tests use it to lose a match).
   bool attacks = true;
+  /// Before the bell: the entrance style, the loadout, watching or skipping the entrance.
+  PreFightSettings preFight{};
 };
 
 class Autopilot {
@@ -52,6 +55,7 @@ class Autopilot {
   void Tap(gp::Engine& engine, gp::GameObject* button);
 
   AutopilotSettings settings_;
+  PreFightPilot preFight_;
   gp::RandomGenerator random_;
   Finger finger_ = Finger::Free;
   std::string heldButton_;

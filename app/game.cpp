@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -30,19 +31,21 @@ struct GameOptions {
   bool autoplay = false;
   int level = 0;    // 1-based; 0 = the game's own start
   int matches = 1;  // with autoplay: matches to play in a row
+  AutopilotSettings pilot{};
 };
 
-/// What the level select does with a chosen level, with the tag-team partner drawn here: the
-/// match scene opens straight on the fight, without a screen of its own to draw one.
+/// What the level select does with a chosen level; the match scene's objective panel draws the
+/// tag-team partner.
 void ChooseLevel(gp::Engine& engine, int level) {
   gp::Store& s = engine.Prefs();
-  WriteLevelChoice(s, level - 1, DrawTagPartner(s, engine.Random()));
+  WriteLevelChoice(s, level - 1, keys::S_Player.Get(s));
   engine.LoadScene(scene_names::GamePlay);
 }
 
 class MatchWatch {
  public:
-  MatchWatch(GameOptions options, std::uint64_t seed) : options_(options), autopilot_(seed) {}
+  MatchWatch(GameOptions options, std::uint64_t seed)
+      : options_(options), autopilot_(seed, options.pilot) {}
 
   void RegisterScenes(gp::Engine& engine) {
     grapplore::RegisterScenes(engine);
@@ -165,6 +168,14 @@ int GameMain(int argc, char** argv) {
         ->check(CLI::Range(1, 25));
     app.add_option("--matches", options.matches, "with --autoplay: play N matches in a row")
         ->check(CLI::Range(1, 1000));
+    app.add_option("--entrance", options.pilot.preFight.style,
+                   "with --autoplay: the entrance style to pick")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, int>{{"dance", 0}, {"car", 1}, {"run", 2}, {"each", -1}}))
+        ->default_str("dance");
+    app.add_option("--skip-entrance", options.pilot.preFight.skipAfterSeconds,
+                   "with --autoplay: skip the entrance S seconds after it starts (default: watch)")
+        ->check(CLI::Range(0.0, 600.0));
   }};
   std::unique_ptr<MatchWatch> watch;
   RunnerHooks hooks;

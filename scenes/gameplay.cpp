@@ -1,5 +1,7 @@
-// The "GamePlay" scene: the ring, both sides' wrestlers, the HUD and the touch controls. The
-// gameplay objects start active, as they stand once the entrance has handed over to the fight.
+// The "GamePlay" scene: the ring, both sides' wrestlers, the HUD and the touch controls, built as
+// they stand once the entrance has handed over to the fight; the pre-fight builder then gathers
+// them under the inactive gameplay root and puts the objective panel, the pre-fight screen and
+// the entrances before them.
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -12,7 +14,9 @@
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
 #include "platform/ui/ui.h"
+#include "progress/ui.h"
 #include "scenes/gameplay_panels.h"
+#include "scenes/gameplay_prefight.h"
 #include "scenes/kit.h"
 #include "scenes/scenes.h"
 
@@ -226,11 +230,20 @@ void BuildGamePlay(gp::Engine& e) {
 
   // The pause, revive, fail, win and rate panels lie above the controls, so an open panel
   // takes the touches.
-  BuildInMatchPanels(e, hud);
+  UI* panels = BuildInMatchPanels(e, hud);
 
   gp::Image* fade = b.Picture("Fade", hud, kit::kScreen, "");
   fade->color = {0, 0, 0, 1};
   levelSelection->fade = &fade->gameObject();
+
+  // ---- before the bell
+  PreFightWiring preFight{.matchSetup = setup,
+                          .crowd = ring.crowd,
+                          .levelSelection = levelSelection,
+                          .effectsSound = panels ? panels->sound.Get() : nullptr,
+                          .playerWrestlers = kPlayerWrestlers,
+                          .opponents = levelSelection->enemyImages};
+  BuildPreFight(b, preFight);
 }
 
 }  // namespace grapplore

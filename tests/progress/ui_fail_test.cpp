@@ -154,7 +154,7 @@ TEST(UiClosingCount, TheRoundEndCountsToThreeInGameTimeThenCallsTheResult) {
       const auto ticks = m.audio().Plays("count_" + std::to_string(i + 1));
       ASSERT_EQ(ticks.size(), c.sound ? 1u : 0u);
       if (c.sound) {
-        EXPECT_EQ(ticks[0].source, "UI");
+        EXPECT_EQ(ticks[0].source, "Gameplay/UI");
       }
     }
     EXPECT_EQ(m.audio().Count("you_win_voice") + m.audio().Count("you_lose_voice"), 0);

@@ -8,6 +8,7 @@
 #include "moves/combo_manager.h"
 #include "progress/level_choice.h"
 #include "scenes/scenes.h"
+#include "tests/support/pre_fight.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {
@@ -36,7 +37,8 @@ TEST(UiWholeMatch, TheKnockOutCountsToThreeOpensTheResultAndAWinLeadsOn) {
   keys::Sound.Set(s, "On");
   keys::Coin.Set(s, 500);
   e.LoadScene(scene_names::GamePlay);
-  h.StepFrames(2);
+  h.StepFrames(1);
+  ASSERT_TRUE(ReachTheRing(h));
   UI* ui = UI::ui_Intance.Get();
   ASSERT_NE(ui, nullptr);
   ASSERT_EQ(ui->level_no_text->text, "LEVEL  1");
@@ -74,6 +76,7 @@ TEST(UiWholeMatch, TheKnockOutCountsToThreeOpensTheResultAndAWinLeadsOn) {
   ASSERT_TRUE(h.StepUntil([&] { return !UI::ui_Intance; }, 5.0)) << "the next level never loaded";
   h.StepFrames(1);
   EXPECT_EQ(keys::Coin.Get(s), 500 + reward);
+  ASSERT_TRUE(ReachTheRing(h));
   ASSERT_NE(UI::ui_Intance.Get(), nullptr);
   EXPECT_EQ(UI::ui_Intance->level_no_text->text, "LEVEL  2");
 }

@@ -12,17 +12,24 @@
 #include "progress/level_choice.h"
 #include "scenes/scenes.h"
 #include "tests/support/headless.h"
+#include "tests/support/pre_fight.h"
 
 namespace grapplore {
 
 struct Match {
   explicit Match(int levelIndex, std::uint64_t seed = 7, AutopilotSettings settings = {})
-      : h(seed), pilot(seed, settings) {
+      : h(seed), pilot(seed, Skipping(settings)) {
     RegisterScenes(h.engine());
-    // A fixed tag-team partner: the tag-team tests know who comes in.
     WriteLevelChoice(h.engine().Prefs(), levelIndex, 3);
     h.engine().LoadScene(scene_names::GamePlay);
-    h.StepFrames(2);  // the load, then the first frame: the roster is set up
+    h.StepFrames(1);
+    // The partner is drawn by the objective panel; the entrance is skipped on sight.
+    test::ReachTheRing(h);
+  }
+  /// The autopilot skips the entrances of the matches that follow too.
+  static AutopilotSettings Skipping(AutopilotSettings s) {
+    s.preFight = test::SkippedEntrance();
+    return s;
   }
   /// One frame with the autopilot at the controls.
   void Frame() {

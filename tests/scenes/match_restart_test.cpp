@@ -89,7 +89,8 @@ TEST_P(RestartMidCombo, TheNewMatchStartsClearAndItsHitsDoDamage) {
   EXPECT_FALSE(ComboManager::comboInPlay);
   EXPECT_FALSE(Defends::isDefend);
 
-  ASSERT_TRUE(m.PlayUntil([&] { return Round(e) && Round(e)->RoundStarted; }, 10));
+  // The new match opens on its pre-fight screens, which the autopilot taps through.
+  ASSERT_TRUE(m.PlayUntil([&] { return Round(e) && Round(e)->RoundStarted; }, 30));
   // Each static instance is the new scene's own, none a leftover of the old one.
   EXPECT_EQ(ComboManager::cm_Instance.Get(), e.FindObjectOfType<ComboManager>());
   EXPECT_EQ(LevelManager::level_Manager.Get(), e.FindObjectOfType<LevelManager>());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/scene_names.h"
+#include "common/scene_paths.h"
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
 #include "progress/ui.h"
@@ -53,6 +54,7 @@ TEST(MatchToPanels, ALostMatchOpensTheFailPanelAndARestartKeepsTheOpponents) {
   ASSERT_TRUE(m.PlayUntil([&] { return e.activeSceneName() == scene_names::Loading; }, 10));
   EXPECT_EQ(keys::tovik.Get(e.Prefs()), 1);
   ASSERT_TRUE(m.PlayUntil([&] { return e.activeSceneName() == scene_names::GamePlay; }, 10));
+  ASSERT_TRUE(m.PlayUntil([&] { return e.Find(paths::kGameplay) != nullptr; }, 30));
   m.Frame();
   EXPECT_EQ(keys::Enemy1.Get(e.Prefs()), opponent);
   ASSERT_TRUE(LevelManager::level_Manager);

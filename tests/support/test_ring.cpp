@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/scene_names.h"
+#include "common/scene_paths.h"
 #include "match/fk_manage.h"
 #include "match/hit_reaction.h"
 #include "match/user_stats.h"
@@ -464,6 +465,12 @@ void TestRing::Build(gp::Engine& e) {
   if (options_.comboManager) BuildCombos(b);
   ComboManager::cm_Instance = combos;
   if (options_.build) options_.build(*this);
+  // The match scene keeps its fight under one root, and the paths the tests press go through it.
+  gp::GameObject* gameplay = b.Obj(std::string(paths::kGameplay));
+  for (gp::GameObject* o : e.AllObjects()) {
+    if (o == gameplay || o->transform().parent() || o->GetComponent<gp::EventSystem>()) continue;
+    o->transform().SetParent(&gameplay->transform());
+  }
 }
 
 void TestRing::BuildStage(kit::Kit& b) {

@@ -1,0 +1,102 @@
+#include "match/entrance_cut.h"
+
+#include "common/keys.h"
+#include "platform/tween/tween_field_of_view.h"
+#include "platform/tween/tween_position.h"
+#include "platform/tween/tween_rotation.h"
+
+namespace grapplore {
+
+EntranceCast EntranceCast::FromStore(gp::Store& s) {
+  EntranceCast cast;
+  const int players = keys::Players.Get(s);
+  cast.player = keys::PlayerID.Get(s);
+  cast.opponent = keys::Enemy1.Get(s);
+  // A one-against-two match has no partner to show; only the tag team brings one in.
+  if (players == 2) cast.partner = keys::S_Player.Get(s);
+  if (players != 1) cast.secondOpponent = keys::Enemy2.Get(s);
+  return cast;
+}
+
+void HideAll(const ObjList& models) {
+  for (const ObjRef& m : models) SetActive(m.Get(), false);
+}
+
+gp::GameObject* ShowModelAt(const ObjList& models, int index, gp::GameObject* mark) {
+  gp::GameObject* model = At(models, index);
+  if (!model) {
+    spdlog::warn("entrance: no wrestler model {} of {}", index, models.size());
+    return nullptr;
+  }
+  CopyPose(mark, model);
+  model->SetActive(true);
+  return model;
+}
+
+gp::GameObject* ShowModelNamed(const ObjList& models, const std::string& name,
+                               gp::GameObject* mark) {
+  for (const ObjRef& m : models)
+    if (m && m->name() == name) {
+      CopyPose(mark, m.Get());
+      m->SetActive(true);
+      return m.Get();
+    }
+  spdlog::warn("entrance: no opponent model named \"{}\"", name);
+  return nullptr;
+}
+
+void EntranceCut::TakeCameraTargets() {
+  gp::GameObject* cam = _Camera.Get();
+  if (!cam) return;
+  if (auto* t = cam->GetComponent<gp::TweenPosition>()) lastToPos = t->to;
+  if (auto* t = cam->GetComponent<gp::TweenRotation>()) lastToRot = t->to;
+  if (auto* t = cam->GetComponent<gp::TweenFieldOfView>()) lastFOV = t->to;
+  counter = -1;
+}
+
+void EntranceCut::YouEntry() {
+  const EntranceCast cast = EntranceCast::FromStore(Prefs());
+  HideAll(Player);
+  ShowModelAt(Player, cast.player, PP2.Get());
+  if (cast.partner >= 0) ShowModelAt(Player, cast.partner, PP1.Get());
+  HideAll(Enemy);
+}
+
+void EntranceCut::EnemyEntry() {
+  TakeCameraTargets();
+  const EntranceCast cast = EntranceCast::FromStore(Prefs());
+  HideAll(Enemy);
+  ShowModelNamed(Enemy, cast.opponent, EP2.Get());
+  if (!cast.secondOpponent.empty()) ShowModelNamed(Enemy, cast.secondOpponent, EP1.Get());
+  HideAll(Player);
+}
+
+void EntranceCut::CameraMovementManager() {
+  ++counter;
+  gp::GameObject* cam = _Camera.Get();
+  // Past the last pose the camera holds where it is and the targets stay as they were.
+  if (!cam || counter < 0 || counter >= static_cast<int>(Poses().size())) return;
+  const EntrancePose& p = Poses()[static_cast<std::size_t>(counter)];
+  rot = gp::TweenRotation::Begin(*cam, kMoveSeconds, p.rotation);
+  rot->from = p.fixed ? p.rotation : lastToRot;
+  pos = gp::TweenPosition::Begin(*cam, kMoveSeconds, p.position);
+  pos->from = p.fixed ? p.position : lastToPos;
+  fov = gp::TweenFieldOfView::Begin(*cam, kMoveSeconds, p.fieldOfView);
+  fov->from = lastFOV;
+  lastToRot = p.rotation;
+  lastToPos = p.position;
+  lastFOV = p.fieldOfView;
+}
+
+void EntranceCut::Fade() {
+  ++count;
+  if (count == 2) Invoke("WaitForPlay", 2.f);
+  SetActive(fade.Get(), true);
+  Invoke("Wait", 3.f);
+}
+
+void EntranceCut::Wait() {
+  SetActive(fade.Get(), false);
+}
+
+}  // namespace grapplore

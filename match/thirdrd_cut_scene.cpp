@@ -1,0 +1,1 @@
+#include "match/thirdrd_cut_scene.h"

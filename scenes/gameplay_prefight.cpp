@@ -1,0 +1,274 @@
+#include "scenes/gameplay_prefight.h"
+
+#include <array>
+
+#include "match/all_cut_scene_manager.h"
+#include "match/fight.h"
+#include "moves/level_selection.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+#include "progress/combos_selection.h"
+#include "progress/objective_panel.h"
+#include "progress/on_start.h"
+
+namespace grapplore {
+namespace {
+
+using gp::Vec3;
+using kit::kBottom;
+using kit::kBottomLeft;
+using kit::kBottomRight;
+using kit::kCentre;
+using kit::kTop;
+using kit::kTopLeft;
+using kit::kTopRight;
+
+// One objective per level index; the first two levels share entry 1.
+const std::array<const char*, 25> kObjectives = {"Knock out your opponent",
+                                                 "Knock out your opponent",
+                                                 "Win with a combo or two",
+                                                 "Knock out your opponent",
+                                                 "Block his punches, then strike back",
+                                                 "Team up: tag your partner in when you tire",
+                                                 "Knock out your opponent",
+                                                 "Dodge the big swings",
+                                                 "Team up and beat both of them",
+                                                 "Knock out your opponent",
+                                                 "Two against one: stay on your feet",
+                                                 "Knock out your opponent",
+                                                 "Finish him with a combo",
+                                                 "Team up and beat both of them",
+                                                 "Knock out your opponent",
+                                                 "Two against one: keep moving",
+                                                 "Knock out your opponent",
+                                                 "Tag your partner in before you fall",
+                                                 "Knock out your opponent",
+                                                 "Two against one: strike first",
+                                                 "Knock out your opponent",
+                                                 "Team up and beat both of them",
+                                                 "Knock out your opponent",
+                                                 "Two against one: the last stand",
+                                                 "Win the title"};
+
+// The pre-fight stage: the marks where the chosen wrestlers stand, and the screen's camera.
+const Vec3 kPlayerMark{-1.2f, 0.3f, -0.5f}, kPartnerMark{-2.4f, 0.3f, -0.9f};
+const Vec3 kOpponentMark{1.2f, 0.3f, -0.5f}, kSecondOpponentMark{2.4f, 0.3f, -0.9f};
+const Vec3 kFightCameraAt{0.f, 1.8f, -6.f};
+
+struct StyleRow {
+  const char* name;     // the option control; "<name>Info" is its preview's UI
+  const char* preview;  // the preview object on the stage
+  const char* method;
+  float x;
+};
+const std::array<StyleRow, 3> kStyles = {
+    {{"Dance", "DancePreview", "CutSceneManager_Dance", -500},
+     {"Car", "CarPreview", "CutSceneManager_CarDance", 0},
+     {"RunIn", "RunInPreview", "CutSceneManager_Victory", 500}}};
+const std::array<const char*, 3> kStyleInfo = {"Dance to the ring: free", "Drive in by car",
+                                               "Run in from the aisle"};
+
+const std::array<const char*, CombosSelection::kCombos> kComboMethods = {
+    "ClickComboOne", "ClickComboTwo", "ClickComboThree", "ClickComboFour", "ClickComboFive"};
+
+gp::GameObject* Model(kit::Kit& b, std::string name, gp::GameObject* parent, Vec3 at) {
+  gp::GameObject* m = b.At(std::move(name), parent, at, {}, false);
+  if (gp::Animator* a = b.Animate(m, "fighter_single")) a->SetApplyRootMotion(false);
+  return m;
+}
+
+/// The combo loadout: five combo buttons, the row of picks with a count, Play and the tutorial
+/// hands, and the two showcase fighters on the stage.
+CombosSelection* BuildLoadout(kit::Kit& b, gp::GameObject* panel, gp::GameObject* stage) {
+  auto* loadout = panel->AddComponent<CombosSelection>();
+  b.Label("Title", panel, {kTop, {0, -60}, {900, 80}}, "Pick up to three combos", 48);
+  for (int n = 1; n <= CombosSelection::kCombos; ++n) {
+    const std::string name = "Combo" + std::to_string(n);
+    b.Button(name, panel, {kTop, {-560.f + 280.f * (n - 1), -200}, {240, 110}},
+             "button_combo" + std::to_string(n), loadout, kComboMethods[n - 1]);
+  }
+  loadout->parentObj = b.Widget("Row", panel, {kTop, {0, -360}, {900, 120}});
+  loadout->text = b.Label("Count", panel, {kTop, {560, -360}, {120, 80}}, "0", 48);
+  // The chips are templates, waiting hidden outside the row: a pick puts a copy in it.
+  gp::GameObject* chips = b.Widget("Chips", panel, {kTop, {0, -500}, {900, 120}});
+  ObjRef* templates[CombosSelection::kCombos] = {&loadout->selectedCombo1, &loadout->selectedCombo2,
+                                                 &loadout->selectedCombo3, &loadout->selectedCombo4,
+                                                 &loadout->selectedCombo5};
+  for (int n = 1; n <= CombosSelection::kCombos; ++n) {
+    gp::GameObject* chip =
+        b.Widget("Chip" + std::to_string(n), chips, {kCentre, {0, 0}, {280, 110}}, false);
+    chip->AddComponent<gp::Image>()->sprite = "chip_combo" + std::to_string(n);
+    gp::GameObject* holder = b.Widget("Holder", chip, {kCentre, {0, 0}, {280, 110}});
+    gp::GameObject* remove = b.Widget("Remove", holder, {kTopRight, {-20, -20}, {60, 60}});
+    remove->AddComponent<gp::Image>()->sprite = "button_remove";
+    remove->AddComponent<gp::Button>();
+    *templates[n - 1] = chip;
+  }
+  loadout->PlayBtn =
+      &b.Button("Play", panel, {kTop, {0, -640}, {300, 110}}, "button_play", loadout, "Play")
+           ->gameObject();
+  for (int i = 0; i < 3; ++i)
+    loadout->Add_HandAnim.emplace_back(
+        &b.Picture("AddHand" + std::to_string(i), panel,
+                   {kTop, {-560.f + 280.f * (i + 1), -280}, {80, 80}}, "hand", false, i == 0)
+             ->gameObject());
+  loadout->Remove_HandAnim =
+      &b.Picture("RemoveHand", panel, {kTop, {300, -420}, {80, 80}}, "hand", false, false)
+           ->gameObject();
+
+  loadout->player = b.At("ShowcasePlayer", stage, {-0.6f, 0.3f, 1.5f}, {0, 90, 0});
+  loadout->enemy = b.At("ShowcaseEnemy", stage, {0.6f, 0.3f, 1.5f}, {0, -90, 0});
+  loadout->playerPos = b.Obj("ShowcasePlayerPose", stage);
+  loadout->enemyPos = b.Obj("ShowcaseEnemyPose", stage);
+  for (int n = 1; n <= CombosSelection::kCombos; ++n) {
+    loadout->playerAnimator.push_back(b.Controller("Combo" + std::to_string(n)));
+    loadout->enemiesAnimator.push_back(b.Controller("Combo" + std::to_string(n) + "_Victim"));
+  }
+  b.Animate(loadout->player.Get(), "actor_idle")->SetApplyRootMotion(false);
+  b.Animate(loadout->enemy.Get(), "actor_idle")->SetApplyRootMotion(false);
+  return loadout;
+}
+
+}  // namespace
+
+gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
+  gp::Engine& e = b.engine;
+  // ---- the playable ring waits, whole, for the entrance to hand over
+  gp::GameObject* gameplay = b.Obj("Gameplay", nullptr, false);
+  for (gp::GameObject* o : e.AllObjects()) {
+    if (o == gameplay || o == w.matchSetup || o->transform().parent()) continue;
+    if (o->GetComponent<gp::EventSystem>()) continue;
+    o->transform().SetParent(&gameplay->transform());
+  }
+
+  // ---- the intro: its camera and the objective panel
+  gp::GameObject* intro = b.Obj("Intro");
+  b.At("IntroCamera", intro, {0, 6.f, -12.f}, {20, 0, 0})->AddComponent<gp::Camera>();
+  gp::GameObject* objectiveCanvas = b.Obj("ObjectiveCanvas", intro);
+  objectiveCanvas->AddComponent<gp::Canvas>()->sortingOrder = 5;
+  gp::GameObject* panelObj = b.Widget("ObjectivePanel", objectiveCanvas, kit::kScreen);
+  auto* backdrop = panelObj->AddComponent<gp::Image>();
+  backdrop->sprite = "panel_backdrop";
+  backdrop->color = {0.f, 0.f, 0.f, 0.7f};
+  auto* objective = panelObj->AddComponent<ObjectivePanel>();
+  panelObj->AddComponent<gp::AudioSource>()->playOnAwake = false;
+  objective->objectives.assign(kObjectives.begin(), kObjectives.end());
+  objective->typingSound = b.Clip("typing", 0.05f);
+  b.Label("Title", panelObj, {kCentre, {0, 300}, {1000, 120}}, "OBJECTIVE", 72);
+  objective->displayText = b.Label("Objective", panelObj, {kCentre, {0, 60}, {1500, 200}}, "", 56);
+  objective->okBtnObjectivePanel = b.Button("OK", panelObj, {kCentre, {0, -260}, {300, 120}},
+                                            "button_ok", objective, "OnClickOkay");
+
+  gp::GameObject* switchObj = b.Obj("OnStart");
+  auto* onStart = switchObj->AddComponent<OnStart>();
+  objective->onStart = onStart;
+  onStart->camera = intro;
+  onStart->crowd = w.crowd;
+  onStart->sound = w.effectsSound;
+  onStart->levelSelection = w.levelSelection;
+
+  // ---- the pre-fight screen, shown by the objective's OK
+  gp::GameObject* preFight = b.Obj("PreFight", nullptr, false);
+  onStart->gameplay = preFight;
+  if (w.matchSetup) w.matchSetup->transform().SetParent(&preFight->transform());
+  gp::GameObject* screen = b.Obj("Stage", preFight);
+  auto* fight = screen->AddComponent<Fight>();
+  // The screen's view: its camera with the marks, the models and the previews it looks at, all
+  // put away together when the entrance starts.
+  gp::GameObject* stage = b.Obj("View", screen);
+  fight->camera = stage;
+  b.At("FightCamera", stage, kFightCameraAt, {8, 0, 0})->AddComponent<gp::Camera>()->fieldOfView =
+      45.f;
+  gp::GameObject* marks = b.Obj("Marks", stage);
+  fight->PP2 = b.At("PP2", marks, kPlayerMark, {0, 20, 0});
+  fight->PP1 = b.At("PP1", marks, kPartnerMark, {0, 20, 0});
+  fight->EP2 = b.At("EP2", marks, kOpponentMark, {0, -20, 0});
+  fight->EP1 = b.At("EP1", marks, kSecondOpponentMark, {0, -20, 0});
+  gp::GameObject* models = b.Obj("Models", stage);
+  for (int i = 0; i < w.playerWrestlers; ++i)
+    fight->Player.emplace_back(Model(b, "W" + std::to_string(i), models, kPlayerMark));
+  for (const std::string& name : w.opponents)
+    fight->Enemy.emplace_back(Model(b, name, models, kOpponentMark));
+  gp::GameObject* previews = b.Obj("Previews", stage);
+  ObjRef* previewRefs[3] = {&fight->playerDance, &fight->carDance, &fight->victoryDance};
+  for (std::size_t i = 0; i < kStyles.size(); ++i)
+    *previewRefs[i] = b.At(kStyles[i].preview, previews, {0, 0.3f, 2.f}, {}, false);
+  b.Animate(fight->playerDance.Get(), "fighter_single")->SetApplyRootMotion(false);
+
+  gp::GameObject* canvas = b.Obj("FightCanvas", preFight);
+  canvas->AddComponent<gp::Canvas>()->sortingOrder = 4;
+  fight->coin = b.Label("Coins", canvas, {kTopRight, {-160, -60}, {260, 80}}, " 0", 44);
+
+  // The first step: the line-up with a way on to the styles and back to the levels.
+  gp::GameObject* lineUp = b.Widget("LineUp", canvas, kit::kScreen);
+  fight->letsFightObj = lineUp;
+  b.Label("Title", lineUp, {kTop, {0, -60}, {1000, 90}}, "Choose your entrance", 56);
+  b.Button("Entrances", lineUp, {kBottom, {0, 120}, {360, 120}}, "button_entrances", fight,
+           "BackToDoneFight");
+  b.Button("Back", lineUp, {kBottomLeft, {160, 100}, {220, 100}}, "button_back", fight, "Back");
+
+  // The style choice: one option per style, its preview's words, the lock badges, the price.
+  gp::GameObject* styles = b.Widget("Styles", canvas, kit::kScreen, false);
+  fight->cutSelection = styles;
+  ObjRef* options[3] = {&fight->player_Dance, &fight->car_Dance, &fight->victory_Dance};
+  ObjRef* infos[3] = {&fight->playerDanceUI, &fight->carDanceUI, &fight->victoryDanceUI};
+  for (std::size_t i = 0; i < kStyles.size(); ++i) {
+    const StyleRow& s = kStyles[i];
+    gp::Button* option = b.Button(s.name, styles, {kCentre, {s.x, 120}, {360, 200}},
+                                  std::string("style_") + s.name, fight, s.method);
+    *options[i] = &option->gameObject();
+    *infos[i] = &b.Label(std::string(s.name) + "Info", styles, {kCentre, {0, -80}, {1200, 80}},
+                         kStyleInfo[i], 40)
+                     ->gameObject();
+  }
+  fight->lockForCar =
+      &b.Picture("Lock", fight->car_Dance.Get(), {kTopRight, {-30, -30}, {60, 60}}, "lock")
+           ->gameObject();
+  fight->lockForDance =
+      &b.Picture("Lock", fight->victory_Dance.Get(), {kTopRight, {-30, -30}, {60, 60}}, "lock")
+           ->gameObject();
+  fight->SelectButton = &b.Button("Select", styles, {kBottom, {0, 200}, {360, 120}},
+                                  "button_select", fight, "DoneFight")
+                             ->gameObject();
+  gp::Button* buy =
+      b.Button("Buy", styles, {kBottom, {0, 200}, {360, 120}}, "button_buy", fight, "BuyClick");
+  fight->BuyButton = &buy->gameObject();
+  fight->buyCoin = b.Label("Price", fight->BuyButton.Get(), {kCentre, {60, 0}, {200, 80}}, "", 40);
+  gp::GameObject* unlock = b.Widget("Unlock", styles, {kBottom, {0, 340}, {600, 100}});
+  fight->unlockReward = unlock;
+  b.Button("Video", unlock, {kCentre, {0, 0}, {400, 90}}, "button_video", fight, "ShowRewarded");
+
+  // The let's-fight step: the loadout with the showcase fighters, the fight button, back.
+  gp::GameObject* letsFight = b.Widget("LetsFight", canvas, kit::kScreen, false);
+  fight->letFightUI = letsFight;
+  gp::GameObject* showcase = b.Obj("Showcase", screen, false);
+  fight->letsFightChar = showcase;
+  gp::GameObject* loadoutPanel = b.Widget("Loadout", letsFight, kit::kScreen);
+  CombosSelection* loadout = BuildLoadout(b, loadoutPanel, showcase);
+  fight->comboSelection = loadoutPanel;
+  // The fight button takes the picks along, so a loadout is kept even without tapping Play.
+  gp::Button* go = b.Button("Fight", letsFight, {kBottomRight, {-220, 120}, {360, 120}},
+                            "button_fight", loadout, "Play");
+  go->onClick.AddMethodCall(fight, "LetsFight");
+  b.Button("Back", letsFight, {kBottomLeft, {160, 100}, {220, 100}}, "button_back", fight,
+           "BackToDoneFight");
+
+  // ---- the entrance switch and the three entrances
+  gp::GameObject* switcherObj = b.Obj("Entrances", preFight, false);
+  fight->allCutSceneManager = switcherObj;
+  auto* switcher = switcherObj->AddComponent<AllCutSceneManager>();
+  switcher->gameplay = gameplay;
+  gp::GameObject* music = b.Obj("PreFightMusic", preFight);
+  auto* musicSource = music->AddComponent<gp::AudioSource>();
+  musicSource->clip = b.Clip("prefight_music", 30.f);
+  musicSource->loop = true;
+  switcher->sound = music;
+  const EntranceRoots roots = BuildEntrances(b, preFight, switcher, w);
+  switcher->dance_Entry = roots.dance;
+  switcher->car_PlayerEntry = roots.car;
+  switcher->run_Entry = roots.run;
+  return gameplay;
+}
+
+}  // namespace grapplore
