@@ -52,6 +52,7 @@ format-check: bootstrap
 assets: bootstrap
 	python3 tools/make_fighter_controllers.py
 	python3 tools/make_actor_controllers.py
+	python3 tools/make_poses.py
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
