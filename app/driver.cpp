@@ -143,6 +143,14 @@ std::optional<std::string> Runner::Execute(const Command& command) {
       engine.GetSystem<gp::Network>().SetOverride(c.reachability);
       return std::nullopt;
     }
+    std::optional<std::string> operator()(const cmd::Ads& c) {
+      engine.GetSystem<gp::SimulatedAdNetwork>().SetAnswer(c.format, c.answer);
+      return std::nullopt;
+    }
+    std::optional<std::string> operator()(const cmd::App& c) {
+      engine.SetApplicationPaused(c.paused);
+      return std::nullopt;
+    }
     std::optional<std::string> operator()(const cmd::Dump& c) {
       const auto snapshot = Snapshot(engine);
       if (!c.path) {

@@ -11,6 +11,8 @@
 #include <spdlog/fmt/fmt.h>
 #include <CLI/CLI.hpp>
 
+#include "platform/services/settings.h"
+
 namespace grapplore {
 
 std::string VersionText() {
@@ -64,6 +66,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
                  "Where the game's data is: animation controllers and the rest (default the "
                  "build's assets directory)")
       ->type_name("DIR");
+  std::string settings;
+  app.add_option("--settings", settings,
+                 "JSON file of settings laid over assets/settings.json (probes, remote "
+                 "configuration, ad network, links)")
+      ->type_name("FILE");
   for (const auto& extend : extensions) extend(app);
 
   try {
@@ -89,6 +96,13 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
       return {1, fmt::format("grapplore: --assets-dir must be an existing directory, got '{}'\n",
                              assetsDir)};
     options.assetsDir = assetsDir;
+  }
+  if (app.count("--settings")) {
+    if (settings.empty()) return {1, "grapplore: --settings needs a file\n"};
+    nlohmann::json values;
+    if (auto bad = gp::ReadJsonObject(settings, values))
+      return {1, fmt::format("grapplore: --settings {}\n", *bad)};
+    options.settings = settings;
   }
   if (app.count("--seed")) {
     std::uint64_t seed = 0;

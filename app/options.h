@@ -24,6 +24,8 @@ struct RunOptions {
   /// Real seconds per frame of the virtual clock.
   double dt = 1.0 / 60.0;
   std::optional<std::int64_t> frames;
+  /// A JSON file laid over assets/settings.json (`--settings`).
+  std::optional<std::filesystem::path> settings;
   /// The game's data: animation controllers and the rest of `assets/`.
   std::filesystem::path assetsDir = gp::AssetRoot::BuildDefault();
 };

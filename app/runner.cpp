@@ -10,6 +10,7 @@
 #include "platform/engine/asset_root.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render_system.h"
+#include "platform/services/services_setup.h"
 #include "platform/store/store.h"
 
 namespace grapplore {
@@ -39,6 +40,7 @@ Runner::Runner(RunOptions options, RunnerHooks hooks)
   }
   engine_->SetStore(OpenStore(options_.dataDir));
   engine_->GetSystem<gp::AssetRoot>().SetDir(options_.assetsDir);
+  gp::ConfigureServices(*engine_, {options_.assetsDir, options_.dataDir, options_.settings});
   // Headless runs end every frame in the render phase too, on the null backend; a window
   // front-end installs its own backend on this system.
   engine_->GetSystem<gp::RenderSystem>();

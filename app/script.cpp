@@ -224,6 +224,23 @@ Command Parse(const std::vector<Token>& w) {
     if (a[0].text == "online") return cmd::Network{gp::NetworkReachability::Online};
     a.Bad(0, "none or online");
   }
+  if (name == "ads") {
+    Args a(w, "ads fill|nofill|fail [FORMAT]");
+    a.Expect(1, 2);
+    auto answer = gp::ParseAdAnswer(a[0].text);
+    if (!answer || a[0].text == "none") a.Bad(0, "fill, nofill or fail");
+    if (a.count() == 1) return cmd::Ads{*answer, std::nullopt};
+    auto format = gp::ParseAdFormat(a[1].text);
+    if (!format) a.Bad(1, "banner, mrec, interstitial, rewarded or appopen");
+    return cmd::Ads{*answer, format};
+  }
+  if (name == "app") {
+    Args a(w, "app pause|resume");
+    a.Expect(1);
+    if (a[0].text == "pause") return cmd::App{true};
+    if (a[0].text == "resume") return cmd::App{false};
+    a.Bad(0, "pause or resume");
+  }
   if (name == "dump") {
     Args a(w, "dump [PATH]");
     a.Expect(0, 1);
@@ -384,6 +401,16 @@ std::string Describe(const Command& command) {
     }
     std::string operator()(const cmd::Network& c) const {
       return fmt::format("network {}", gp::ToString(c.reachability));
+    }
+    std::string operator()(const cmd::Ads& c) const {
+      if (!c.format) return fmt::format("ads {}", gp::ToString(c.answer));
+      std::string format(gp::ToString(*c.format));
+      for (char& ch : format) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (format == "inter") format = "interstitial";
+      return fmt::format("ads {} {}", gp::ToString(c.answer), format);
+    }
+    std::string operator()(const cmd::App& c) const {
+      return c.paused ? "app pause" : "app resume";
     }
     std::string operator()(const cmd::Dump& c) const {
       return c.path ? "dump " + Quote(*c.path) : std::string("dump");

@@ -11,6 +11,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/reflect.h"
 #include "platform/input/input.h"
+#include "platform/services/ads.h"
 #include "platform/services/network.h"
 
 namespace grapplore {
@@ -71,6 +72,15 @@ struct Network {
   gp::NetworkReachability reachability = gp::NetworkReachability::Online;
   bool operator==(const Network&) const = default;
 };
+struct Ads {
+  gp::AdAnswer answer = gp::AdAnswer::Fill;
+  std::optional<gp::AdFormat> format;  // every format when empty
+  bool operator==(const Ads&) const = default;
+};
+struct App {
+  bool paused = false;
+  bool operator==(const App&) const = default;
+};
 struct Dump {
   std::optional<std::string> path;  // stdout when empty
   bool operator==(const Dump&) const = default;
@@ -79,7 +89,8 @@ struct Dump {
 
 using Command = std::variant<cmd::Scene, cmd::Frames, cmd::Seconds, cmd::StoreSetInt,
                              cmd::StoreSetString, cmd::StoreDelete, cmd::Call, cmd::Click,
-                             cmd::Pointer, cmd::Key, cmd::Axis, cmd::Network, cmd::Dump>;
+                             cmd::Pointer, cmd::Key, cmd::Axis, cmd::Network, cmd::Ads, cmd::App,
+                             cmd::Dump>;
 
 struct ScriptLine {
   int line = 0;  // 1-based

@@ -17,9 +17,13 @@
 #include "platform/audio/audio_source.h"
 #include "platform/services/analytics.h"
 #include "platform/services/network.h"
+#include "platform/services/platform_links.h"
+#include "platform/services/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "services/ad_manager_app_lovin.h"
+#include "services/rate_us_popup.h"
 
 namespace grapplore {
 
@@ -420,8 +424,26 @@ void UI::LightStars(int count) {
 }
 
 void UI::OpenStorePage() {
-  // This platform has no browser to hand the page to.
   spdlog::info("Opening the game's store page");
+  engine().GetSystem<gp::PlatformLinks>().OpenURL(
+      engine().GetSystem<gp::Settings>().GetString("links.storePage"));
+}
+
+void UI::ShowSmallBanner() {
+  if (AdManagerAppLovin* ads = AdManagerAppLovin::Instance.Get()) ads->ShowSmallBanner();
+}
+void UI::ShowBanner() {
+  if (AdManagerAppLovin* ads = AdManagerAppLovin::Instance.Get()) ads->ShowBanner();
+}
+bool UI::ShouldShowAd() {
+  AdManagerAppLovin* ads = AdManagerAppLovin::Instance.Get();
+  return ads && ads->ShouldShowAd();
+}
+void UI::ShowInterstitial() {
+  if (AdManagerAppLovin* ads = AdManagerAppLovin::Instance.Get()) ads->ShowInterstitial();
+}
+void UI::TryShowRateUsPanel() {
+  if (RateUsPopup* popup = RateUsPopup::Instance.Get()) popup->TryShowRateUsPanel();
 }
 
 // ---- the closing count

@@ -108,13 +108,13 @@ class UI : public gp::Component {
   static gp::AudioSource* SourceOf(gp::GameObject* o);
   static void SetSourceEnabled(gp::GameObject* o, bool on);
 
-  // The outside services (banners, interstitials, the rating popup) are absent on this
-  // platform: each is the one line that calls them, skipped the way a missing instance is.
-  void ShowSmallBanner() {}
-  void ShowBanner() {}
-  bool ShouldShowAd() const { return false; }
-  void ShowInterstitial() {}
-  void TryShowRateUsPanel() {}
+  // The outside services (banners, interstitials, the rating popup), each skipped the way a
+  // missing instance is.
+  void ShowSmallBanner();
+  void ShowBanner();
+  bool ShouldShowAd();
+  void ShowInterstitial();
+  void TryShowRateUsPanel();
   void OpenStorePage();
 
   bool summaryDone_ = false;       // the win bookkeeping runs once per match

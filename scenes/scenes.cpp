@@ -3,6 +3,7 @@
 #include "platform/animation/animation_library.h"
 #include "platform/engine/asset_root.h"
 #include "scenes/loading.h"
+#include "scenes/splash.h"
 
 namespace grapplore {
 
@@ -15,6 +16,10 @@ void EnsureAnimationAssets(gp::Engine& engine) {
 }
 
 void RegisterScenes(gp::Engine& engine) {
+  engine.RegisterScene(std::string(scene_names::Splash), BuildIndexOf(scene_names::Splash),
+                       BuildSplash);
+  engine.RegisterScene(std::string(scene_names::Adsinitialization),
+                       BuildIndexOf(scene_names::Adsinitialization), BuildAdsinitialization);
   engine.RegisterScene(std::string(scene_names::GamePlay), kGamePlayBuildIndex, BuildGamePlay);
   engine.RegisterScene(std::string(scene_names::Loading), kLoadingBuildIndex, BuildLoading);
 }

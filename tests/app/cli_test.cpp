@@ -240,7 +240,8 @@ TEST_F(Program, TheStoreLastsFromOneRunToTheNext) {
   ASSERT_EQ(second.code, 0) << second.err;
   const auto dump = nlohmann::json::parse(second.out);
   EXPECT_EQ(dump["store"], nlohmann::json::parse(R"({"Coin": 7, "Music": "Off"})"));
-  EXPECT_EQ(dump["frame"], 3);
+  // The start's two frames (loading the splash, its first frame), then the script's three.
+  EXPECT_EQ(dump["frame"], 5);
 }
 
 TEST_F(Program, ACorruptStoreDoesNotStopTheStart) {

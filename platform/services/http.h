@@ -1,0 +1,77 @@
+#pragma once
+// HTTP GET on libcurl's multi interface, driven from the frame loop: each frame's BeginFrame
+// moves every transfer on without waiting, and finished ones call back there, on the main
+// thread. No frame ever blocks on the network.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/engine.h"
+
+namespace gp {
+
+/// How a request ended, in the kinds the game's callers distinguish.
+enum class HttpResult {
+  Success,             // a response with a status below 400
+  ConnectionError,     // no response: refused, unresolved, timed out, cut before a status line
+  ProtocolError,       // a response with an error status (400 and up)
+  DataProcessingError  // a response whose body could not be taken in
+};
+std::string_view ToString(HttpResult result);
+
+struct HttpResponse {
+  HttpResult result = HttpResult::ConnectionError;
+  /// The status code; 0 when no response arrived.
+  long code = 0;
+  std::string body;
+  /// What went wrong, for the log (never a header or body).
+  std::string error;
+};
+
+struct HttpRequest {
+  std::string url;
+  /// Whole seconds for the whole request, connection included; at least 1.
+  int timeoutSeconds = 10;
+  bool followRedirects = true;
+  /// Bodies beyond this are a data-processing error (a remote document is small).
+  std::size_t maxBodyBytes = 1 << 20;
+};
+
+using HttpRequestId = std::uint64_t;
+
+class Http : public EngineSystem {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+
+  explicit Http(Engine& engine);
+  ~Http() override;
+
+  /// Starts a GET; `done` runs once, on the main thread, in a later BeginFrame (never inside
+  /// this call). A URL curl refuses at once still answers through `done`.
+  HttpRequestId Get(HttpRequest request, Callback done);
+  /// Releases the request; its callback never runs. Unknown ids are ignored.
+  void Cancel(HttpRequestId id);
+  bool InFlight(HttpRequestId id) const;
+  std::size_t inFlight() const { return transfers_.size(); }
+  /// Requests started since the engine began (tests check that none was sent).
+  std::uint64_t requestsStarted() const { return started_; }
+
+  /// Moves transfers on and delivers finished ones; the frame calls it.
+  void Poll();
+  void BeginFrame() override { Poll(); }
+
+ private:
+  struct Transfer;
+  void Finish(HttpRequestId id, int curlCode);
+
+  void* multi_ = nullptr;
+  std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
+  HttpRequestId nextId_ = 1;
+  std::uint64_t started_ = 0;
+  bool polling_ = false;
+};
+
+}  // namespace gp

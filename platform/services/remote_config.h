@@ -1,0 +1,89 @@
+#pragma once
+// Remote configuration: a JSON document of key/value pairs fetched over HTTP from the URL in the
+// settings. Fetched values wait until they are activated; the last fetched document is kept in
+// the data directory and serves from the next start until a fetch succeeds. A malformed document
+// is a failed fetch; a partial one changes only the keys it holds.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
+
+namespace gp {
+
+enum class FetchTaskStatus { Completed, Faulted, Canceled };
+enum class LastFetchStatus { Success, Failure, Pending };
+enum class FetchFailureReason { None, Throttled, Error };
+
+struct FetchInfo {
+  LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
+  FetchFailureReason lastFetchFailureReason = FetchFailureReason::None;
+  /// Real seconds since start when throttling ends (a throttled fetch only).
+  double throttledEndTime = 0;
+  /// Wall-clock time of the last successful fetch, ISO 8601; empty before one.
+  std::string fetchTime;
+};
+
+/// A value as the service hands it over, converted on demand.
+class ConfigValue {
+ public:
+  ConfigValue() = default;
+  explicit ConfigValue(nlohmann::json v) : value_(std::move(v)) {}
+  /// Numbers, numeric text ("7") and booleans convert; anything else reads as 0.
+  std::int64_t LongValue() const;
+  /// true, "true", "1" and non-zero numbers are true; anything else is false.
+  bool BooleanValue() const;
+  /// The whole number the value holds, or empty for text that is not one (and no value).
+  std::optional<std::int64_t> TryLong() const;
+  bool exists() const { return !value_.is_null(); }
+
+ private:
+  nlohmann::json value_;
+};
+
+class RemoteConfig : public EngineSystem {
+ public:
+  static constexpr std::string_view kCacheFile = "remote_config.json";
+  using FetchDone = std::function<void(FetchTaskStatus)>;
+
+  explicit RemoteConfig(Engine& engine);
+
+  /// The URL and time-out come from the settings ("remoteConfig.url",
+  /// "remoteConfig.timeoutSeconds"); the cache from the data directory. Loads the cache.
+  void Configure(std::string url, int timeoutSeconds, std::filesystem::path cacheFile);
+
+  void SetDefaults(const std::map<std::string, nlohmann::json>& defaults);
+  /// Fetches from the server unless a fetched copy younger than `cacheExpirationSeconds`
+  /// exists; `done` runs on the main thread.
+  void FetchAsync(double cacheExpirationSeconds, FetchDone done);
+  /// Makes the last fetched values the active ones; `done` gets whether anything changed.
+  void ActivateAsync(std::function<void(bool)> done);
+  const FetchInfo& info() const { return info_; }
+  ConfigValue GetValue(const std::string& key) const;
+
+  const nlohmann::json& active() const { return active_; }
+  /// Values from an earlier run's fetch are in force (none fetched in this run yet).
+  bool hasCachedValues() const { return !active_.empty(); }
+  int fetchesStarted() const { return fetches_; }
+
+ private:
+  void LoadCache();
+  void SaveCache() const;
+  std::string url_;
+  int timeoutSeconds_ = 10;
+  std::filesystem::path cacheFile_;
+  std::map<std::string, nlohmann::json> defaults_;
+  nlohmann::json active_ = nlohmann::json::object();
+  nlohmann::json fetched_ = nlohmann::json::object();
+  bool fetchedPending_ = false;
+  double lastFetchAt_ = -1;
+  FetchInfo info_;
+  int fetches_ = 0;
+};
+
+}  // namespace gp
