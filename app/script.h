@@ -87,10 +87,10 @@ struct Dump {
 };
 }  // namespace cmd
 
-using Command = std::variant<cmd::Scene, cmd::Frames, cmd::Seconds, cmd::StoreSetInt,
-                             cmd::StoreSetString, cmd::StoreDelete, cmd::Call, cmd::Click,
-                             cmd::Pointer, cmd::Key, cmd::Axis, cmd::Network, cmd::Ads, cmd::App,
-                             cmd::Dump>;
+using Command =
+    std::variant<cmd::Scene, cmd::Frames, cmd::Seconds, cmd::StoreSetInt, cmd::StoreSetString,
+                 cmd::StoreDelete, cmd::Call, cmd::Click, cmd::Pointer, cmd::Key, cmd::Axis,
+                 cmd::Network, cmd::Ads, cmd::App, cmd::Dump>;
 
 struct ScriptLine {
   int line = 0;  // 1-based

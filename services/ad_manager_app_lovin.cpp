@@ -113,7 +113,8 @@ void AdManagerAppLovin::Start() {
   service_->SetUserId(kUserId);
   service_->Initialize();
   if (Test) {
-    subscriptions_.push_back(service_->OnInitialized([this] { service_->ShowMediationDebugger(); }));
+    subscriptions_.push_back(
+        service_->OnInitialized([this] { service_->ShowMediationDebugger(); }));
     subscriptions_.push_back(service_->OnInitialized([this] {
       spdlog::info("Test Ads");
       PrepareUnits();
@@ -134,10 +135,8 @@ void AdManagerAppLovin::PrepareUnits() {
 }
 
 void AdManagerAppLovin::On(gp::AdFormat format, gp::AdEvent event, Handler handler) {
-  subscriptions_.push_back(
-      service_->Subscribe(format, event, [this, handler](const gp::AdCallback& c) {
-        (this->*handler)(c);
-      }));
+  subscriptions_.push_back(service_->Subscribe(
+      format, event, [this, handler](const gp::AdCallback& c) { (this->*handler)(c); }));
 }
 
 void AdManagerAppLovin::SetSkipMark() {
@@ -217,13 +216,11 @@ void AdManagerAppLovin::Resumeinterstitialwithloading() {
       AdBreakSequence(MyAdsBreak.Get(), true, kBreakSeconds, ResumeInterstitial_ID, false));
 }
 void AdManagerAppLovin::ShowRewardedAds() {
-  StartCoroutine(
-      AdBreakSequence(RewardAdBreak.Get(), true, kLongBreakSeconds, Rewarded_ID, true));
+  StartCoroutine(AdBreakSequence(RewardAdBreak.Get(), true, kLongBreakSeconds, Rewarded_ID, true));
 }
 
 gp::Coroutine AdManagerAppLovin::AdBreakSequence(gp::GameObject* overlay, bool realTime,
-                                                 float seconds, std::string unit,
-                                                 bool rewarded) {
+                                                 float seconds, std::string unit, bool rewarded) {
   gp::Ref<gp::GameObject> shown = overlay;
   SetActive(overlay, true);
   if (realTime)
@@ -506,13 +503,13 @@ void AdManagerAppLovin::OnMyAdRevenuePaidEvent(const std::string&,
                                                const gp::AdInfo& impressionData) {
   const std::string platform =
       engine().GetSystem<gp::Settings>().GetString("ads.platformName", "Grapplore Ads");
-  engine().GetSystem<gp::Analytics>().LogEvent(
-      "ad_impression", {{"ad_platform", platform},
-                        {"ad_source", impressionData.networkName},
-                        {"ad_unit_name", impressionData.adUnitIdentifier},
-                        {"ad_format", impressionData.adFormat},
-                        {"value", impressionData.revenue},
-                        {"currency", std::string("USD")}});
+  engine().GetSystem<gp::Analytics>().LogEvent("ad_impression",
+                                               {{"ad_platform", platform},
+                                                {"ad_source", impressionData.networkName},
+                                                {"ad_unit_name", impressionData.adUnitIdentifier},
+                                                {"ad_format", impressionData.adFormat},
+                                                {"value", impressionData.revenue},
+                                                {"currency", std::string("USD")}});
   spdlog::info("ad_impression: {} {} {:.6f} USD", impressionData.adFormat,
                impressionData.networkName, impressionData.revenue);
 }

@@ -201,7 +201,7 @@ void SimulatedAdNetwork::FinishLoad(const std::string& unit) {
   if (fills && !answerAll_ && !answers_.count(u.format) && settings_.fillRate < 1.0)
     fills = std::uniform_real_distribution<double>(0.0, 1.0)(random_) < settings_.fillRate;
   if (!fills) {
-    c.errorCode = !initialized_ ? kNetworkErrorCode
+    c.errorCode = !initialized_              ? kNetworkErrorCode
                   : answer == AdAnswer::Fail ? kNetworkErrorCode
                                              : kNoFillCode;
     c.errorMessage = c.errorCode == kNoFillCode ? "No Fill" : "Network error";

@@ -5,7 +5,6 @@
 
 #include <curl/curl.h>
 
-
 namespace gp {
 
 std::string_view ToString(HttpResult result) {

@@ -34,7 +34,9 @@ class PlatformLinks : public EngineSystem {
   const std::vector<std::string>& shared() const { return shared_; }
 
   void SetNotificationPermission(NotificationPermission p) { permission_ = p; }
-  bool NotificationPermissionGranted() const { return permission_ == NotificationPermission::Granted; }
+  bool NotificationPermissionGranted() const {
+    return permission_ == NotificationPermission::Granted;
+  }
   /// Asks the player; headless nobody answers, so the request is recorded and the permission
   /// stays as it was.
   void RequestNotificationPermission();

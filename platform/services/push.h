@@ -11,9 +11,16 @@
 
 namespace gp {
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid,
-                              UnavailableMissing, UnavailablePermission, UnavailableUpdating,
-                              UnavailableUpdaterequired, UnavailableOther };
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableInvalid,
+  UnavailableMissing,
+  UnavailablePermission,
+  UnavailableUpdating,
+  UnavailableUpdaterequired,
+  UnavailableOther
+};
 std::string_view ToString(DependencyStatus status);
 DependencyStatus ParseDependencyStatus(std::string_view text);
 

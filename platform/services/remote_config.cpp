@@ -123,8 +123,7 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchDone done) {
     nlohmann::json accepted = nlohmann::json::object();
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       if (it->is_object() || it->is_array() || it->is_null()) {
-        spdlog::warn("remote config: \"{}\" holds no plain value; it is left as it was",
-                     it.key());
+        spdlog::warn("remote config: \"{}\" holds no plain value; it is left as it was", it.key());
         continue;
       }
       accepted[it.key()] = *it;
@@ -134,9 +133,9 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchDone done) {
     lastFetchAt_ = engine().Time().realtimeSinceStartup();
     info_.lastFetchStatus = LastFetchStatus::Success;
     info_.lastFetchFailureReason = FetchFailureReason::None;
-    info_.fetchTime = fmt::format("{:%Y-%m-%dT%H:%M:%SZ}",
-                                  fmt::gmtime(std::chrono::system_clock::to_time_t(
-                                      std::chrono::system_clock::now())));
+    info_.fetchTime = fmt::format(
+        "{:%Y-%m-%dT%H:%M:%SZ}",
+        fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
     done(FetchTaskStatus::Completed);
   });
 }

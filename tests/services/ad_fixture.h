@@ -13,7 +13,7 @@
 namespace grapplore::test {
 
 inline const char* const kSdkKey = "sdk-secret-key-123";
-inline const char* const kUnits[] = {"unit-banner", "unit-small", "unit-mrec",   "unit-inter",
+inline const char* const kUnits[] = {"unit-banner", "unit-small",  "unit-mrec",   "unit-inter",
                                      "unit-force",  "unit-resume", "unit-reward", "unit-appopen"};
 
 struct AdScene {
