@@ -1,4 +1,6 @@
 # The two commands of the README: `make run` plays, `make test` builds and passes the tests.
+# Make says nothing of entering and leaving directories: the output is the build's and the game's.
+MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)

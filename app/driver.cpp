@@ -5,6 +5,7 @@
 
 #include "app/dump.h"
 #include "app/runner.h"
+#include "app/shown_text.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/services/network.h"
@@ -16,7 +17,7 @@ namespace grapplore {
 namespace {
 
 std::string Quoted(const std::string& s) {
-  return "\"" + s + "\"";
+  return "\"" + Shown(s) + "\"";
 }
 
 }  // namespace
@@ -101,11 +102,11 @@ std::optional<std::string> Runner::Execute(const Command& command) {
       if (o->SendMessage(c.method, c.arg) > 0) return std::nullopt;
       for (const auto& comp : o->components())
         if (!comp->isDestroyed() && comp->HasMethod(c.method))
-          return fmt::format("{}.{} does not take the argument {}", Quoted(c.object), c.method,
-                             std::holds_alternative<std::string>(c.arg)
-                                 ? Quoted(std::get<std::string>(c.arg))
-                                 : gp::ArgToString(c.arg));
-      return fmt::format("no component of {} has a method {}", Quoted(c.object), c.method);
+          return fmt::format(
+              "{}.{} does not take the argument {}", Quoted(c.object), Shown(c.method),
+              std::holds_alternative<std::string>(c.arg) ? Quoted(std::get<std::string>(c.arg))
+                                                         : gp::ArgToString(c.arg));
+      return fmt::format("no component of {} has a method {}", Quoted(c.object), Shown(c.method));
     }
     std::optional<std::string> operator()(const cmd::Click& c) {
       std::string error;

@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autopilot.h"
+#include "app/result_line.h"
 #include "app/runner.h"
 #include "app/transcript.h"
 #include "common/keys.h"
@@ -67,6 +68,9 @@ class MatchWatch {
       return;
     }
     if (!options_.autoplay) return;
+    // The coins are counted in before the next scene loads; that scene's panels start at 0.
+    if (pending_ && engine.sceneLoadCount() == pending_->loads)
+      if (const UI* ui = UI::ui_Intance.Get()) pending_->paid = ui->coinsPaid();
     // A claimed win is handled once the next scene has loaded.
     if (pending_ && engine.sceneLoadCount() != pending_->loads) {
       Report(engine, *pending_);
@@ -86,9 +90,9 @@ class MatchWatch {
  private:
   struct Result {
     std::string winner;
-    int level = 0;
+    int levelIndex = 0;
     double seconds = 0;
-    int coinsBefore = 0;
+    std::int64_t paid = 0;
     std::uint64_t loads = 0;
     double giveUpAt = 0;
   };
@@ -104,14 +108,14 @@ class MatchWatch {
     if (handled_) return;
     ComboManager* combos = ComboManager::cm_Instance.Get();
     if (!current_ && combos && !combos->winnerPerson.empty()) {
-      current_ = Result{combos->winnerPerson, keys::E_LevelNumber.Get(engine.Prefs()) + 1,
-                        now - matchStart_, keys::Coin.Get(engine.Prefs())};
+      current_ =
+          Result{combos->winnerPerson, keys::E_LevelNumber.Get(engine.Prefs()), now - matchStart_};
     }
     if (!current_) {
       if (now - matchStart_ > kMatchGiveUpSeconds) {
         handled_ = true;
-        Report(engine, Result{"nobody (no knock-out)", keys::E_LevelNumber.Get(engine.Prefs()) + 1,
-                              now - matchStart_, keys::Coin.Get(engine.Prefs())});
+        Report(engine, Result{"nobody (no knock-out)", keys::E_LevelNumber.Get(engine.Prefs()),
+                              now - matchStart_});
       }
       return;
     }
@@ -136,10 +140,10 @@ class MatchWatch {
   }
 
   void Report(gp::Engine& engine, const Result& r) {
-    const int balance = keys::Coin.Get(engine.Prefs());
+    const std::string line =
+        ResultLine(r.winner, r.levelIndex, r.seconds, r.paid, keys::Coin.Get(engine.Prefs()));
     std::fflush(stdout);
-    std::printf("result: winner %s, level %d, %.1f s, paid %d coins, balance %d\n",
-                r.winner.c_str(), r.level, r.seconds, balance - r.coinsBefore, balance);
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (++matchesDone_ >= options_.matches) engine.Quit();
   }
@@ -162,12 +166,16 @@ class MatchWatch {
 int GameMain(int argc, char** argv) {
   GameOptions options;
   std::vector<OptionsExtension> extensions = {[&options](CLI::App& app) {
-    app.add_flag("--autoplay", options.autoplay,
-                 "play the player's side through the touch controls, printing a transcript");
+    CLI::Option* autoplay =
+        app.add_flag("--autoplay", options.autoplay,
+                     "play the player's side through the touch controls, printing a transcript");
     app.add_option("--level", options.level, "play ladder level N (1 to 25) at once")
-        ->check(CLI::Range(1, 25));
+        ->type_name("N")
+        ->check(WholeNumberIn(1, values::LadderLevels));
     app.add_option("--matches", options.matches, "with --autoplay: play N matches in a row")
-        ->check(CLI::Range(1, 1000));
+        ->type_name("N")
+        ->check(WholeNumberIn(1, 1000))
+        ->needs(autoplay);
     app.add_option("--entrance", options.pilot.preFight.style,
                    "with --autoplay: the entrance style to pick")
         ->transform(CLI::CheckedTransformer(
@@ -186,6 +194,7 @@ int GameMain(int argc, char** argv) {
   hooks.beforeFrame = [&](Runner& runner) {
     if (watch) watch->BeforeFrame(runner);
   };
+  hooks.playsItself = [&options] { return options.autoplay; };
   const int code = RunMain(argc, argv, std::move(hooks), extensions);
   watch.reset();
   return code;

@@ -11,6 +11,7 @@
 #include <spdlog/fmt/fmt.h>
 #include <CLI/CLI.hpp>
 
+#include "app/shown_text.h"
 #include "platform/services/settings.h"
 
 namespace grapplore {
@@ -34,8 +35,29 @@ std::filesystem::path DefaultDataDir() {
 }
 
 std::optional<std::string> CheckFrameTime(double dt) {
-  if (std::isfinite(dt) && dt > 0 && dt <= 1) return std::nullopt;
-  return fmt::format("--dt must be more than 0 and at most 1 second, got {}", dt);
+  if (std::isfinite(dt) && dt >= kMinFrameTime && dt <= kMaxFrameTime) return std::nullopt;
+  return fmt::format("--dt must be from {} to {} second, got {}", kMinFrameTime, kMaxFrameTime, dt);
+}
+
+CLI::Validator WholeNumberIn(std::int64_t lo, std::int64_t hi) {
+  const std::string range = hi == std::numeric_limits<std::int64_t>::max()
+                                ? fmt::format("of {} or more", lo)
+                                : fmt::format("from {} to {}", lo, hi);
+  return CLI::Validator(
+      [lo, hi, range](std::string& text) -> std::string {
+        std::int64_t value = 0;
+        const char* end = text.data() + text.size();
+        auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || stop != end ||
+            (ec != std::errc() && ec != std::errc::result_out_of_range))
+          return fmt::format("not a number: must be a whole number {}, got '{}'", range,
+                             Shown(text));
+        if (ec == std::errc::result_out_of_range || value < lo || value > hi)
+          return fmt::format("not in range: must be a whole number {}, got '{}'", range,
+                             Shown(text));
+        return {};
+      },
+      "N");
 }
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
@@ -60,7 +82,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
   std::int64_t frames = -1;
   app.add_option("--frames", frames, "Stop after this many frames")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumberIn(0, std::numeric_limits<std::int64_t>::max()));
   std::string assetsDir;
   app.add_option("--assets-dir", assetsDir,
                  "Where the game's data is: animation controllers and the rest (default the "
@@ -82,7 +104,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
   } catch (const CLI::CallForVersion& e) {
     return {0, std::string(e.what()) + "\n"};
   } catch (const CLI::ParseError& e) {
-    return {1, fmt::format("grapplore: {}\nRun with --help for the options.\n", e.what())};
+    return {1, fmt::format("grapplore: {}\nRun with --help for the options.\n",
+                           Shown(e.what(), kLongestMessage))};
   }
 
   if (auto bad = CheckFrameTime(options.dt)) return {1, fmt::format("grapplore: {}\n", *bad)};
@@ -94,7 +117,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
     std::error_code ec;
     if (!std::filesystem::is_directory(assetsDir, ec))
       return {1, fmt::format("grapplore: --assets-dir must be an existing directory, got '{}'\n",
-                             assetsDir)};
+                             Shown(assetsDir, kLongestMessage))};
     options.assetsDir = assetsDir;
   }
   if (app.count("--settings")) {
@@ -110,7 +133,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
     auto [stop, ec] = std::from_chars(seedText.data(), end, seed);
     if (seedText.empty() || ec != std::errc() || stop != end)
       return {1, fmt::format("grapplore: --seed must be a whole number from 0 to {}, got '{}'\n",
-                             std::numeric_limits<std::uint64_t>::max(), seedText)};
+                             std::numeric_limits<std::uint64_t>::max(), Shown(seedText))};
     options.seed = seed;
   }
   options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);

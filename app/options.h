@@ -9,9 +9,7 @@
 
 #include "platform/engine/asset_root.h"
 
-namespace CLI {
-class App;
-}
+#include <CLI/CLI.hpp>
 
 namespace grapplore {
 
@@ -45,8 +43,20 @@ struct ParseOutcome {
 /// ~/.local/share/grapplore (HOME, then the password database); empty when no home is known.
 std::filesystem::path DefaultDataDir();
 
-/// Fails with a message when `dt` is not a usable frame time (> 0 and <= 1 second).
+/// Frame times of the virtual clock: a tenth of a millisecond is finer than any display; below
+/// it a run of seconds becomes billions of frames.
+inline constexpr double kMinFrameTime = 0.0001;
+inline constexpr double kMaxFrameTime = 1.0;
+
+/// The most of a message that quotes outside text (a pasted token, a path).
+inline constexpr std::size_t kLongestMessage = 300;
+
+/// Fails with a message when `dt` is not a usable frame time (kMinFrameTime to kMaxFrameTime).
 std::optional<std::string> CheckFrameTime(double dt);
+
+/// A command-line check for a whole number from `lo` to `hi`, saying whether a bad value is not a
+/// number or out of range, and quoting it cut to a readable length.
+CLI::Validator WholeNumberIn(std::int64_t lo, std::int64_t hi);
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
                               const std::vector<OptionsExtension>& extensions = {});

@@ -1,17 +1,21 @@
 #include "app/runner.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "common/keys.h"
 #include "platform/engine/asset_root.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/services/services_setup.h"
 #include "platform/store/store.h"
+#include "progress/level_choice.h"
 
 namespace grapplore {
 
@@ -39,6 +43,9 @@ Runner::Runner(RunOptions options, RunnerHooks hooks)
     options_.dt = 1.0 / 60.0;
   }
   engine_->SetStore(OpenStore(options_.dataDir));
+  WarnAboutTextInIntKeys(engine_->Prefs());
+  // The player's own wrestler as the run finds it, before any level can force another.
+  WrestlerChoice::Of(*engine_);
   engine_->GetSystem<gp::AssetRoot>().SetDir(options_.assetsDir);
   gp::ConfigureServices(*engine_, {options_.assetsDir, options_.dataDir, options_.settings});
   // Headless runs end every frame in the render phase too, on the null backend; a window
@@ -125,10 +132,17 @@ int Runner::Run(std::ostream& err) {
   std::string label;
   if (options_.script) {
     label = options_.script->string();
-    std::ifstream in(*options_.script, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(*options_.script, ec)) {
-      err << label << ": cannot read the script\n";
+    if (std::filesystem::is_directory(*options_.script, ec)) {
+      err << label << ": cannot read the script (it is a directory)\n";
+      return kExitScriptError;
+    }
+    errno = 0;
+    std::ifstream in(*options_.script, std::ios::binary);
+    if (!in) {
+      const int why = errno;
+      err << label << ": cannot read the script ("
+          << (why ? std::strerror(why) : "it cannot be opened") << ")\n";
       return kExitScriptError;
     }
     std::ostringstream text;
@@ -160,8 +174,8 @@ namespace {
 
 volatile std::sig_atomic_t gSignalled = 0;
 
-extern "C" void OnStopSignal(int) {
-  gSignalled = 1;
+extern "C" void OnStopSignal(int signal) {
+  gSignalled = signal;
 }
 
 bool HasDisplay() {
@@ -202,15 +216,32 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
                  options.dt, options.dataDir.empty() ? "(memory)" : options.dataDir.string(),
                  options.assetsDir.string());
 
+    if (!options.script && !options.frames && !(hooks.playsItself && hooks.playsItself())) {
+      std::cerr << "grapplore: nothing would drive this run, and it would never end: give "
+                   "--autoplay, --script FILE or --frames N\n";
+      return kExitNothingToRun;
+    }
+
     gSignalled = 0;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     auto outerStop = hooks.shouldStop;
     hooks.shouldStop = [outerStop] { return gSignalled != 0 || (outerStop && outerStop()); };
 
-    Runner runner(std::move(options), std::move(hooks));
-    const int code = runner.Run(std::cerr);
+    int code = kExitOk;
+    std::optional<gp::Store::Unsaved> lost;
+    {
+      Runner runner(std::move(options), std::move(hooks));
+      code = runner.Run(std::cerr);
+      lost = runner.engine().Prefs().UnsavedChanges();
+    }
     std::cout.flush();
+    if (gSignalled != 0) code = kExitSignalBase + gSignalled;
+    // The last line of the run: a tester must not take a run that lost its changes for a good one.
+    if (lost) {
+      spdlog::error("{} change(s) of this run were not saved: {}", lost->changes, lost->reason);
+      if (code == kExitOk) code = kExitFailure;
+    }
     return code;
   } catch (const std::exception& e) {
     std::cerr << "grapplore: " << e.what() << "\n";

@@ -22,6 +22,10 @@ namespace grapplore {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitScriptError = 2;
+/// A run that nothing would drive: it would spin without end.
+inline constexpr int kExitNothingToRun = 2;
+/// The shell's code for a run ended by a signal: 128 + its number (SIGINT 130, SIGTERM 143).
+inline constexpr int kExitSignalBase = 128;
 
 class Runner;
 
@@ -32,6 +36,9 @@ struct RunnerHooks {
   std::function<void(Runner&)> beforeFrame;
   /// Asked before every frame; true ends the run as if the game had quit (signals).
   std::function<bool()> shouldStop;
+  /// True when something of the game's own plays the run (the autopilot): without it, a run with
+  /// no script and no frame limit is refused, since nothing would ever end it.
+  std::function<bool()> playsItself;
 };
 
 enum class StopReason { None, FrameLimit, Quit, Interrupted };

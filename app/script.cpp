@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "app/shown_text.h"
+
 namespace grapplore {
 
 namespace {
@@ -62,34 +64,35 @@ class Args {
   void Expect(std::size_t n) const { Expect(n, n); }
   void Expect(std::size_t lo, std::size_t hi) const {
     if (count() < lo || count() > hi)
-      throw Failure{fmt::format("'{}' takes {}, got {} (usage: {})", words_[0].text, Plural(lo, hi),
-                                count(), usage_)};
+      throw Failure{fmt::format("'{}' takes {}, got {} (usage: {})", Shown(words_[0].text),
+                                Plural(lo, hi), count(), usage_)};
   }
   std::int64_t NonNegativeInteger(std::size_t i, std::string_view what) const {
     const auto& t = (*this)[i];
     auto v = t.quoted ? std::nullopt : ParseInteger<std::int64_t>(t.text);
     if (!v || *v < 0)
-      throw Failure{fmt::format("{} must be a whole number of 0 or more, got '{}'", what, t.text)};
+      throw Failure{
+          fmt::format("{} must be a whole number of 0 or more, got '{}'", what, Shown(t.text))};
     return *v;
   }
   int Int(std::size_t i, std::string_view what) const {
     const auto& t = (*this)[i];
     if (t.quoted || !LooksInteger(t.text))
-      throw Failure{fmt::format("{} must be an integer, got '{}'", what, t.text)};
+      throw Failure{fmt::format("{} must be an integer, got '{}'", what, Shown(t.text))};
     auto v = ParseInteger<int>(t.text);
-    if (!v) throw Failure{fmt::format("{} {} is out of range", what, t.text)};
+    if (!v) throw Failure{fmt::format("{} {} is out of range", what, Shown(t.text))};
     return *v;
   }
   double Decimal(std::size_t i, std::string_view what) const {
     const auto& t = (*this)[i];
     auto v = t.quoted ? std::nullopt : ParseDecimal(t.text);
-    if (!v) throw Failure{fmt::format("{} must be a number, got '{}'", what, t.text)};
+    if (!v) throw Failure{fmt::format("{} must be a number, got '{}'", what, Shown(t.text))};
     return *v;
   }
   float Float(std::size_t i, std::string_view what) const {
     const double v = Decimal(i, what);
     if (std::abs(v) > std::numeric_limits<float>::max())
-      throw Failure{fmt::format("{} {} is out of range", what, (*this)[i].text)};
+      throw Failure{fmt::format("{} {} is out of range", what, Shown((*this)[i].text))};
     return static_cast<float>(v);
   }
   const std::string& Text(std::size_t i, std::string_view what) const {
@@ -98,8 +101,8 @@ class Args {
     return t.text;
   }
   [[noreturn]] void Bad(std::size_t i, std::string_view choices) const {
-    throw Failure{fmt::format("'{}' expects {} here, got '{}' (usage: {})", words_[0].text, choices,
-                              (*this)[i].text, usage_)};
+    throw Failure{fmt::format("'{}' expects {} here, got '{}' (usage: {})", Shown(words_[0].text),
+                              choices, Shown((*this)[i].text), usage_)};
   }
 
  private:
@@ -118,16 +121,16 @@ gp::Arg CallArgument(const Token& t) {
   if (t.text == "false") return false;
   if (LooksInteger(t.text)) {
     if (auto v = ParseInteger<int>(t.text)) return *v;
-    throw Failure{fmt::format("integer argument {} is out of range", t.text)};
+    throw Failure{fmt::format("integer argument {} is out of range", Shown(t.text))};
   }
   if (auto v = ParseDecimal(t.text)) {
     if (std::abs(*v) > std::numeric_limits<float>::max())
-      throw Failure{fmt::format("argument {} is out of range", t.text)};
+      throw Failure{fmt::format("argument {} is out of range", Shown(t.text))};
     return static_cast<float>(*v);
   }
   throw Failure{fmt::format(
       "argument '{}' must be a quoted string, true, false, an integer or a decimal number",
-      t.text)};
+      Shown(t.text))};
 }
 
 std::optional<gp::PointerPhase> PointerPhaseOf(std::string_view word) {
@@ -161,7 +164,7 @@ Command Parse(const std::vector<Token>& w) {
     Args a(w, "seconds S");
     a.Expect(1);
     const double s = a.Decimal(0, "seconds");
-    if (s < 0) throw Failure{fmt::format("seconds must be 0 or more, got '{}'", a[0].text)};
+    if (s < 0) throw Failure{fmt::format("seconds must be 0 or more, got '{}'", Shown(a[0].text))};
     return cmd::Seconds{s};
   }
   if (name == "store") {
@@ -207,14 +210,15 @@ Command Parse(const std::vector<Token>& w) {
     a.Expect(2);
     if (a[0].text != "down" && a[0].text != "up") a.Bad(0, "down or up");
     std::string key = Lower(a[1].text);
-    if (!gp::Input::IsKeyName(key)) throw Failure{fmt::format("unknown key '{}'", a[1].text)};
+    if (!gp::Input::IsKeyName(key))
+      throw Failure{fmt::format("unknown key '{}'", Shown(a[1].text))};
     return cmd::Key{a[0].text == "down", std::move(key)};
   }
   if (name == "axis") {
     Args a(w, "axis NAME V");
     a.Expect(2);
     if (!gp::Input::IsAxisName(a[0].text))
-      throw Failure{fmt::format("unknown axis '{}' (Horizontal or Vertical)", a[0].text)};
+      throw Failure{fmt::format("unknown axis '{}' (Horizontal or Vertical)", Shown(a[0].text))};
     return cmd::Axis{a[0].text, a.Float(1, "axis value")};
   }
   if (name == "network") {
@@ -247,7 +251,7 @@ Command Parse(const std::vector<Token>& w) {
     if (a.count() == 0) return cmd::Dump{};
     return cmd::Dump{a.Text(0, "dump path")};
   }
-  throw Failure{fmt::format("unknown command '{}'", name)};
+  throw Failure{fmt::format("unknown command '{}'", Shown(name))};
 }
 
 std::string Quote(std::string_view s) {

@@ -1,5 +1,7 @@
 #include "common/keys.h"
 
+#include <spdlog/spdlog.h>
+
 namespace grapplore {
 
 const WrestlerPrice* FindWrestler(int index) {
@@ -48,6 +50,18 @@ bool SwitchSoundOnOnce(gp::Store& s) {
   keys::Sound.Set(s, values::On);
   keys::music.Set(s, 1);
   return true;
+}
+
+void WarnAboutTextInIntKeys(gp::Store& s) {
+  const auto check = [&s](const IntKey& key) {
+    if (key.name.empty() || !s.HasKey(key.name)) return;
+    // A key holding text reads as the fallback whatever it is; an int reads as itself.
+    if (s.GetInt(key.name, 0) != 0 || s.GetInt(key.name, 1) != 1) return;
+    spdlog::warn("store: '{}' holds the text '{}', not a number; reading it as 0", key.name,
+                 s.GetString(key.name));
+  };
+  for (const IntKey& key : kIntKeys) check(key);
+  for (const WrestlerPrice& w : kWrestlerPrices) check(w.key);
 }
 
 }  // namespace grapplore

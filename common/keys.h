@@ -53,6 +53,8 @@ inline constexpr IntKey Players{"Players"};
 inline constexpr StringKey Enemy1{"Enemy1"};
 inline constexpr StringKey Enemy2{"Enemy2"};
 inline constexpr IntKey PlayerID{"PlayerID"};
+/// The wrestler the player last chose themselves: "PlayerID" also holds a level's forced one.
+inline constexpr IntKey ChosenPlayerID{"ChosenPlayerID"};
 inline constexpr IntKey S_Player{"S_Player"};
 inline constexpr IntKey tovik{"tovik"};
 inline constexpr IntKey Entry{"Entry"};
@@ -101,6 +103,57 @@ inline constexpr IntKey RateUsTimesShown{"RateUsTimesShown"};
 inline constexpr IntKey ComboHint{"ComboHint"};
 inline constexpr IntKey SecondHint{"SecondHint"};
 }  // namespace keys
+
+/// Every int key of the schema above (the price keys are in kWrestlerPrices), for the check of a
+/// hand-edited save at start.
+inline constexpr std::array kIntKeys = {keys::Coin,
+                                        keys::CoinGive,
+                                        keys::FirstUser,
+                                        keys::DanceCar,
+                                        keys::PlayerRun,
+                                        keys::SettingPrice_Cut,
+                                        keys::RewardUnlocked,
+                                        keys::Mode,
+                                        keys::M_Unlock,
+                                        keys::H_Unlock,
+                                        keys::E_UnlockLevel,
+                                        keys::E_LevelNumber,
+                                        keys::Players,
+                                        keys::PlayerID,
+                                        keys::ChosenPlayerID,
+                                        keys::S_Player,
+                                        keys::tovik,
+                                        keys::Entry,
+                                        keys::levelNumber,
+                                        keys::ComboCount,
+                                        keys::music,
+                                        keys::PrivacyPolicy,
+                                        keys::Frist_Open,
+                                        keys::avatar,
+                                        keys::flag,
+                                        keys::greetings,
+                                        keys::open,
+                                        keys::avatar1,
+                                        keys::FirstSession,
+                                        keys::LevelNo,
+                                        keys::LevelsUnlocked,
+                                        keys::ModeSelected,
+                                        keys::GAMEOVER_COUNT,
+                                        keys::RateUs,
+                                        keys::RateUsDone,
+                                        keys::RateUsLevelsCompleted,
+                                        keys::DefendHint,
+                                        keys::P2Player,
+                                        keys::InterADS,
+                                        keys::Coins,
+                                        keys::RateUslaterClick,
+                                        keys::RateUsTimesShown,
+                                        keys::ComboHint,
+                                        keys::SecondHint};
+
+/// Warns once about each int key that holds text, as a hand edit with the sqlite3 tool can leave
+/// it: the game reads such a key as 0, the way it reads a missing one.
+void WarnAboutTextInIntKeys(gp::Store& s);
 
 // Values that readers compare against.
 namespace values {

@@ -59,10 +59,13 @@ gp::GameObject* ObjectOf(gp::Component* c) {
   return c ? &c->gameObject() : nullptr;
 }
 
-// The balance is an int in the store; a reward must not wrap it round.
-void AddCoins(gp::Store& s, std::int64_t amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(keys::Coin.Get(s)) + amount;
-  keys::Coin.Set(s, static_cast<int>(std::clamp<std::int64_t>(sum, 0, INT_MAX)));
+// The balance is an int in the store; a reward must not wrap it round. Returns what was paid:
+// the amount, less what the top of the range cut off (a balance below 0, which only a hand edit
+// makes, is put right to 0, which is no payment).
+std::int64_t AddCoins(gp::Store& s, std::int64_t amount) {
+  const std::int64_t before = keys::Coin.Get(s);
+  keys::Coin.Set(s, static_cast<int>(std::clamp<std::int64_t>(before + amount, 0, INT_MAX)));
+  return std::clamp<std::int64_t>(amount, 0, INT_MAX - std::max<std::int64_t>(before, 0));
 }
 
 gp::Analytics& AnalyticsOf(gp::Engine& e) {
@@ -327,7 +330,7 @@ gp::Coroutine UI::CountDown(int multiplier) {
     coins_to_back_count -= kCountStepCoins;
     SetText(totalScore, std::to_string(std::max(coins_to_back_count, 0)));
   } while (coins_to_back_count > 0);
-  AddCoins(Prefs(), static_cast<std::int64_t>(multiplier) * LevelReward());
+  coinsPaid_ += AddCoins(Prefs(), static_cast<std::int64_t>(multiplier) * LevelReward());
   SetText(totalScore, "0");
   ShowBalance();
   spdlog::info("Coins counted: balance {}", keys::Coin.Get(Prefs()));
@@ -340,7 +343,7 @@ void UI::Double_Rewards() {
     return;
   }
   doubleRewardPaid_ = true;
-  AddCoins(Prefs(), 2 * static_cast<std::int64_t>(LevelReward()));
+  coinsPaid_ += AddCoins(Prefs(), 2 * static_cast<std::int64_t>(LevelReward()));
   ShowBalance();
   SetActive(ObjectOf(Double_Reward.Get()), false);
   spdlog::info("Double reward: balance {}", keys::Coin.Get(Prefs()));

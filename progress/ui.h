@@ -1,6 +1,7 @@
 #pragma once
 // The match scene's panels: pause, revive, fail, win with its reward count-down, the rating
 // prompt, the closing count, and the ways out of the match.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,10 @@ class UI : public gp::Component {
   /// The level's reward: `coins` of the per-level tuning, 0 without one (never negative).
   static int LevelReward();
 
+  /// Coins this match's win has paid into the balance so far (the count-down and the double
+  /// reward).
+  std::int64_t coinsPaid() const { return coinsPaid_; }
+
  private:
   gp::Coroutine Claim();
   gp::Coroutine CountCoinsBack();
@@ -121,6 +126,7 @@ class UI : public gp::Component {
   bool leaving_ = false;           // a count-down or a skip is taking the player out
   bool doubleRewardPaid_ = false;  // the instant double reward pays once per match
   gp::CoroutineId closingCount_ = 0;
+  std::int64_t coinsPaid_ = 0;
 };
 
 }  // namespace grapplore

@@ -2,7 +2,12 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -194,6 +199,12 @@ class SqliteStore final : public Store {
 
   std::vector<Entry> Entries() override { return values_.Entries(); }
 
+  std::optional<Unsaved> UnsavedChanges() override {
+    if (unsavedCount() == 0) return std::nullopt;
+    return Unsaved{unsavedCount(), fmt::format("{} refused the writes ({})", file_.string(),
+                                               sqlite3_errmsg(db_.get()))};
+  }
+
  private:
   bool run(sqlite3_stmt* statement) {
     const int code = sqlite3_step(statement);
@@ -288,6 +299,51 @@ class SqliteStore final : public Store {
   bool unsavedDeleteAll_ = false;
 };
 
+// A store whose changes never reach a disk: the save could not be opened for writing. It counts
+// what the session changed so the run can say what was lost.
+class SessionOnlyStore final : public Store {
+ public:
+  SessionOnlyStore(MemoryStore values, std::string reason)
+      : values_(std::move(values)), reason_(std::move(reason)) {}
+
+  int GetInt(std::string_view key, int fallback) override { return values_.GetInt(key, fallback); }
+  void SetInt(std::string_view key, int value) override {
+    changed(key);
+    values_.SetInt(key, value);
+  }
+  std::string GetString(std::string_view key, std::string_view fallback) override {
+    return values_.GetString(key, fallback);
+  }
+  void SetString(std::string_view key, std::string_view value) override {
+    changed(key);
+    values_.SetString(key, value);
+  }
+  bool HasKey(std::string_view key) override { return values_.HasKey(key); }
+  void DeleteKey(std::string_view key) override {
+    if (values_.HasKey(key)) changed(key);
+    values_.DeleteKey(key);
+  }
+  void DeleteAll() override {
+    for (const auto& [key, value] : values_.Values()) changed(key);
+    values_.DeleteAll();
+  }
+  void Save() override {}
+  std::vector<Entry> Entries() override { return values_.Entries(); }
+  std::optional<Unsaved> UnsavedChanges() override {
+    if (changedKeys_.empty()) return std::nullopt;
+    return Unsaved{changedKeys_.size(), reason_};
+  }
+
+ private:
+  void changed(std::string_view key) {
+    if (changedKeys_.find(key) == changedKeys_.end()) changedKeys_.emplace(key);
+  }
+
+  MemoryStore values_;
+  std::string reason_;
+  std::set<std::string, std::less<>> changedKeys_;
+};
+
 std::variant<std::unique_ptr<Store>, OpenFailure> openDatabase(const fs::path& file) {
   sqlite3* raw = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -365,6 +421,20 @@ std::string timestampNow() {
   return text;
 }
 
+// The -shm file is only an index of the -wal, rebuilt by the next open. One this user cannot
+// write is a leftover of a session that read the save without write access (any process using it
+// now would hold it writable), and left in place it makes every write of ours fail.
+void removeStrayIndex(const fs::path& file) {
+  const fs::path shm = withSuffix(file, "-shm");
+  if (!pathExists(shm) || ::access(shm.c_str(), R_OK | W_OK) == 0) return;
+  std::error_code ec;
+  fs::remove(shm, ec);
+  if (ec)
+    spdlog::warn("store: cannot remove the stale {} ({})", shm.string(), ec.message());
+  else
+    spdlog::warn("store: removed a stale {} this user could not write", shm.string());
+}
+
 // Keeps the unusable file (someone may want to rescue it) under a name nothing else uses.
 std::optional<fs::path> moveAside(const fs::path& file) {
   const fs::path base = withSuffix(file, ".corrupt-" + timestampNow());
@@ -393,7 +463,72 @@ std::optional<fs::path> moveAside(const fs::path& file) {
 std::unique_ptr<Store> inMemoryFor(const fs::path& file, std::string_view why) {
   spdlog::error("store: {}: {}; settings are kept in memory and will not survive this session",
                 file.string(), why);
-  return MakeMemoryStore();
+  return std::make_unique<SessionOnlyStore>(MemoryStore{},
+                                            fmt::format("{}: {}", file.string(), why));
+}
+
+// Why this user cannot write the save, or nothing when they can. Opening a database that cannot
+// be written would still create its -wal and -shm beside it, read-only, where they break the next
+// run that may write; so such a save is never opened in place.
+std::optional<std::string> readOnlyReason(const fs::path& dataDir, const fs::path& file) {
+  const auto denied = [](const fs::path& p, int mode) -> std::optional<std::string> {
+    if (::access(p.c_str(), mode) == 0) return std::nullopt;
+    return std::string(std::strerror(errno));
+  };
+  if (auto why = denied(file, R_OK | W_OK))
+    return fmt::format("{} cannot be written ({})", file.filename().string(), *why);
+  if (auto why = denied(dataDir, W_OK | X_OK))
+    return fmt::format("its directory {} cannot be written ({})", dataDir.string(), *why);
+  for (std::string_view companion : {"-wal", "-journal"}) {
+    const fs::path p = withSuffix(file, companion);
+    if (!pathExists(p)) continue;
+    if (auto why = denied(p, R_OK | W_OK))
+      return fmt::format("{} cannot be written ({})", p.filename().string(), *why);
+  }
+  return std::nullopt;
+}
+
+// The values of a save this session may not write: read from a private copy, so the WAL is
+// replayed like any open would and nothing is left beside the original.
+std::unique_ptr<Store> openReadOnly(const fs::path& file, const std::string& why) {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "grapplore-readonly-XXXXXX").string();
+  const char* made = ec ? nullptr : ::mkdtemp(pattern.data());
+  if (!made) {
+    return inMemoryFor(file, fmt::format("{}, and no private copy could be made to read it ({})",
+                                         why, std::strerror(errno)));
+  }
+  const fs::path copyDir(made);
+  struct Cleanup {
+    fs::path dir;
+    ~Cleanup() {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }
+  } cleanup{copyDir};
+  const fs::path copy = copyDir / kFileName;
+  fs::copy_file(file, copy, ec);
+  const fs::path wal = withSuffix(file, "-wal");
+  if (!ec && pathExists(wal)) fs::copy_file(wal, withSuffix(copy, "-wal"), ec);
+  if (ec) {
+    return inMemoryFor(file, fmt::format("{}, and it cannot be read ({})", why, ec.message()));
+  }
+  // The copy is ours to write, so the usual checks (integrity, schema, WAL replay) run on it.
+  auto opened = openDatabase(copy);
+  if (auto* failure = std::get_if<OpenFailure>(&opened)) {
+    return inMemoryFor(file, fmt::format("{}, and it is unusable ({})", why, failure->reason));
+  }
+  MemoryStore values;
+  for (const Store::Entry& entry : std::get<std::unique_ptr<Store>>(opened)->Entries()) {
+    if (entry.intValue) values.SetInt(entry.key, *entry.intValue);
+    if (entry.textValue) values.SetString(entry.key, *entry.textValue);
+  }
+  spdlog::error(
+      "store: {} is read-only ({}); progress is loaded from it, but nothing this session changes "
+      "will be saved",
+      file.string(), why);
+  return std::make_unique<SessionOnlyStore>(
+      std::move(values), fmt::format("{} is read-only ({})", file.string(), why));
 }
 
 }  // namespace
@@ -405,6 +540,10 @@ std::unique_ptr<Store> OpenSqliteStore(const fs::path& dataDir) {
   if (ec) return inMemoryFor(file, "cannot create the data directory (" + ec.message() + ")");
 
   const bool existed = pathExists(file);
+  if (existed) {
+    if (auto why = readOnlyReason(dataDir, file)) return openReadOnly(file, *why);
+    removeStrayIndex(file);
+  }
   auto opened = openDatabase(file);
   if (auto* store = std::get_if<std::unique_ptr<Store>>(&opened)) return std::move(*store);
   const OpenFailure& failure = std::get<OpenFailure>(opened);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -36,13 +37,23 @@ class Store {
   };
   // Every key in byte order, for the automation dump.
   virtual std::vector<Entry> Entries() = 0;
+
+  struct Unsaved {
+    std::size_t changes = 0;
+    std::string reason;
+  };
+  // The changes of this session that the disk does not hold, and why; empty when everything is
+  // saved, or when the store was only ever meant to live in memory (tests).
+  virtual std::optional<Unsaved> UnsavedChanges() { return std::nullopt; }
 };
 
 std::unique_ptr<Store> MakeMemoryStore();
 
 // Opens <dataDir>/prefs.db, creating the directory and the database as needed. A database that is
 // unreadable, corrupt or not ours is moved aside and a fresh one started; if no database can be
-// had at all the store lives in memory for the session. Never fails.
+// had at all the store lives in memory for the session. A database the user may not write (a
+// read-only file or directory) is loaded as it is and left untouched: the session's changes stay
+// in memory and UnsavedChanges says so. Never fails.
 std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& dataDir);
 
 }  // namespace gp

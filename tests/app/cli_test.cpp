@@ -70,7 +70,9 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirOption) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--dt", "0"}, "--dt must be more than 0 and at most 1 second"},
+      {{"--dt", "0"}, "--dt must be from 0.0001 to 1 second, got 0"},
+      {{"--dt", "1e-300"}, "--dt must be from 0.0001 to 1 second"},
+      {{"--dt", "0.00009"}, "--dt must be from 0.0001"},
       {{"--dt", "-0.01"}, "--dt must be"},
       {{"--dt", "1.5"}, "--dt must be"},
       {{"--dt", "nan"}, "--dt"},
@@ -79,8 +81,11 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirOption) {
       {{"--seed=-1"}, "--seed must be a whole number"},
       {{"--seed", "18446744073709551616"}, "--seed must be a whole number"},
       {{"--seed", "12abc"}, "--seed must be a whole number"},
-      {{"--frames", "-1"}, "--frames"},
-      {{"--frames", "many"}, "--frames"},
+      {{"--frames", "-1"}, "--frames: not in range: must be a whole number of 0 or more, got '-1'"},
+      {{"--frames", "-5"}, "not in range"},
+      {{"--frames", "many"}, "--frames: not a number: must be a whole number of 0 or more"},
+      {{"--frames", "99999999999999999999999"}, "not in range"},
+      {{"--frames", "1.5"}, "not a number"},
       {{"--data-dir", ""}, "--data-dir needs a directory"},
       {{"--script", ""}, "--script needs a file"},
       {{"--assets-dir", ""}, "--assets-dir needs a directory"},

@@ -1,0 +1,260 @@
+// The built program as a new user meets it: runs that nothing drives, signals, a save the user
+// may not write, hand-edited saves, long and bad values on the command line.
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace grapplore {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Run : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("grapplore-run-") + info->name() + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    data_ = dir_ / "data";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(data_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(data_ / "prefs.db", fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_);
+  }
+
+  struct Result {
+    int code = -1;
+    std::string out, err;
+  };
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::string LastLine(const std::string& text) {
+    std::string t = text;
+    while (!t.empty() && t.back() == '\n') t.pop_back();
+    const auto nl = t.rfind('\n');
+    return nl == std::string::npos ? t : t.substr(nl + 1);
+  }
+
+  /// Runs the program with `args`, no display, as `prefix` says (e.g. another user).
+  Result Exec(const std::string& args, const std::string& prefix = "") {
+    const std::string command = "cd '" + dir_.string() + "' && env -i PATH=/usr/bin:/bin " +
+                                prefix + " '" + GRAPPLORE_BINARY + "' " + args +
+                                " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Read(dir_ / "out.txt");
+    r.err = Read(dir_ / "err.txt");
+    return r;
+  }
+  Result Headless(const std::string& args, const std::string& prefix = "") {
+    return Exec("--headless --data-dir '" + data_.string() + "' " + args, prefix);
+  }
+  Result Script(const std::string& text, const std::string& prefix = "") {
+    return Headless("--script '" + Write("script.txt", text).string() + "'", prefix);
+  }
+
+  fs::path dir_, data_;
+};
+
+TEST_F(Run, ARunThatNothingDrivesSaysWhatWouldAndExitsWithTwo) {
+  for (const std::string args : {"--headless", "--headless --level 3", "", "--level 3"}) {
+    SCOPED_TRACE(args);
+    auto r = Exec("--data-dir '" + data_.string() + "' " + args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("nothing would drive this run"), std::string::npos) << r.err;
+    for (const char* way : {"--autoplay", "--script", "--frames"})
+      EXPECT_NE(r.err.find(way), std::string::npos) << way;
+  }
+  EXPECT_EQ(Headless("--frames 2").code, 0);
+}
+
+TEST_F(Run, SignalsEndTheRunAfterSavingWithTheShellsCodes) {
+  const fs::path script = Write("long.txt", "store set-int Coin 42\nframes 100000000\n");
+  struct Case {
+    const char* signal;
+    int code;
+  };
+  for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}}) {
+    SCOPED_TRACE(c.signal);
+    fs::remove_all(data_);
+    const std::string command =
+        "cd '" + dir_.string() + "' || exit 1; env -i PATH=/usr/bin:/bin '" + GRAPPLORE_BINARY +
+        "' --headless --data-dir '" + data_.string() + "' --script '" + script.string() +
+        "' 2>err.txt & pid=$!; sleep 1; kill -" + c.signal + " $pid; wait $pid; echo $? > code.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(std::stoi(Read(dir_ / "code.txt")), c.code) << Read(dir_ / "err.txt");
+    EXPECT_NE(Read(dir_ / "err.txt").find("interrupted after"), std::string::npos);
+    auto after = Script("dump\n");
+    ASSERT_EQ(after.code, 0) << after.err;
+    EXPECT_EQ(nlohmann::json::parse(after.out)["store"]["Coin"], 42);
+  }
+}
+
+// Another user, for a root test run, where file modes bind nobody.
+std::string AsAnotherUser() {
+  if (geteuid() != 0) return "";
+  return "setpriv --reuid=65534 --regid=65534 --clear-groups";
+}
+
+TEST_F(Run, AReadOnlySaveIsLoadedSaysOnceItWillNotBeSavedAndLeavesNothingBehind) {
+  if (geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0)
+    GTEST_SKIP() << "running as root without setpriv: no user to lack write access";
+  ASSERT_EQ(Script("store set-int Coin 777\nstore set-string Music \"Off\"\n").code, 0);
+  // The user may read everything and write nothing: the file, then the directory as well.
+  fs::permissions(dir_, fs::perms::all, fs::perm_options::add);
+  const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto dirOpen =
+      readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  for (const bool dirWritable : {true, false}) {
+    SCOPED_TRACE(dirWritable ? "read-only file" : "read-only directory");
+    fs::permissions(data_ / "prefs.db", readable, fs::perm_options::replace);
+    fs::permissions(data_, dirWritable ? fs::perms::all : dirOpen, fs::perm_options::replace);
+    auto r = Script("dump\nstore set-int Coin 5\n", AsAnotherUser());
+    EXPECT_EQ(r.code, 1) << r.err;
+    const auto dump = nlohmann::json::parse(r.out);
+    EXPECT_EQ(dump["store"]["Coin"], 777) << "the progress was not loaded";
+    EXPECT_EQ(dump["store"]["Music"], "Off");
+    std::size_t said = 0;
+    for (auto at = r.err.find("will be saved"); at != std::string::npos;
+         at = r.err.find("will be saved", at + 1))
+      ++said;
+    EXPECT_EQ(r.err.find("unusable"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("is read-only"), std::string::npos) << r.err;
+    EXPECT_EQ(said, 1u) << r.err;
+    EXPECT_NE(LastLine(r.err).find("1 change(s) of this run were not saved"), std::string::npos)
+        << r.err;
+    std::vector<std::string> files;
+    for (const auto& f : fs::directory_iterator(data_)) files.push_back(f.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{"prefs.db"}) << "left beside the save";
+  }
+  // Write access back: the next run saves as ever.
+  fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+  fs::permissions(data_ / "prefs.db", fs::perms::owner_read | fs::perms::owner_write,
+                  fs::perm_options::replace);
+  auto write = Script("store set-int Coin 9\n");
+  EXPECT_EQ(write.code, 0) << write.err;
+  auto read = Script("dump\n");
+  EXPECT_EQ(nlohmann::json::parse(read.out)["store"]["Coin"], 9) << read.err;
+}
+
+TEST_F(Run, AStaleIndexTheUserCannotWriteIsRemoved) {
+  ASSERT_EQ(Script("store set-int Coin 3\n").code, 0);
+  const fs::path shm = data_ / "prefs.db-shm";
+  Write("x", "");
+  std::ofstream(shm, std::ios::binary) << std::string(32768, '\0');
+  fs::permissions(shm, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace);
+  fs::permissions(dir_, fs::perms::all, fs::perm_options::add);
+  fs::permissions(data_, fs::perms::all, fs::perm_options::replace);
+  fs::permissions(data_ / "prefs.db", fs::perms::all, fs::perm_options::replace);
+  auto r = Script("store set-int Coin 4\n", AsAnotherUser());
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("removed a stale"), std::string::npos) << r.err;
+  auto read = Script("dump\n");
+  EXPECT_EQ(nlohmann::json::parse(read.out)["store"]["Coin"], 4) << read.err;
+}
+
+TEST_F(Run, TextWhereANumberBelongsIsWarnedAboutAndReadAsZero) {
+  ASSERT_EQ(Script("store set-int Coin 1\n").code, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data_ / "prefs.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "UPDATE prefs SET int_value = NULL, text_value = 'lots' WHERE key = "
+                         "'Coin'; INSERT INTO prefs VALUES('E_LevelNumber', 99999999999, NULL)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  auto r = Headless("--frames 1");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("'Coin' holds the text 'lots', not a number; reading it as 0"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("'E_LevelNumber' holds 99999999999, outside the int range"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(Run, CommandLineMistakesSayWhatIsWrong) {
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"--level abc --frames 1", "--level: not a number: must be a whole number from 1 to 25"},
+      {"--level 26 --frames 1", "--level: not in range: must be a whole number from 1 to 25"},
+      {"--level 0 --frames 1", "not in range"},
+      {"--matches 3 --frames 1", "--matches requires --autoplay"},
+      {"--autoplay --matches x", "--matches: not a number"},
+      {"--frames -5", "--frames: not in range: must be a whole number of 0 or more, got '-5'"},
+      {"--dt 1e-300 --frames 1", "--dt must be from 0.0001 to 1 second"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto r = Headless(c.args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 400u) << r.err;
+  }
+}
+
+TEST_F(Run, AHugeBadTokenIsCutInTheMessage) {
+  // The system takes no single argument above 128 KiB; a script line has no such bound.
+  const std::string argument(100000, 'x');
+  auto seed = Headless("--frames 1 --seed " + argument);
+  EXPECT_EQ(seed.code, 1);
+  EXPECT_NE(seed.err.find("(100000 bytes)"), std::string::npos) << seed.err.substr(0, 500);
+  EXPECT_LT(seed.err.size(), 1000u);
+  auto option = Headless("--frames 1 --" + argument);
+  EXPECT_EQ(option.code, 1);
+  EXPECT_LT(option.err.size(), 1000u);
+  const std::string huge(1 << 20, 'x');
+  for (const std::string& line : {huge + "\n", "frames " + huge + "\n", "key down " + huge + "\n",
+                                  "call \"" + huge + "\" Ping\n"}) {
+    auto r = Script(line);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("script.txt:1: "), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 1000u) << r.err.substr(0, 300);
+  }
+}
+
+TEST_F(Run, AScriptThatCannotBeReadGivesTheSystemsReason) {
+  auto missing = Headless("--script '" + (dir_ / "absent.txt").string() + "'");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("absent.txt: cannot read the script (No such file or directory)"),
+            std::string::npos)
+      << missing.err;
+  auto directory = Headless("--script '" + dir_.string() + "'");
+  EXPECT_EQ(directory.code, 2);
+  EXPECT_NE(directory.err.find("cannot read the script (it is a directory)"), std::string::npos)
+      << directory.err;
+}
+
+}  // namespace
+}  // namespace grapplore
