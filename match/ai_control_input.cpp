@@ -46,7 +46,7 @@ const char* AIControlInput::DecisionText(Decision d) {
     case D::HoldAttack:
       return "holds its attack";
     case D::ComboDodge:
-      return "dodges the combo";
+      return "waits out the combo";
     case D::None:
       break;
   }

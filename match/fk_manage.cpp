@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/keys.h"
+#include "common/wrestler_names.h"
 #include "match/ai_control_input.h"
 #include "match/camera_rig.h"
 #include "match/ik_control.h"
@@ -226,10 +227,14 @@ void FKManage::PunchFunc(int state) {
     return;
   }
   if (stats) stats->Punch = false;
-  // One re-arm at a time: a press during the cool-down pushes it back instead of letting an
-  // older call re-arm early.
-  CancelInvoke("WaitForWhile");
-  Invoke("WaitForWhile", 0.5f);
+  CoolDown();
+}
+
+void FKManage::CoolDown() {
+  // The re-arm stays where the first release put it: a press during the cool-down neither
+  // attacks nor pushes it back, so tapping faster than twice a second still attacks twice a
+  // second.
+  if (!IsInvoking("WaitForWhile")) Invoke("WaitForWhile", 0.5f);
 }
 
 void FKManage::KickFunc(int state) {
@@ -240,8 +245,7 @@ void FKManage::KickFunc(int state) {
     return;
   }
   if (stats) stats->Kick = false;
-  CancelInvoke("WaitForWhile");
-  Invoke("WaitForWhile", 0.5f);
+  CoolDown();
 }
 
 void FKManage::WaitForWhile() {
@@ -422,8 +426,8 @@ void FKManage::MatchSetup() {
       roundAnnounced_ = true;
       ++roundNumber_;
       spdlog::info("Round {} starts: {} vs {}", roundNumber_,
-                   LocalPlayer ? LocalPlayer->name() : std::string("?"),
-                   Enemy ? Enemy->name() : std::string("?"));
+                   LocalPlayer ? RingName(LocalPlayer->name()) : std::string("?"),
+                   Enemy ? RingName(Enemy->name()) : std::string("?"));
     }
   }
 }

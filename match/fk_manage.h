@@ -108,6 +108,8 @@ class FKManage : public gp::Component {
 
  private:
   void ResolveFighters();
+  /// Schedules the re-arm of the punch and kick buttons unless one is pending.
+  void CoolDown();
   void EaseCamera(const gp::Vec3& position, gp::GameObject* rotationSource);
   void PlaySound(const gp::AudioClipPtr& clip);
 

@@ -176,12 +176,14 @@ void HitReaction::HitReact(int hitID) {
       }
     }
     if (HitReaction* victimHits = target->GetComponent<HitReaction>()) {
+      const float before = victim->Health;
       victimHits->TakeDamage(Damage);
       if (Defends::isDefend)
         spdlog::info("{} hits {}, no damage while defending", tag(), target->tag());
       else
-        spdlog::info("{} hits {} for {:.1f}, {} health {:.1f}", tag(), target->tag(), Damage,
-                     target->tag(), victim->Health);
+        spdlog::info("{} hits {} for {:.1f}, {} health {:.1f}", tag(), target->tag(),
+                     ShownHealth(before) - ShownHealth(victim->Health), target->tag(),
+                     ShownHealth(victim->Health));
     }
   }
 

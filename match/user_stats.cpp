@@ -122,7 +122,11 @@ void User_Stats::AssignStats() {
   const float sign = InvertedControl ? -1.f : 1.f;
   anim->SetFloat("X", sign * Speed);
   anim->SetFloat("Y", sign * Dir);
-  if (!stateInfo.IsName("Locomotion")) anim->SetBool("Dodge", false);
+  // The dodge starts only from free movement; any other state ends the request.
+  if (!stateInfo.IsName("Locomotion"))
+    anim->SetBool("Dodge", false);
+  else if (Dodge)
+    anim->SetBool("Dodge", true);
   anim->SetBool("Punch", Punch);
   anim->SetBool("Kick", Kick);
   anim->SetFloat("Style", static_cast<float>(styleID));

@@ -6,6 +6,11 @@ namespace grapplore {
 
 class HitReaction;
 
+/// Health as a person reads it: a finishing blow takes a fighter below 0, which no bar shows.
+inline float ShownHealth(float health) {
+  return health > 0.f ? health : 0.f;
+}
+
 class User_Stats : public gp::Component {
   GP_COMPONENT(User_Stats)
 

@@ -9,6 +9,7 @@
 #include "moves/level_manager.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/image.h"
+#include "progress/level_choice.h"
 
 namespace grapplore {
 
@@ -155,9 +156,7 @@ void LevelSelection::OnEnable() {
   SetActive(mobileControllerDummy.Get(), false);
   Time().SetTimeScale(1.f);
 
-  // No character screen hands over its in-memory choice yet, so on levels that force no
-  // wrestler the "PlayerID" it stored when the player left it forwards is the one that plays.
-  if (const int forced = ForcedWrestler(level); forced >= 0) keys::PlayerID.Set(prefs, forced);
+  WrestlerChoice::Of(engine()).PrepareLevel(ForcedWrestler(level));
 
   switch (keys::Players.Get(prefs)) {
     case 1:

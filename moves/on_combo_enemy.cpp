@@ -74,7 +74,7 @@ void OnComboEnemy::OnAnimationStart(int Number) {
       if (auto* hit = victim->GetComponent<HitReaction>()) hit->TakeDamage(power);
     }
     if (auto* stats = victim ? victim->GetComponent<User_Stats>() : nullptr)
-      spdlog::info("The combo lands: {} health {:.1f}", victim->tag(), stats->Health);
+      spdlog::info("The combo lands: {} health {:.1f}", victim->tag(), ShownHealth(stats->Health));
   }
   VFXManager* vfx = VFXManager::vfx_Instance.Get();
   gp::GameObject* effect = nullptr;

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "common/keys.h"
+#include "moves/level_selection.h"
 
 namespace grapplore {
 
@@ -12,10 +13,21 @@ namespace {
 constexpr int kRosterSize = static_cast<int>(kWrestlerPrices.size());
 }  // namespace
 
-int DrawTagPartner(gp::Store& s, gp::RandomGenerator& random) {
-  const int stored = keys::PlayerID.Get(s);
-  const int player = FindWrestler(stored) ? stored : 0;
+namespace {
+int PartnerOtherThan(int wrestler, gp::RandomGenerator& random) {
+  const int player = FindWrestler(wrestler) ? wrestler : 0;
   return (player + random.RangeInclusive(1, kRosterSize - 1)) % kRosterSize;
+}
+}  // namespace
+
+int DrawTagPartner(gp::Store& s, gp::RandomGenerator& random) {
+  return PartnerOtherThan(keys::PlayerID.Get(s), random);
+}
+
+int DrawTagPartnerFor(gp::Engine& engine, int levelIndex) {
+  const int forced = LevelSelection::ForcedWrestler(levelIndex);
+  return PartnerOtherThan(forced >= 0 ? forced : WrestlerChoice::Of(engine).OwnChoice(),
+                          engine.Random());
 }
 
 void WriteLevelChoice(gp::Store& s, int levelIndex, int partner) {
@@ -30,6 +42,45 @@ void WriteLevelChoice(gp::Store& s, int levelIndex, int partner) {
   // The level select offers only unlocked levels (and unlocks the first when it finds none).
   if (keys::E_UnlockLevel.Get(s) < level + 1) keys::E_UnlockLevel.Set(s, level + 1);
   keys::S_Player.Set(s, partner);
+}
+
+WrestlerChoice::WrestlerChoice(gp::Engine& engine)
+    : gp::EngineSystem(engine),
+      storedAtStart_(keys::PlayerID.Get(engine.Prefs())),
+      ownAtStart_(keys::ChosenPlayerID.Has(engine.Prefs())
+                      ? keys::ChosenPlayerID.Get(engine.Prefs())
+                      : storedAtStart_) {}
+
+void WrestlerChoice::Confirm(int index) {
+  gp::Store& s = engine().Prefs();
+  confirmed_ = index;
+  keys::PlayerID.Set(s, index);
+  keys::ChosenPlayerID.Set(s, index);
+  lastWritten_ = index;
+}
+
+void WrestlerChoice::NoticeOutsideWrite() {
+  const int stored = keys::PlayerID.Get(engine().Prefs());
+  if (stored != lastWritten_.value_or(storedAtStart_)) {
+    confirmed_ = stored;
+    lastWritten_ = stored;
+  }
+}
+
+int WrestlerChoice::OwnChoice() {
+  NoticeOutsideWrite();
+  return confirmed_.value_or(ownAtStart_);
+}
+
+void WrestlerChoice::PrepareLevel(int forced) {
+  gp::Store& s = engine().Prefs();
+  const int own = OwnChoice();
+  // Kept apart from "PlayerID", so a run that ends on a forcing level does not hand the next run
+  // the forced wrestler as the player's own.
+  keys::ChosenPlayerID.Set(s, own);
+  const int plays = forced >= 0 ? forced : own;
+  keys::PlayerID.Set(s, plays);
+  lastWritten_ = plays;
 }
 
 }  // namespace grapplore

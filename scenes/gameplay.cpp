@@ -18,6 +18,7 @@
 #include "scenes/gameplay_panels.h"
 #include "scenes/gameplay_prefight.h"
 #include "scenes/kit.h"
+#include "scenes/partner_cue.h"
 #include "scenes/scenes.h"
 
 namespace grapplore {
@@ -74,6 +75,11 @@ void BuildGamePlay(gp::Engine& e) {
   auto* roster = b.Obj("LevelManager", setup)->AddComponent<LevelManager>();
   auto* tuning = b.Obj("HealthManager", setup)->AddComponent<HealthManagerAccordingLevel>();
   tuning->hammerPowerLess = 8.f;
+  // The match manager hands the stick to the player's fighter in its frame: created before the
+  // fighters, it does so before they pass their intents to their animators in the same frame.
+  gp::GameObject* settings = b.Obj("GameSettings");
+  settings->SetTag("GameSettings");
+  auto* fk = settings->AddComponent<FKManage>();
 
   // ---- the arena
   gp::GameObject* arenas = b.Obj("Arenas");
@@ -161,9 +167,6 @@ void BuildGamePlay(gp::Engine& e) {
     combos->roundEndPoints.emplace_back(stage);
 
   // ---- the match manager
-  gp::GameObject* settings = b.Obj("GameSettings");
-  settings->SetTag("GameSettings");
-  auto* fk = settings->AddComponent<FKManage>();
   fk->ControlScheme = ControlSetUp::Mobile;
   fk->IntroAct = false;
   fk->OfflineReward = true;
@@ -200,6 +203,7 @@ void BuildGamePlay(gp::Engine& e) {
   // says the fighters may swap.
   levelSelection->p2->gameObject().AddComponent<gp::Button>()->onClick.AddMethodCall(
       combos, "SecondPlayerCall");
+  kit::BuildPartnerCue(b, gameScreen, *combos, levelSelection->p2->gameObject());
   levelSelection->E1 = b.Picture("E1", gameScreen, {kTopRight, {-80, -80}, {120, 120}}, "E1", true);
   levelSelection->E2 =
       b.Picture("E2", gameScreen, {kTopRight, {-80, -220}, {100, 100}}, "E2", true);

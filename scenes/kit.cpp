@@ -1,5 +1,9 @@
 #include "scenes/kit.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
 #include "match/ai_control_input.h"
@@ -245,10 +249,24 @@ RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout) {
     gp::GameObject* post = kit.At("Post" + std::to_string(i), r.ropes, layout.corners[i]);
     post->AddComponent<gp::BoxCollider>()->SetSize({0.2f, 1.6f, 0.2f});
   }
-  r.inside = kit.At("Inside", arena, {0, layout.matHeight + layout.insideSize.y * 0.5f, 0});
-  auto* volume = r.inside->AddComponent<gp::BoxCollider>();
-  volume->SetSize(layout.insideSize);
-  volume->SetIsTrigger(true);
+  // One object carries the four sides, so the manager counts a fighter crossing from one side
+  // into the next as never having left the band.
+  r.inside = kit.At("Inside", arena, {0, layout.matHeight + layout.ropeBandHeight * 0.5f, 0});
+  float half = 0.f;
+  for (const Vec3& c : layout.corners) half = std::max({half, std::abs(c.x), std::abs(c.z)});
+  const float w = std::min(layout.ropeBandWidth, half);
+  const float h = layout.ropeBandHeight;
+  const float sideAt = half - w * 0.5f;
+  const std::pair<Vec3, Vec3> sides[4] = {{{0, 0, -sideAt}, {2 * half, h, w}},
+                                          {{0, 0, sideAt}, {2 * half, h, w}},
+                                          {{-sideAt, 0, 0}, {w, h, 2 * (half - w)}},
+                                          {{sideAt, 0, 0}, {w, h, 2 * (half - w)}}};
+  for (const auto& [centre, size] : sides) {
+    auto* volume = r.inside->AddComponent<gp::BoxCollider>();
+    volume->SetCenter(centre);
+    volume->SetSize(size);
+    volume->SetIsTrigger(true);
+  }
   r.insideManager = r.inside->AddComponent<InsideManager>();
   r.crowd = kit.Obj("Crowd", arena);
   for (int i = 0; i < layout.fans; ++i) {

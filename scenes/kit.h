@@ -191,7 +191,10 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
 struct RingLayout {
   float matHeight = 0.3f;
   Vec3 corners[4] = {{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}};
-  Vec3 insideSize{5.6f, 2.f, 5.6f};
+  /// The "Inside" volume is the band along the ropes, where a throw has no room: this wide
+  /// inwards from the ring's edge (the corner posts), this high above the mat.
+  float ropeBandWidth = 1.2f;
+  float ropeBandHeight = 2.f;
   int fans = 6;
   ControllerPtr shakeController{}, crowdController{};  // null: "ring_shake", "crowd"
 };
@@ -205,8 +208,8 @@ struct RingParts {
   gp::GameObject* crowd = nullptr;
 };
 
-/// Under `arena`: "Ring" with its "Mat", "Ropes" with the posts, the "Inside" trigger volume and
-/// the "Crowd" of fans.
+/// Under `arena`: "Ring" with its "Mat", "Ropes" with the posts, the "Inside" trigger volume (four
+/// boxes, one along each side of ropes) and the "Crowd" of fans.
 RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout);
 
 /// Round-end stages "Stage<i>" under `parent`, each with a "LoserSpot" (facing back) and a

@@ -22,15 +22,37 @@ PARAMS = [
     {"name": "Taunt", "kind": "int"},
 ]
 
-# name: (victim impact state, throw seconds, victim impact seconds, down seconds)
+# name: (victim impact state, throw seconds, victim impact seconds, down seconds, impact after
+# contact). The impact is where the combo manager plays its effect: "Effect delay at contact"
+# of its table. The victim's clip reaches its impact state then, so the damage lands with the
+# effect, after the defend check at 0.6 s, and a defend window that opens stops both.
 COMBOS = {
-    "Combo1": ("JPBOM_Y", 2.9, 2.6, 1.0),
-    "Combo2": ("FLANK_Y", 2.9, 2.6, 1.0),
-    "Combo3": ("HOLD_LALI_Y", 3.6, 3.2, 1.1),
-    "Combo4": ("FLANK_Y", 3.6, 3.2, 1.1),
-    "Combo5": ("JPBOM_Y", 2.9, 2.6, 1.0),
+    "Combo1": ("JPBOM_Y", 2.9, 2.6, 1.0, 1.25),
+    "Combo2": ("FLANK_Y", 2.9, 2.6, 1.0, 1.26),
+    "Combo3": ("HOLD_LALI_Y", 3.6, 2.4, 1.1, 2.0),
+    "Combo4": ("FLANK_Y", 3.6, 2.6, 1.1, 2.04),
+    "Combo5": ("JPBOM_Y", 2.9, 2.6, 1.0, 1.25),
 }
 APPROACH_SPEED = 1.1  # each actor, so they close at twice this
+
+# The attacker's clip slows both actors down for a moment (AnimationSpeedSlower): from this
+# second of its grapple, for this long in game time, at this speed.
+SLOW_AT, SLOW_FOR, SLOW_SPEED = 0.9, 0.6, 0.6
+# The blend from the victim's grapple into its impact state; the impact state counts once the
+# blend is over.
+TO_IMPACT = 0.1
+
+
+def clip_time_at(game_seconds):
+    """How far both actors' clips have played `game_seconds` after contact, slow motion and all."""
+    if game_seconds <= SLOW_AT:
+        return game_seconds
+    slowed = min(game_seconds - SLOW_AT, SLOW_FOR)
+    return SLOW_AT + slowed * SLOW_SPEED + max(0.0, game_seconds - SLOW_AT - SLOW_FOR)
+
+
+def grapple_seconds(impact_after_contact):
+    return round(clip_time_at(impact_after_contact) - TO_IMPACT, 3)
 
 
 def approach(trigger):
@@ -58,7 +80,7 @@ def taunts(after):
 
 
 def attacker(name, timing):
-    _, throw, _, _ = timing
+    throw = timing[1]
     done = {"name": "Done", "clip": {"name": "combo_done", "length": 1.0, "frameRate": 30, "loop": True}}
     states = [
         approach("playerCombo"),
@@ -66,7 +88,7 @@ def attacker(name, timing):
             "name": "Grapple",
             "clip": {"name": f"{name.lower()}_attack", "length": throw, "frameRate": 30},
             "events": [
-                {"time": 0.9, "method": "AnimationSpeedSlower"},
+                {"time": SLOW_AT, "method": "AnimationSpeedSlower"},
                 {"time": throw - 0.4, "method": "Taunt"},
             ],
             "transitions": [{"to": "Done", "exitTime": 1.0, "duration": 0.15}],
@@ -78,7 +100,7 @@ def attacker(name, timing):
 
 
 def victim(name, timing):
-    impact, _, impact_len, down = timing
+    impact, _, impact_len, down, impact_at = timing
     return {
         "name": f"{name}_Victim",
         "parameters": PARAMS,
@@ -87,8 +109,9 @@ def victim(name, timing):
             approach("enemyCombo"),
             {
                 "name": "Grapple",
-                "clip": {"name": f"{name.lower()}_grabbed", "length": 0.2, "frameRate": 30},
-                "transitions": [{"to": impact, "exitTime": 1.0, "duration": 0.1}],
+                "clip": {"name": f"{name.lower()}_grabbed", "length": grapple_seconds(impact_at),
+                         "frameRate": 30},
+                "transitions": [{"to": impact, "exitTime": 1.0, "duration": TO_IMPACT}],
             },
             {
                 "name": impact,

@@ -18,7 +18,7 @@ class FKControlsTest : public MatchTest {
   }
 };
 
-TEST_F(FKControlsTest, PunchPressDuringTheCoolDownIsIgnoredAndPushesTheReArm) {
+TEST_F(FKControlsTest, APressDuringTheCoolDownNeitherAttacksNorPushesTheReArm) {
   const gp::Vec2 button = PunchButtonCentre();
   h.StepFrames(1);
 
@@ -32,19 +32,34 @@ TEST_F(FKControlsTest, PunchPressDuringTheCoolDownIsIgnoredAndPushesTheReArm) {
 
   StepUntilTime(released + 0.3);
   Pointer(gp::PointerPhase::Down, button);
-  const double ignored = Now();
-  EXPECT_FALSE(player.stats->Punch);
-
-  // The first release alone would have re-armed here.
-  StepUntilTime(released + 0.6);
-  EXPECT_TRUE(fk->onHitClick);
-  StepUntilTime(ignored + 0.52);
-  EXPECT_FALSE(fk->onHitClick);
-
+  EXPECT_FALSE(player.stats->Punch) << "a press in the cool-down attacked";
   Pointer(gp::PointerPhase::Up, button);
+
+  // Re-armed 0.5 s after the first release, as if the second press had never been.
+  StepUntilTime(released + 0.45);
+  EXPECT_TRUE(fk->onHitClick);
+  StepUntilTime(released + 0.55);
+  EXPECT_FALSE(fk->onHitClick) << "the press in the cool-down pushed the re-arm back";
+
   Pointer(gp::PointerPhase::Down, button);
   EXPECT_TRUE(player.stats->Punch);
   EXPECT_TRUE(fk->onHitClick);
+}
+
+TEST_F(FKControlsTest, TappingFasterThanTheCoolDownStillAttacksTwiceASecond) {
+  const gp::Vec2 button = PunchButtonCentre();
+  h.StepFrames(1);
+  // A tap every 0.2 s for 3 s: each press that finds the buttons armed attacks.
+  int attacks = 0;
+  const double start = Now();
+  for (int tap = 0; tap < 15; ++tap) {
+    StepUntilTime(start + 0.2 * tap);
+    Pointer(gp::PointerPhase::Down, button);
+    if (player.stats->Punch) ++attacks;
+    Pointer(gp::PointerPhase::Up, button);
+  }
+  // Armed at 0, 0.6, 1.2, 1.8, 2.4 (the first tap after each 0.5 s re-arm).
+  EXPECT_EQ(attacks, 5);
 }
 
 TEST_F(FKControlsTest, KickSharesThePunchCoolDown) {

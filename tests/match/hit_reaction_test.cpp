@@ -139,7 +139,7 @@ TEST(HitLanded, PlayerHitFlagsClearedOnlyWithTouchControls) {
     EXPECT_TRUE(ring.combos->tauntOfEnemy);
     EXPECT_TRUE(ring.combos->forEnemyReaction);
     EXPECT_TRUE(ring.combos->forPlayerReaction);
-    EXPECT_TRUE(ring.h.log().Contains("Player hits Enemy for 6.0, Enemy health 88.0"));
+    EXPECT_TRUE(ring.h.log().Contains("Player hits Enemy for 12.0, Enemy health 88.0"));
     ring.Step();
     EXPECT_TRUE(ring.enemy.animator->GetCurrentAnimatorStateInfo(0).IsName("HitReact"));
 
@@ -423,7 +423,7 @@ TEST(HitScenario, APunchFromTheKeyboardLandsThroughTheClipEvents) {
   ASSERT_TRUE(ring.h.StepUntil([&] { return ring.enemy.stats->Health < 100.f; }, 2.0));
   EXPECT_FLOAT_EQ(ring.player.hits->Damage, 6.f);
   EXPECT_FLOAT_EQ(ring.enemy.stats->Health, 88.f);
-  EXPECT_EQ(ring.h.log().Count("Player hits Enemy for 6.0, Enemy health 88.0"), 1);
+  EXPECT_EQ(ring.h.log().Count("Player hits Enemy for 12.0, Enemy health 88.0"), 1);
   EXPECT_EQ(ring.effects.punch->GetComponent<gp::ParticleSystem>()->playCount(), 1);
   EXPECT_EQ(ring.audio().Count("HardHitBoom"), 1);
 }

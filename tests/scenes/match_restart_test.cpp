@@ -22,31 +22,11 @@ FKManage* Round(gp::Engine& e) {
   return e.FindObjectOfType<FKManage>();
 }
 
-/// Holds the joystick back until the player stands outside the middle of the ring, where a
-/// combo may start (none starts while both fighters stand in the middle).
-void BackOutOfTheMiddle(Match& m) {
-  gp::Engine& e = m.h.engine();
-  ComboManager* cm = ComboManager::cm_Instance.Get();
-  ASSERT_NE(cm, nullptr);
-  gp::GameObject* area = e.Find(paths::kJoystickArea);
-  ASSERT_NE(area, nullptr);
-  const gp::Vec2 centre = gp::CanvasRectOf(*area)->Center();
-  const gp::Vec2 back = centre + gp::Vec2{-150.f, 0.f};
-  auto& input = e.GetSystem<gp::Input>();
-  input.PushPointer(gp::PointerPhase::Down, centre);
-  input.PushPointer(gp::PointerPhase::Drag, back);
-  ASSERT_TRUE(m.h.StepUntil([&] { return !cm->isPlayerInside; }, 6.0))
-      << "the player never left the middle of the ring";
-  input.PushPointer(gp::PointerPhase::Up, back);
-  m.h.StepFrames(1);
-}
-
 /// Plays into the opponent's combo on a worn-down player, up to its defend window: both static
 /// flags are set when it returns.
 void IntoTheOpponentsCombo(Match& m) {
   gp::Engine& e = m.h.engine();
   ASSERT_TRUE(m.PlayUntil([&] { return Round(e) && Round(e)->RoundStarted; }, 10));
-  BackOutOfTheMiddle(m);
   LevelManager* roster = LevelManager::level_Manager.Get();
   ASSERT_NE(roster, nullptr);
   // Below 30 the opponent's combo opens the defend window.
