@@ -5,7 +5,6 @@
 #include <spdlog/spdlog.h>
 
 #include "common/keys.h"
-#include "moves/level_selection.h"
 
 namespace grapplore {
 
@@ -13,21 +12,10 @@ namespace {
 constexpr int kRosterSize = static_cast<int>(kWrestlerPrices.size());
 }  // namespace
 
-namespace {
-int PartnerOtherThan(int wrestler, gp::RandomGenerator& random) {
-  const int player = FindWrestler(wrestler) ? wrestler : 0;
-  return (player + random.RangeInclusive(1, kRosterSize - 1)) % kRosterSize;
-}
-}  // namespace
-
 int DrawTagPartner(gp::Store& s, gp::RandomGenerator& random) {
-  return PartnerOtherThan(keys::PlayerID.Get(s), random);
-}
-
-int DrawTagPartnerFor(gp::Engine& engine, int levelIndex) {
-  const int forced = LevelSelection::ForcedWrestler(levelIndex);
-  return PartnerOtherThan(forced >= 0 ? forced : WrestlerChoice::Of(engine).OwnChoice(),
-                          engine.Random());
+  const int stored = keys::PlayerID.Get(s);
+  const int player = FindWrestler(stored) ? stored : 0;
+  return (player + random.RangeInclusive(1, kRosterSize - 1)) % kRosterSize;
 }
 
 void WriteLevelChoice(gp::Store& s, int levelIndex, int partner) {

@@ -14,10 +14,6 @@ namespace grapplore {
 /// ("PlayerID"; a stored id outside the roster counts as wrestler 0, as the roster reads it).
 int DrawTagPartner(gp::Store& s, gp::RandomGenerator& random);
 
-/// The same draw for ladder level `levelIndex` as it will be played: any wrestler but the one
-/// that level puts in the player's corner (its forced one, else the player's own).
-int DrawTagPartnerFor(gp::Engine& engine, int levelIndex);
-
 /// Writes the choice of ladder level `levelIndex` (0-based; outside the ladder it is taken as its
 /// nearest end, with a warning) in the single-player easy mode: "Mode", "E_LevelNumber",
 /// "GamePlay", "tovik" 0 (so the match draws fresh opponents) and "S_Player" = `partner`.
