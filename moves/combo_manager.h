@@ -1,6 +1,7 @@
 #pragma once
 // The hub of the fight's scripted moves: it swaps the fighters for their combo actors, and its
 // public flags are what the fighters, the AI, the cameras and the panels read.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,11 +131,22 @@ class ComboManager : public gp::Component {
   void RoundEnd(const std::string& winner);
   void WaitForLoser();
 
+  /// The space a camera close-up's target is given in (the pose of a scene "CloseUpFrame").
+  struct CloseUpFrame {
+    gp::Vec3 at;
+    gp::Quat rotation;
+  };
+
  private:
   gp::Coroutine DelayForCombo(std::string person);
   gp::Coroutine PlayerComboButtonIteractive(float time);
-  void CameraCloseUp(const gp::Vec3& position, const gp::Vec3& rotation);
+  /// Tweens the match camera to a close-up target. The targets are given in the space of
+  /// `frame` (the scene places one child "CloseUpFrame" by each tag spot and round-end stage,
+  /// framing what the close-up shows); without one, in the camera's parent's space.
+  void CameraCloseUp(const gp::Vec3& position, const gp::Vec3& rotation,
+                     std::optional<CloseUpFrame> frame = std::nullopt);
   void CameraReturn();
+  std::optional<CloseUpFrame> RoundEndFrame(gp::GameObject* staged);
   void PlaySound(const gp::AudioClipPtr& clip);
   void RoundEndContact();
 

@@ -34,20 +34,43 @@ void ComboManager::TrueForUpdate() {
   TempValuse2nd_E = roster->s_enemyRand;
 }
 
-void ComboManager::CameraCloseUp(const gp::Vec3& position, const gp::Vec3& rotation) {
+void ComboManager::CameraCloseUp(const gp::Vec3& position, const gp::Vec3& rotation,
+                                 std::optional<CloseUpFrame> frame) {
   gp::GameObject* cam = _Camera.Get();
   if (!cam) return;
+  // The camera's tweens move it in its parent's space (the fight view is its zero there), so a
+  // target framed elsewhere is carried into that space first; the return then runs from it.
+  gp::Vec3 local = position;
+  gp::Vec3 localEuler = rotation;
+  if (frame) {
+    const gp::Transform* parent = cam->transform().parent();
+    const gp::Vec3 world = frame->at + frame->rotation * position;
+    const gp::Quat worldRotation = frame->rotation * gp::Euler(rotation);
+    local = parent ? parent->InverseTransformPoint(world) : world;
+    localEuler =
+        gp::EulerAngles(parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation);
+  }
   if (auto* t = cam->GetComponent<gp::TweenPosition>()) {
     t->SetEnabled(true);
-    t->SetTarget(position);
+    t->SetTarget(local);
   }
   if (auto* t = cam->GetComponent<gp::TweenRotation>()) {
     t->SetEnabled(true);
-    t->SetTarget(rotation);
+    t->SetTarget(localEuler);
   }
-  lastPos = position;
-  lastRot = rotation;
+  lastPos = local;
+  lastRot = localEuler;
 }
+
+namespace {
+constexpr std::string_view kCloseUpFrame = "CloseUpFrame";
+
+std::optional<ComboManager::CloseUpFrame> CloseUpFrameBy(const gp::GameObject* spot) {
+  const gp::Transform* frame = spot ? spot->transform().Find(kCloseUpFrame) : nullptr;
+  if (!frame) return std::nullopt;
+  return ComboManager::CloseUpFrame{frame->position(), frame->rotation()};
+}
+}  // namespace
 
 void ComboManager::CameraReturn() {
   gp::GameObject* cam = _Camera.Get();
@@ -83,7 +106,7 @@ void ComboManager::SecondPlayerCall() {
   if (tempPos) Face(PlayerActor(), tempPos.Get());
   isSecondCall = true;
   spdlog::info("Player calls the partner in");
-  CameraCloseUp(kTagCloseUpPosition, kTagCloseUpRotation);
+  CameraCloseUp(kTagCloseUpPosition, kTagCloseUpRotation, CloseUpFrameBy(tempPos.Get()));
 }
 
 void ComboManager::SecondEnemyCall() {
@@ -97,7 +120,7 @@ void ComboManager::SecondEnemyCall() {
   GiveController(PlayerActor(), idleState);
   isSecondCallForEnemy = true;
   spdlog::info("Enemy calls the partner in");
-  CameraCloseUp(kTagCloseUpPosition, kTagCloseUpRotation);
+  CameraCloseUp(kTagCloseUpPosition, kTagCloseUpRotation, CloseUpFrameBy(tempPos_E.Get()));
 }
 
 namespace {
@@ -179,6 +202,7 @@ void ComboManager::RoundEnd(const std::string& winnerSide) {
   // Where the player went down picks the stage: placing the fighters on one stage must not
   // decide whether a later one is near.
   const gp::Vec3 knockOutAt = player ? player->transform().position() : gp::Vec3{0.f};
+  gp::GameObject* staged = nullptr;
   for (const ObjRef& stageRef : roundEndPoints) {
     gp::GameObject* stage = stageRef.Get();
     if (!stage || !player || !opponent) continue;
@@ -194,6 +218,7 @@ void ComboManager::RoundEnd(const std::string& winnerSide) {
     gp::GameObject* l = winnerSide == "Player" ? opponent : player;
     CopyPose(&winnerSpot->gameObject(), w);
     CopyPose(&loserSpot->gameObject(), l);
+    staged = stage;
   }
   winnerPerson = winnerSide;
   spdlog::info("Knock-out: {} wins", winnerSide);
@@ -207,8 +232,25 @@ void ComboManager::RoundEnd(const std::string& winnerSide) {
     GiveController(PlayerActor(), loser);
     Face(EnemyActor(), PlayerActor());
   }
-  CameraCloseUp(kRoundEndPosition, kRoundEndRotation);
+  CameraCloseUp(kRoundEndPosition, kRoundEndRotation, RoundEndFrame(staged));
   isRoundEned = true;
+}
+
+std::optional<ComboManager::CloseUpFrame> ComboManager::RoundEndFrame(gp::GameObject* staged) {
+  if (staged) return CloseUpFrameBy(staged);
+  // Played where the fighters stand: a stage's framing, carried to the point between them.
+  gp::GameObject* a = PlayerFighter();
+  gp::GameObject* b = EnemyFighter();
+  if (!a || !b) return std::nullopt;
+  for (const ObjRef& stageRef : roundEndPoints) {
+    gp::GameObject* stage = stageRef.Get();
+    auto frame = CloseUpFrameBy(stage);
+    if (!frame) continue;
+    const gp::Vec3 between = (a->transform().position() + b->transform().position()) * 0.5f;
+    frame->at += between - stage->transform().position();
+    return frame;
+  }
+  return std::nullopt;
 }
 
 void ComboManager::RoundEndContact() {
@@ -216,6 +258,8 @@ void ComboManager::RoundEndContact() {
   comboInPlay = true;
   isRoundEned = false;
   SetAnimatorBool(winnerPerson == "Player" ? PlayerActor() : EnemyActor(), "Idle", true);
+  // The loser's stagger ends at the contact too, or it walks on into the winner.
+  SetAnimatorBool(winnerPerson == "Player" ? EnemyActor() : PlayerActor(), "Idle", true);
   Invoke("WaitForLoser", 3.f);
 }
 

@@ -15,6 +15,7 @@
 #include "moves/level_selection.h"
 #include "platform/ui/ui.h"
 #include "progress/ui.h"
+#include "scenes/close_up_frames.h"
 #include "scenes/gameplay_panels.h"
 #include "scenes/gameplay_prefight.h"
 #include "scenes/kit.h"
@@ -162,9 +163,9 @@ void BuildGamePlay(gp::Engine& e) {
   gp::GameObject* spots = b.Obj("TagSpots");
   combos->tempPos = b.At("PlayerTagSpot", spots, kPlayerTagSpot);
   combos->tempPos_E = b.At("EnemyTagSpot", spots, kEnemyTagSpot);
-  for (gp::GameObject* stage :
-       kit::BuildRoundEndStages(b, b.Obj("RoundEndPoints"), kRoundEndStages))
-    combos->roundEndPoints.emplace_back(stage);
+  const auto stages = kit::BuildRoundEndStages(b, b.Obj("RoundEndPoints"), kRoundEndStages);
+  for (gp::GameObject* stage : stages) combos->roundEndPoints.emplace_back(stage);
+  kit::AddMatchCloseUpFrames(b, combos->tempPos.Get(), combos->tempPos_E.Get(), stages);
 
   // ---- the match manager
   fk->ControlScheme = ControlSetUp::Mobile;

@@ -17,8 +17,11 @@
 namespace grapplore {
 
 struct Match {
-  explicit Match(int levelIndex, std::uint64_t seed = 7, AutopilotSettings settings = {})
+  /// `saved`, when given, writes what the save holds before the run reads it.
+  explicit Match(int levelIndex, std::uint64_t seed = 7, AutopilotSettings settings = {},
+                 const std::function<void(gp::Store&)>& saved = {})
       : h(seed), pilot(seed, Skipping(settings)) {
+    if (saved) saved(h.engine().Prefs());
     RegisterScenes(h.engine());
     WriteLevelChoice(h.engine().Prefs(), levelIndex, 3);
     h.engine().LoadScene(scene_names::GamePlay);

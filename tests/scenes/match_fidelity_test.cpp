@@ -1,0 +1,294 @@
+// The match as a player meets it on the "GamePlay" scene: whose wrestler plays after a forcing
+// level, where combos may start, when combo damage lands against the defend check, the partner
+// cue, the close-ups, the dodge and the stick reaching the fighter in the frame it moves.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "common/scene_paths.h"
+#include "match/fk_manage.h"
+#include "match/vfx_manager.h"
+#include "moves/combo_manager.h"
+#include "moves/defends.h"
+#include "moves/health_manager_according_level.h"
+#include "moves/level_manager.h"
+#include "platform/animation/animator.h"
+#include "platform/tween/tween_scale.h"
+#include "tests/scenes/match_fixture.h"
+
+namespace grapplore {
+namespace {
+
+LevelManager& Roster() {
+  LevelManager* r = LevelManager::level_Manager.Get();
+  EXPECT_NE(r, nullptr);
+  return *r;
+}
+User_Stats* Stats(gp::GameObject* fighter) {
+  return fighter ? fighter->GetComponent<User_Stats>() : nullptr;
+}
+bool BellRang(gp::Engine& e) {
+  auto* fk = e.FindObjectOfType<FKManage>();
+  return fk && fk->RoundStarted;
+}
+void ToTheBell(Match& m) {
+  ASSERT_TRUE(m.h.StepUntil([&] { return BellRang(m.h.engine()); }, 12.0)) << "no bell";
+}
+/// Chooses ladder level `index` in the same run of the app and plays into its ring.
+void NextLevel(Match& m, int index) {
+  WriteLevelChoice(m.h.engine().Prefs(), index, 3);
+  m.h.engine().LoadScene(scene_names::GamePlay);
+  m.h.StepFrames(1);
+  ASSERT_TRUE(test::ReachTheRing(m.h));
+}
+
+// ------------------------------------------------------------------ forced wrestlers
+
+TEST(ForcedWrestler, TheNextLevelPlaysThePlayersOwnWrestlerAgain) {
+  struct Case {
+    const char* what;
+    int forcedLevel, forcedWrestler;
+  };
+  for (const Case c :
+       {Case{"level 4 forces wrestler 4", 3, 4}, Case{"level 8", 7, 2}, Case{"level 25", 24, 8}}) {
+    SCOPED_TRACE(c.what);
+    Match m(c.forcedLevel, 7, {}, [](gp::Store& s) { keys::PlayerID.Set(s, 5); });
+    EXPECT_EQ(Roster().playerRand, c.forcedWrestler);
+    NextLevel(m, 4);  // level 5 forces nobody
+    EXPECT_EQ(Roster().playerRand, 5) << "the forced wrestler stuck";
+    EXPECT_EQ(keys::PlayerID.Get(m.h.engine().Prefs()), 5);
+    // Confirmed on the character screen in this run: that one from now on.
+    WrestlerChoice::Of(m.h.engine()).Confirm(1);
+    NextLevel(m, c.forcedLevel);
+    EXPECT_EQ(Roster().playerRand, c.forcedWrestler);
+    NextLevel(m, 0);
+    EXPECT_EQ(Roster().playerRand, 1);
+  }
+}
+
+TEST(ForcedWrestler, ARunThatStartsAfterAForcedLevelPlaysThePlayersChoice) {
+  // The last run ended on level 4: "PlayerID" holds its forced wrestler, the choice is kept.
+  Match m(0, 7, {}, [](gp::Store& s) {
+    keys::PlayerID.Set(s, 4);
+    keys::ChosenPlayerID.Set(s, 6);
+  });
+  EXPECT_EQ(Roster().playerRand, 6);
+}
+
+// ------------------------------------------------------------------ where combos start
+
+void PlaceAndSettle(Match& m, gp::Vec3 player, gp::Vec3 enemy) {
+  Roster().PlayerFighter()->transform().SetPosition(player);
+  Roster().EnemyFighter()->transform().SetPosition(enemy);
+  m.h.StepFrames(3);
+}
+
+TEST(ComboStart, StartsInTheMiddleOfTheRingAndNotWithBothAtTheRopes) {
+  struct Case {
+    const char* where;
+    gp::Vec3 player, enemy;
+    float health;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"middle, 8.1 health", {0, 0.3f, -0.6f}, {0, 0.3f, 0.6f}, 8.1f, true},
+      {"middle, 8 health", {0, 0.3f, -0.6f}, {0, 0.3f, 0.6f}, 8.f, false},
+      {"both at the ropes", {-2.6f, 0.3f, -0.5f}, {-2.6f, 0.3f, 0.5f}, 100.f, false},
+      {"only the player at the ropes", {-2.6f, 0.3f, 0.f}, {-1.4f, 0.3f, 0.f}, 100.f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Match m(0);
+    ToTheBell(m);
+    PlaceAndSettle(m, c.player, c.enemy);
+    ComboManager* cm = ComboManager::cm_Instance.Get();
+    ASSERT_NE(cm, nullptr);
+    Stats(Roster().PlayerFighter())->Health = c.health;
+    Stats(Roster().EnemyFighter())->Health = c.health;
+    m.h.StepFrames(1);
+    const bool buttonShown = m.h.engine().Find(paths::kCombo) != nullptr;
+    const int before = m.h.log().Count("Player starts a combo");
+    cm->OnComboClick("Player");
+    EXPECT_EQ(m.h.log().Count("Player starts a combo") > before, c.starts);
+    if (c.health > 8.1f) EXPECT_EQ(buttonShown, c.starts) << "the combo button";
+  }
+}
+
+// ------------------------------------------------------------------ combo damage timing
+
+struct ComboRun {
+  std::optional<double> contact, damage, effect;
+  bool defendFlag = false;
+  float healthAfter = 0;
+};
+
+ComboRun OpponentsCombo(float playerHealth) {
+  ComboRun run;
+  Match m(0);
+  ToTheBell(m);
+  PlaceAndSettle(m, {0, 0.3f, -0.6f}, {0, 0.3f, 0.6f});
+  ComboManager* cm = ComboManager::cm_Instance.Get();
+  User_Stats* player = Stats(Roster().PlayerFighter());
+  player->showedRevivePanelOnce = true;  // the revive offer would hold the game
+  player->Health = playerHealth;
+  gp::GameObject* effect = VFXManager::vfx_Instance->combo.Get();
+  const bool effectWasOn = effect->activeSelf();
+  cm->OnComboClick("Enemy");
+  const auto now = [&] { return m.h.engine().Time().time(); };
+  m.h.StepUntil(
+      [&] {
+        if (!run.contact && cm->isComboActive == false && cm->comboPerson == "Enemy")
+          run.contact = now();
+        if (!run.damage && player->Health < playerHealth) run.damage = now();
+        if (!run.effect && effect->activeSelf() && !effectWasOn) run.effect = now();
+        run.defendFlag = run.defendFlag || Defends::isDefend;
+        return cm->comboPerson.empty() && run.contact.has_value();
+      },
+      12.0);
+  run.healthAfter = player->Health;
+  return run;
+}
+
+TEST(ComboDamage, LandsWithTheImpactAfterTheDefendCheck) {
+  // Level 1: the opponent's combo deals 6 - 3, of which the player takes all but 1.
+  const ComboRun healthy = OpponentsCombo(41.f);
+  ASSERT_TRUE(healthy.contact && healthy.damage && healthy.effect);
+  EXPECT_FALSE(healthy.defendFlag);
+  EXPECT_FLOAT_EQ(healthy.healthAfter, 39.f);
+  EXPECT_GT(*healthy.damage - *healthy.contact, 0.6) << "damage before the defend check";
+  EXPECT_NEAR(*healthy.damage, *healthy.effect, 0.05) << "damage away from the impact";
+
+  const ComboRun at30 = OpponentsCombo(30.f);
+  ASSERT_TRUE(at30.contact && at30.damage);
+  EXPECT_FALSE(at30.defendFlag) << "no defend window at exactly 30";
+  EXPECT_FLOAT_EQ(at30.healthAfter, 28.f);
+  EXPECT_GT(*at30.damage - *at30.contact, 0.6);
+
+  const ComboRun low = OpponentsCombo(9.f);
+  EXPECT_TRUE(low.defendFlag);
+  EXPECT_FALSE(low.damage) << "health lost although the defend flag was raised";
+  EXPECT_FLOAT_EQ(low.healthAfter, 9.f);
+}
+
+// ------------------------------------------------------------------ the partner cue
+
+TEST(PartnerCue, TheWaitingPartnerPulsesUntilCalled) {
+  Match m(5);  // tag team
+  ToTheBell(m);
+  gp::GameObject* portrait = m.h.engine().Find(paths::kPartnerPortrait);
+  ASSERT_NE(portrait, nullptr);
+  auto* pulse = portrait->GetComponent<gp::TweenScale>();
+  ASSERT_NE(pulse, nullptr);
+  EXPECT_TRUE(pulse->enabled());
+  float smallest = 10.f, largest = 0.f;
+  for (int i = 0; i < 90; ++i) {
+    m.h.StepFrames(1);
+    const float s = portrait->transform().localScale().x;
+    smallest = std::min(smallest, s);
+    largest = std::max(largest, s);
+  }
+  EXPECT_GT(largest - smallest, 0.1f) << "the cue does not pulse";
+  ComboManager::cm_Instance->SecondPlayerCall();
+  m.h.StepFrames(1);
+  EXPECT_FALSE(pulse->enabled()) << "still pulsing once the partner is called";
+
+  Match single(0);
+  ToTheBell(single);
+  gp::GameObject* p2 = single.h.engine().Find(paths::kPartnerPortrait);
+  ASSERT_NE(p2, nullptr);
+  EXPECT_FALSE(p2->GetComponent<gp::TweenScale>()->enabled()) << "no partner, no pulse";
+}
+
+// ------------------------------------------------------------------ close-ups
+
+float CameraDistanceTo(gp::Vec3 p) {
+  ComboManager* cm = ComboManager::cm_Instance.Get();
+  return gp::Distance(cm->_Camera->transform().position(), p);
+}
+
+TEST(CloseUp, TheTagInCloseUpIsCloserThanTheFightView) {
+  Match m(5);
+  ToTheBell(m);
+  m.h.StepSeconds(2);
+  ComboManager* cm = ComboManager::cm_Instance.Get();
+  const gp::Vec3 spot = cm->tempPos->transform().position();
+  const float fightView = CameraDistanceTo(spot);
+  cm->SecondPlayerCall();
+  m.h.StepSeconds(1.5);
+  EXPECT_LT(CameraDistanceTo(spot), 4.f);
+  EXPECT_LT(CameraDistanceTo(spot), fightView);
+}
+
+TEST(CloseUp, TheRoundEndIsCloseAndTheLoserStopsAtTheContact) {
+  Match m(0);
+  ToTheBell(m);
+  m.h.StepSeconds(1);
+  ComboManager* cm = ComboManager::cm_Instance.Get();
+  const auto between = [] {
+    return (Roster().PlayerActor()->transform().position() +
+            Roster().EnemyActor()->transform().position()) *
+           0.5f;
+  };
+  const float fightView = gp::Distance(cm->_Camera->transform().position(),
+                                       (Roster().PlayerFighter()->transform().position() +
+                                        Roster().EnemyFighter()->transform().position()) *
+                                           0.5f);
+  cm->RoundEnd("Player");
+  ASSERT_TRUE(m.h.StepUntil([&] { return !cm->isRoundEned; }, 10.0)) << "no contact";
+  gp::GameObject* loser = Roster().EnemyActor();
+  const gp::Vec3 atContact = loser->transform().position();
+  m.h.StepSeconds(1.5);
+  EXPECT_LT(CameraDistanceTo(between()), 4.f);
+  EXPECT_LT(CameraDistanceTo(between()), fightView);
+  m.h.StepSeconds(1.4);  // up to the final poses
+  EXPECT_LT(gp::Distance(loser->transform().position(), atContact), 0.1f)
+      << "the loser staggered on after the contact";
+  EXPECT_GT(
+      gp::Distance(loser->transform().position(), Roster().PlayerActor()->transform().position()),
+      0.6f)
+      << "the bodies end inside each other";
+}
+
+// ------------------------------------------------------------------ dodge and the stick
+
+TEST(Controls, TheDodgeButtonDodgesFromFreeMovement) {
+  Match m(0);
+  ToTheBell(m);
+  gp::Animator* anim = Roster().PlayerFighter()->GetComponent<gp::Animator>();
+  ASSERT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Locomotion"));
+  gp::GameObject* button = m.h.engine().Find(paths::kDodge);
+  ASSERT_NE(button, nullptr);
+  auto& input = m.h.engine().GetSystem<gp::Input>();
+  const gp::Vec2 at = gp::CanvasRectOf(*button)->Center();
+  input.PushPointer(gp::PointerPhase::Down, at);
+  bool dodged = false;
+  for (int i = 0; i < 30 && !dodged; ++i) {
+    m.h.StepFrames(1);
+    dodged = anim->GetCurrentAnimatorStateInfo(0).IsName("Dodge");
+  }
+  input.PushPointer(gp::PointerPhase::Up, at);
+  EXPECT_TRUE(dodged) << "the dodge button changed nothing";
+  ASSERT_TRUE(m.h.StepUntil(
+      [&] { return anim->GetCurrentAnimatorStateInfo(0).IsName("Locomotion"); }, 3.0));
+  m.h.StepFrames(1);
+  EXPECT_FALSE(anim->GetBool("Dodge")) << "a released dodge stays asked for";
+}
+
+TEST(Controls, TheStickDrivesTheAnimatorInTheFrameItMoves) {
+  Match m(0);
+  ToTheBell(m);
+  gp::Animator* anim = Roster().PlayerFighter()->GetComponent<gp::Animator>();
+  gp::GameObject* area = m.h.engine().Find(paths::kJoystickArea);
+  ASSERT_NE(area, nullptr);
+  const gp::Vec2 centre = gp::CanvasRectOf(*area)->Center();
+  auto& input = m.h.engine().GetSystem<gp::Input>();
+  EXPECT_EQ(anim->GetFloat("X"), 0.f);
+  EXPECT_EQ(anim->GetFloat("Y"), 0.f);
+  input.PushPointer(gp::PointerPhase::Down, centre);
+  input.PushPointer(gp::PointerPhase::Drag, centre + gp::Vec2{150.f, 0.f});
+  m.h.StepFrames(1);
+  EXPECT_NE(anim->GetFloat("Y"), 0.f) << "the stick reached the animator a frame late";
+}
+
+}  // namespace
+}  // namespace grapplore
