@@ -256,5 +256,38 @@ TEST_F(Run, AScriptThatCannotBeReadGivesTheSystemsReason) {
       << directory.err;
 }
 
+// ------------------------------------------------------------------ match scripts
+
+/// The first component `type` of any object in a dump.
+nlohmann::json ComponentIn(const nlohmann::json& dump, const std::string& type) {
+  for (const auto& o : dump["objects"])
+    if (o["components"].contains(type)) return o["components"][type];
+  ADD_FAILURE() << "no " << type << " in the dump";
+  return nlohmann::json::object();
+}
+
+TEST_F(Run, AfterAForcedLevelTheNextLevelPlaysThePlayersOwnWrestler) {
+  auto r = Headless("--script '" GRAPPLORE_APP_SCRIPTS "/forced_then_own.txt'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto forced = nlohmann::json::parse(Read(dir_ / "forced.json"));
+  const auto own = nlohmann::json::parse(Read(dir_ / "own.json"));
+  EXPECT_EQ(ComponentIn(forced, "LevelManager")["playerRand"], 4);
+  EXPECT_EQ(ComponentIn(own, "LevelManager")["playerRand"], 5);
+  EXPECT_EQ(own["store"]["PlayerID"], 5);
+}
+
+TEST_F(Run, AComboFromTheMiddleOfTheRingStartsAboveEightHealth) {
+  auto r = Headless("--script '" GRAPPLORE_APP_SCRIPTS "/combo_from_the_middle.txt'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto at8 = nlohmann::json::parse(Read(dir_ / "at_8.json"));
+  const auto at81 = nlohmann::json::parse(Read(dir_ / "at_8_1.json"));
+  const auto combos8 = ComponentIn(at8, "ComboManager");
+  EXPECT_FALSE(combos8["isPlayerInside"].get<bool>() && combos8["isEnemyInside"].get<bool>())
+      << "the bell found the fighters at the ropes";
+  EXPECT_EQ(combos8["comboInPlay"], false) << "a combo started at 8 health";
+  EXPECT_EQ(ComponentIn(at81, "ComboManager")["comboInPlay"], true)
+      << "no combo from the middle of the ring at 8.1 health";
+}
+
 }  // namespace
 }  // namespace grapplore
