@@ -229,7 +229,7 @@ void SimulatedAdNetwork::Show(const std::string& unit) {
     c.errorCode = kNotReadyCode;
     c.errorMessage = "Ad not ready";
     const AdFormat format = it == units_.end() ? AdFormat::Interstitial : it->second.format;
-    Emit(format, AdEvent::DisplayFailed, c);
+    Later(format, AdEvent::DisplayFailed, c);
     return;
   }
   Unit& u = it->second;
@@ -238,7 +238,7 @@ void SimulatedAdNetwork::Show(const std::string& unit) {
   if (AnswerFor(u.format) == AdAnswer::Fail) {
     c.errorCode = kDisplayErrorCode;
     c.errorMessage = "Failed to display";
-    Emit(u.format, AdEvent::DisplayFailed, c);
+    Later(u.format, AdEvent::DisplayFailed, c);
     return;
   }
   showing_ = unit;
@@ -251,8 +251,13 @@ void SimulatedAdNetwork::Show(const std::string& unit) {
   BuildOverlay(unit, u.format);
   // On a phone the game's activity goes behind the ad's.
   engine().SetApplicationPaused(true);
-  Emit(u.format, AdEvent::Displayed, c);
-  Emit(u.format, AdEvent::RevenuePaid, c);
+  Later(u.format, AdEvent::Displayed, c);
+  Later(u.format, AdEvent::RevenuePaid, c);
+}
+
+void SimulatedAdNetwork::Later(AdFormat format, AdEvent event, AdCallback callback) {
+  // As from the real service: the show call returns first, its callbacks come after.
+  later_.push_back({format, event, std::move(callback)});
 }
 
 double SimulatedAdNetwork::countdownLeft() const {
@@ -299,7 +304,7 @@ void SimulatedAdNetwork::BuildOverlay(const std::string& unit, AdFormat format) 
   close->AddComponent<Button>()->AddListener([this] { CloseShown(); });
   overlay_ = root;
   (void)unit;
-  BeginFrame();  // the count-down's first text
+  UpdateCountdown();
 }
 
 void SimulatedAdNetwork::CreateBanner(const std::string& unit, AdPosition position,
@@ -410,6 +415,11 @@ void SimulatedAdNetwork::RefreshView(const std::string& unit, Unit& u) {
 
 void SimulatedAdNetwork::BeginFrame() {
   const double now = Now();
+  if (!later_.empty()) {
+    std::vector<Pending> due;
+    due.swap(later_);
+    for (const Pending& p : due) Emit(p.format, p.event, p.callback);
+  }
   if (initializing_ && now >= initAt_) {
     initializing_ = false;
     initialized_ = true;
@@ -427,6 +437,10 @@ void SimulatedAdNetwork::BeginFrame() {
     if (u.loading && now >= u.loadDoneAt) due.push_back(unit);
   for (const std::string& unit : due) FinishLoad(unit);
 
+  UpdateCountdown();
+}
+
+void SimulatedAdNetwork::UpdateCountdown() {
   if (!showing_.empty()) {
     const double left = countdownLeft();
     if (left <= 0 && showingFormat_ == AdFormat::Rewarded && !rewardPaid_) {

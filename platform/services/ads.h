@@ -172,6 +172,8 @@ class SimulatedAdNetwork : public EngineSystem, public AdService {
     Ref<GameObject> view;
   };
   void Emit(AdFormat format, AdEvent event, const AdCallback& callback);
+  void Later(AdFormat format, AdEvent event, AdCallback callback);
+  void UpdateCountdown();
   AdCallback Callback(const std::string& unit, const Unit& u) const;
   void FinishLoad(const std::string& unit);
   void BuildOverlay(const std::string& unit, AdFormat format);
@@ -199,6 +201,12 @@ class SimulatedAdNetwork : public EngineSystem, public AdService {
   AdFormat showingFormat_ = AdFormat::Interstitial;
   double countdownEnd_ = 0;
   bool rewardPaid_ = false;
+  struct Pending {
+    AdFormat format;
+    AdEvent event;
+    AdCallback callback;
+  };
+  std::vector<Pending> later_;
   Ref<GameObject> overlay_;
   Ref<Component> countdownText_;
 };

@@ -84,6 +84,8 @@ HttpRequestId Http::Get(HttpRequest request, Callback done) {
     ok = curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str()) == CURLE_OK;
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Each request on a connection of its own: a probe must not ride on one that worked before.
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT, timeout);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->request.followRedirects ? 1L : 0L);

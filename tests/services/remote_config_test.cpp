@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/services/remote_config.h"
+#include "services/firebase_initializer.h"
+#include "services/rate_us_popup.h"
+#include "tests/services/ad_fixture.h"
+#include "tests/services/loopback.h"
+
+namespace grapplore {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ConfigScene {
+  test::AdScene ads;
+  FirebaseInitializer* config = nullptr;
+
+  ConfigScene(const std::string& url, fs::path cache = {}) {
+    ads.h.engine().GetSystem<gp::RemoteConfig>().Configure(url, 2, cache);
+    ads.h.LoadScene("Config", [this](gp::Engine& e) {
+      config = e.CreateObject("FirebaseInitializer")->AddComponent<FirebaseInitializer>();
+    });
+    ads.h.StepFrames(3);
+  }
+  /// One fetch, to its end (the server answers in real time).
+  bool Fetch() {
+    const int before = config->fetchesCompleted();
+    config->FetchDataAsync();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+      ads.h.StepFrames(1);
+      if (config->fetchesCompleted() > before) {
+        ads.h.StepFrames(2);  // the activation's continuation
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  AdManagerAppLovin& manager() { return *ads.ads; }
+};
+
+TEST(RemoteConfig, BeforeAnyFetchTheBuiltInValuesHold) {
+  ConfigScene s("");
+  EXPECT_EQ(s.manager().firstAdLevel, 3);
+  EXPECT_EQ(s.manager().repeatAdLevel, 5);
+  EXPECT_EQ(s.config->showAfterLevel, 1);
+  ASSERT_TRUE(s.Fetch());  // no URL: a failed fetch, values unchanged
+  EXPECT_TRUE(s.ads.h.log().Contains("Fetch encountered an error."));
+  EXPECT_EQ(s.manager().firstAdLevel, 3);
+}
+
+TEST(RemoteConfig, FetchedValuesChangeTheScheduleAndTheRatingThreshold) {
+  test::LoopbackServer server;
+  server.Answer("/rc.json", 200,
+                R"({"inter_ads_from_level": 2, "repeat_inter_after_level": "4",
+                    "show_rateus_after_level": 3, "show_app_open_2nd_user": true})",
+                "application/json");
+  ConfigScene s(server.Url("/rc.json"));
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_TRUE(s.ads.h.log().Contains("Fetch completed successfully!"));
+  EXPECT_TRUE(s.ads.h.log().Contains("Remote data loaded and ready"));
+  EXPECT_EQ(s.manager().firstAdLevel, 2);
+  EXPECT_EQ(s.manager().repeatAdLevel, 4);
+  EXPECT_EQ(s.config->showAfterLevel, 3);
+  std::string answers;
+  for (int i = 0; i < 10; ++i) answers += s.manager().ShouldShowAd() ? 'y' : 'n';
+  EXPECT_EQ(answers, "nynnnynnny");
+  EXPECT_TRUE(s.ads.h.engine()
+                  .GetSystem<gp::RemoteConfig>()
+                  .GetValue("show_app_open_2nd_user")
+                  .BooleanValue());
+}
+
+TEST(RemoteConfig, ASecondFetchOverwritesTheFirst) {
+  test::LoopbackServer server;
+  int round = 0;
+  server.server().Get("/rc.json", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(round++ == 0 ? R"({"inter_ads_from_level": 2})" : R"({"inter_ads_from_level": 6})",
+                    "application/json");
+  });
+  ConfigScene s(server.Url("/rc.json"));
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.manager().firstAdLevel, 2);
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.manager().firstAdLevel, 6);
+}
+
+TEST(RemoteConfig, ABadDocumentChangesOnlyWhatItValidlyHolds) {
+  struct Case {
+    const char* what;
+    int status;
+    const char* body;
+    int first, repeat, rate;
+  };
+  const Case cases[] = {
+      {"not JSON", 200, "{\"inter_ads_from_level\": 2", 3, 5, 1},
+      {"not an object", 200, "[1, 2, 3]", 3, 5, 1},
+      {"partial", 200, R"({"repeat_inter_after_level": 7})", 3, 7, 1},
+      {"wrong kinds", 200, R"({"inter_ads_from_level": "soon", "show_rateus_after_level": {}})", 3,
+       5, 1},
+      {"server error", 500, "oops", 3, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::LoopbackServer server;
+    server.Answer("/rc.json", c.status, c.body, "application/json");
+    ConfigScene s(server.Url("/rc.json"));
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(s.manager().firstAdLevel, c.first);
+    EXPECT_EQ(s.manager().repeatAdLevel, c.repeat);
+    EXPECT_EQ(s.config->showAfterLevel, c.rate);
+  }
+}
+
+TEST(RemoteConfig, ThrottledFetchLogsItsEndAndChangesNothing) {
+  test::LoopbackServer server;
+  server.Answer("/rc.json", 429, "slow down");
+  ConfigScene s(server.Url("/rc.json"));
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_TRUE(s.ads.h.log().Contains("Fetch throttled until "));
+  EXPECT_EQ(s.manager().firstAdLevel, 3);
+}
+
+TEST(RemoteConfig, TheLastFetchedValuesServeTheNextStartUntilAFetchSucceeds) {
+  const fs::path dir = fs::temp_directory_path() / ("gp-rc-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path cache = dir / gp::RemoteConfig::kCacheFile;
+  {
+    test::LoopbackServer server;
+    server.Answer("/rc.json", 200, R"({"inter_ads_from_level": 4, "show_rateus_after_level": 2})",
+                  "application/json");
+    ConfigScene s(server.Url("/rc.json"), cache);
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(s.manager().firstAdLevel, 4);
+  }
+  ASSERT_TRUE(fs::exists(cache));
+  {
+    ConfigScene s(test::RefusedUrl(), cache);  // the next start is offline
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(s.manager().firstAdLevel, 4);
+    EXPECT_EQ(s.config->showAfterLevel, 2);
+  }
+  {
+    std::ofstream(cache) << "{ broken";
+    ConfigScene s(test::RefusedUrl(), cache);
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(s.manager().firstAdLevel, 3) << "a damaged cache is ignored";
+  }
+  fs::remove_all(dir);
+}
+
+TEST(RemoteConfig, DependenciesMissingLeaveMessagingUnsubscribed) {
+  test::AdScene ads;
+  ads.h.engine().GetSystem<gp::PushMessaging>().SetDependencyStatus(
+      gp::DependencyStatus::UnavailableMissing);
+  ads.h.LoadScene("Config", [](gp::Engine& e) {
+    e.CreateObject("FirebaseInitializer")->AddComponent<FirebaseInitializer>();
+  });
+  ads.h.StepFrames(3);
+  EXPECT_TRUE(ads.h.log().Contains("unavailable_missing"));
+  EXPECT_FALSE(ads.h.log().Contains("Received Registration Token"));
+}
+
+TEST(RemoteConfig, PushMessagesAreLoggedButNeverTheToken) {
+  test::AdScene ads;
+  ads.h.LoadScene("Config", [](gp::Engine& e) {
+    e.CreateObject("FirebaseInitializer")->AddComponent<FirebaseInitializer>();
+  });
+  ads.h.StepFrames(3);
+  auto& push = ads.h.engine().GetSystem<gp::PushMessaging>();
+  push.Deliver({"promo-team", {}});
+  EXPECT_TRUE(ads.h.log().Contains("Received Registration Token"));
+  EXPECT_TRUE(ads.h.log().Contains("Received a new message from: promo-team"));
+  EXPECT_FALSE(ads.h.log().Contains(push.token()));
+}
+
+}  // namespace
+}  // namespace grapplore
