@@ -81,8 +81,9 @@ TEST(RemoteConfig, ASecondFetchOverwritesTheFirst) {
   test::LoopbackServer server;
   int round = 0;
   server.server().Get("/rc.json", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(round++ == 0 ? R"({"inter_ads_from_level": 2})" : R"({"inter_ads_from_level": 6})",
-                    "application/json");
+    res.set_content(
+        round++ == 0 ? R"({"inter_ads_from_level": 2})" : R"({"inter_ads_from_level": 6})",
+        "application/json");
   });
   ConfigScene s(server.Url("/rc.json"));
   ASSERT_TRUE(s.Fetch());
