@@ -54,6 +54,7 @@ std::optional<std::string> Runner::LoadSceneAndRunFirstFrame(const std::string& 
 
 std::optional<std::string> Runner::Execute(const Command& command) {
   gp::Engine& engine = *engine_;
+  if (recorder_) recorder_->Command(nextFrame(), command);
   auto objectRect = [&](const std::string& object, std::string& error) -> std::optional<gp::Vec2> {
     gp::GameObject* o = FindObject(object, error);
     if (!o) return std::nullopt;

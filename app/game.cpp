@@ -64,6 +64,8 @@ class MatchWatch {
     }
     if (options_.level > 0 && !levelChosen_) {
       levelChosen_ = true;
+      if (InputRecorder* log = runner.recorder())
+        log->Record(runner.nextFrame(), "level", {options_.level});
       ChooseLevel(engine, options_.level);
       return;
     }
@@ -184,6 +186,11 @@ int GameMain(int argc, char** argv) {
     app.add_option("--skip-entrance", options.pilot.preFight.skipAfterSeconds,
                    "with --autoplay: skip the entrance S seconds after it starts (default: watch)")
         ->check(CLI::Range(0.0, 600.0));
+    // A replay plays the recorded inputs alone.
+    if (CLI::Option* replay = app.get_option_no_throw("--replay"))
+      for (const char* name :
+           {"--autoplay", "--level", "--matches", "--entrance", "--skip-entrance"})
+        app.get_option(name)->excludes(replay);
   }};
   std::unique_ptr<MatchWatch> watch;
   RunnerHooks hooks;
@@ -195,6 +202,13 @@ int GameMain(int argc, char** argv) {
     if (watch) watch->BeforeFrame(runner);
   };
   hooks.playsItself = [&options] { return options.autoplay; };
+  hooks.replayEvent = [](Runner& runner, const InputEvent& e) {
+    if (e.kind != "level" || e.args.size() != 1 || !e.args[0].is_number_integer()) return false;
+    const int level = e.args[0].get<int>();
+    if (level < 1 || level > 25) return false;
+    ChooseLevel(runner.engine(), level);
+    return true;
+  };
   const int code = RunMain(argc, argv, std::move(hooks), extensions);
   watch.reset();
   return code;

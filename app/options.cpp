@@ -93,6 +93,19 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
                  "JSON file of settings laid over assets/settings.json (probes, remote "
                  "configuration, ad network, links)")
       ->type_name("FILE");
+  app.add_option("--hash-every", options.hashEvery,
+                 "Print the state hash every N frames and at the end of the run")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  std::string recordInputs, replay;
+  app.add_option("--record-inputs", recordInputs,
+                 "Write every input the run receives to FILE, for --replay")
+      ->type_name("FILE");
+  app.add_option("--replay", replay,
+                 "Play the inputs of a --record-inputs log, on a store in memory, to the same "
+                 "final state hash")
+      ->type_name("FILE")
+      ->excludes("--script");
   for (const auto& extend : extensions) extend(app);
 
   try {
@@ -112,6 +125,13 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
   if (app.count("--data-dir") && dataDir.empty())
     return {1, "grapplore: --data-dir needs a directory\n"};
   if (app.count("--script") && script.empty()) return {1, "grapplore: --script needs a file\n"};
+  if (app.count("--record-inputs") && recordInputs.empty())
+    return {1, "grapplore: --record-inputs needs a file\n"};
+  if (app.count("--replay") && replay.empty()) return {1, "grapplore: --replay needs a file\n"};
+  if (!recordInputs.empty()) options.recordInputs = recordInputs;
+  if (!replay.empty()) options.replay = replay;
+  options.seedGiven = app.count("--seed") > 0;
+  options.dtGiven = app.count("--dt") > 0;
   if (app.count("--assets-dir")) {
     if (assetsDir.empty()) return {1, "grapplore: --assets-dir needs a directory\n"};
     std::error_code ec;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include <CLI/CLI.hpp>
 
 namespace grapplore {
+
+struct InputLog;
 
 struct RunOptions {
   bool headless = false;
@@ -26,6 +29,14 @@ struct RunOptions {
   std::optional<std::filesystem::path> settings;
   /// The game's data: animation controllers and the rest of `assets/`.
   std::filesystem::path assetsDir = gp::AssetRoot::BuildDefault();
+  /// Print the state hash after every N frames (0: never) and at the end of the run.
+  std::int64_t hashEvery = 0;
+  std::optional<std::filesystem::path> recordInputs;
+  std::optional<std::filesystem::path> replay;
+  /// The log `replay` names, once read; the runner plays it.
+  std::shared_ptr<const InputLog> replayLog;
+  bool seedGiven = false;
+  bool dtGiven = false;
 };
 
 /// Options that later parts of the game add (autopilot, level, match count): each registers its

@@ -9,9 +9,11 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/state_hash.h"
 #include "common/keys.h"
 #include "platform/engine/asset_root.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/render/render_system.h"
 #include "platform/services/services_setup.h"
 #include "platform/store/store.h"
@@ -43,6 +45,19 @@ Runner::Runner(RunOptions options, RunnerHooks hooks)
     options_.dt = 1.0 / 60.0;
   }
   engine_->SetStore(OpenStore(options_.dataDir));
+  if (options_.replayLog) {
+    // The store as the recorded run found it; the log ends where that run ended.
+    ReplayUpTo(0);
+    options_.frames = options_.replayLog->endFrame;
+  }
+  if (options_.recordInputs) {
+    recorder_ = std::make_unique<InputRecorder>(*options_.recordInputs, *engine_, options_.seed,
+                                                options_.dt);
+    if (!recorder_->ok())
+      throw std::runtime_error("cannot write the input log " + options_.recordInputs->string());
+    engine_->GetSystem<gp::Input>().SetFeedObserver(
+        [this](const gp::InputFeed& feed) { recorder_->Feed(nextFrame(), feed); });
+  }
   WarnAboutTextInIntKeys(engine_->Prefs());
   // The player's own wrestler as the run finds it, before any level can force another.
   WrestlerChoice::Of(*engine_);
@@ -84,8 +99,50 @@ bool Runner::StepFrame() {
     return false;
   }
   if (hooks_.beforeFrame) hooks_.beforeFrame(*this);
+  if (recorder_) recorder_->PollNetwork(nextFrame(), *engine_);
+  if (options_.replayLog) ReplayUpTo(nextFrame());
   engine_->Frame(options_.dt);
   ++framesRun_;
+  if (options_.hashEvery > 0 && engine_->Time().frameCount() % options_.hashEvery == 0)
+    *out_ << HashLine(*engine_, false) << '\n' << std::flush;
+  return true;
+}
+
+std::int64_t Runner::nextFrame() const {
+  return engine_->Time().frameCount() + 1;
+}
+
+void Runner::ReplayUpTo(std::int64_t frame) {
+  const auto& events = options_.replayLog->events;
+  for (; replayNext_ < events.size() && events[replayNext_].frame <= frame; ++replayNext_) {
+    const InputEvent& e = events[replayNext_];
+    bool applied = false;
+    try {
+      applied =
+          ApplyInputEvent(*engine_, e) || (hooks_.replayEvent && hooks_.replayEvent(*this, e));
+    } catch (const std::exception& ex) {
+      spdlog::warn("replay: frame {} {}: {}", e.frame, e.kind, ex.what());
+      applied = true;
+    }
+    if (!applied) spdlog::warn("replay: frame {}: unknown event '{}' skipped", e.frame, e.kind);
+  }
+}
+
+bool Runner::FinishRun(std::ostream& err) {
+  if (options_.hashEvery <= 0 && !recorder_ && !options_.replayLog) return true;
+  const std::string hash = HashText(StateHash(*engine_));
+  const std::int64_t frame = engine_->Time().frameCount();
+  *out_ << "final hash frame " << frame << ' ' << hash << '\n' << std::flush;
+  if (recorder_) recorder_->Finish(frame, hash);
+  if (const auto& log = options_.replayLog) {
+    if (frame != log->endFrame || hash != log->endHash) {
+      err << "the replay diverged: it ended at frame " << frame << " with hash " << hash
+          << "; the recorded run ended at frame " << log->endFrame << " with hash " << log->endHash
+          << "\n";
+      return false;
+    }
+    spdlog::info("the replay reached the recorded final hash {}", hash);
+  }
   return true;
 }
 
@@ -159,6 +216,7 @@ int Runner::Run(std::ostream& err) {
   if (script) {
     if (auto error = RunScript(*script)) {
       err << label << ":" << error->line << ": " << error->message << "\n";
+      FinishRun(err);
       return kExitScriptError;
     }
     if (!stopped()) spdlog::info("script finished after {} frames", framesRun_);
@@ -167,7 +225,7 @@ int Runner::Run(std::ostream& err) {
     }
   }
   engine_->Prefs().Save();
-  return kExitOk;
+  return FinishRun(err) ? kExitOk : kExitFailure;
 }
 
 namespace {
@@ -216,12 +274,32 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
                  options.dt, options.dataDir.empty() ? "(memory)" : options.dataDir.string(),
                  options.assetsDir.string());
 
-    if (!options.script && !options.frames && !(hooks.playsItself && hooks.playsItself())) {
+    if (options.replay) {
+      auto read = ReadInputLog(*options.replay);
+      if (auto* why = std::get_if<std::string>(&read)) {
+        std::cerr << "grapplore: " << *why << "\n";
+        return kExitFailure;
+      }
+      auto log = std::make_shared<InputLog>(std::move(std::get<InputLog>(read)));
+      // Unless the command line says otherwise, the run takes the recording's own.
+      if (!options.seedGiven) options.seed = log->seed;
+      if (!options.dtGiven) options.dt = log->frameTime;
+      if (auto why = CheckReplayable(*log, options.seed, options.dt)) {
+        std::cerr << "grapplore: cannot replay " << options.replay->string() << ": " << *why
+                  << "\n";
+        return kExitFailure;
+      }
+      // The player's save is never touched by a replay: it starts from the recorded store.
+      options.dataDir.clear();
+      options.replayLog = std::move(log);
+    }
+
+    if (!options.script && !options.frames && !options.replay &&
+        !(hooks.playsItself && hooks.playsItself())) {
       std::cerr << "grapplore: nothing would drive this run, and it would never end: give "
                    "--autoplay, --script FILE or --frames N\n";
       return kExitNothingToRun;
     }
-
     gSignalled = 0;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

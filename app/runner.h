@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/script.h"
 
 namespace gp {
@@ -39,6 +40,9 @@ struct RunnerHooks {
   /// True when something of the game's own plays the run (the autopilot): without it, a run with
   /// no script and no frame limit is refused, since nothing would ever end it.
   std::function<bool()> playsItself;
+  /// A replayed event the engine does not know (the program's own, such as a level chosen on
+  /// the command line); true when it was applied.
+  std::function<bool(Runner&, const InputEvent&)> replayEvent;
 };
 
 enum class StopReason { None, FrameLimit, Quit, Interrupted };
@@ -80,12 +84,20 @@ class Runner {
   /// until the game quits or the frame limit. Returns the exit code; errors go to `err`.
   int Run(std::ostream& err);
 
+  /// The input log being written (--record-inputs), or null.
+  InputRecorder* recorder() { return recorder_.get(); }
+  /// The frame the input fed now is seen by.
+  std::int64_t nextFrame() const;
+
   /// Resolves OBJECT of a script line: an active object's path, or its name when unique.
   gp::GameObject* FindObject(const std::string& pathOrName, std::string& error) const;
 
  private:
   std::optional<std::string> LoadSceneAndRunFirstFrame(const std::string& name);
   void LogStop();
+  void ReplayUpTo(std::int64_t frame);
+  /// The final hash line, the log's end line, and the replay's verdict (false: diverged).
+  bool FinishRun(std::ostream& err);
 
   RunOptions options_;
   RunnerHooks hooks_;
@@ -95,6 +107,8 @@ class Runner {
   bool started_ = false;
   bool interrupted_ = false;
   bool stopLogged_ = false;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::size_t replayNext_ = 0;
 };
 
 /// The program: parses the command line, sets up the log, runs. `registerScenes` is how the

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +41,20 @@ class ObjectMap {
   std::unordered_map<const GameObject*, GameObject*> map_;
 };
 
+/// Which of the frame's per-step callbacks a class overrides: the frame visits a component only
+/// for those, so the many that only react to events cost nothing per frame.
+enum FrameCallback : std::uint8_t {
+  kRunsFixedUpdate = 1,
+  kRunsUpdate = 2,
+  kRunsLateUpdate = 4,
+  kRunsEveryCallback = kRunsFixedUpdate | kRunsUpdate | kRunsLateUpdate,
+};
+
+namespace detail {
+template <class T>
+constexpr std::uint8_t FrameCallbacksOf();
+}  // namespace detail
+
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
@@ -55,6 +71,9 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void RemapReferences(const ObjectMap& map) {}
   /// Fields for the automation dump; by default the ones listed in Reflect.
   virtual void DumpFields(nlohmann::json& out) const;
+  /// The FrameCallback bits of the class named in GP_COMPONENT, and that class.
+  virtual std::uint8_t FrameCallbacks() const { return kRunsEveryCallback; }
+  virtual const std::type_info& FrameCallbacksClass() const { return typeid(Component); }
 
   // Lifecycle, in the order the engine calls them.
   virtual void Awake() {}
@@ -138,18 +157,39 @@ class Component : public std::enable_shared_from_this<Component> {
   std::uint32_t pendingInvokes_ = 0;
 };
 
+namespace detail {
+// `&T::Update` names the most derived class that declares Update; it is still Component's own
+// member exactly when no class between T and Component overrides it.
+template <class T>
+constexpr std::uint8_t FrameCallbacksOf() {
+  std::uint8_t bits = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+    bits |= kRunsFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kRunsUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+    bits |= kRunsLateUpdate;
+  return bits;
+}
+}  // namespace detail
+
 }  // namespace gp
 
 /// Declares the engine plumbing of a component class; put it first in the class body.
-#define GP_COMPONENT(T)                                     \
- public:                                                    \
-  static constexpr std::string_view kTypeName = #T;         \
-  std::string_view TypeName() const override {              \
-    return kTypeName;                                       \
-  }                                                         \
-  const ::gp::ClassInfo& Info() const override {            \
-    return ::gp::ClassInfoOf<T>();                          \
-  }                                                         \
-  std::shared_ptr<::gp::Component> Clone() const override { \
-    return std::make_shared<T>(*this);                      \
+#define GP_COMPONENT(T)                                        \
+ public:                                                       \
+  static constexpr std::string_view kTypeName = #T;            \
+  std::string_view TypeName() const override {                 \
+    return kTypeName;                                          \
+  }                                                            \
+  const ::gp::ClassInfo& Info() const override {               \
+    return ::gp::ClassInfoOf<T>();                             \
+  }                                                            \
+  std::shared_ptr<::gp::Component> Clone() const override {    \
+    return std::make_shared<T>(*this);                         \
+  }                                                            \
+  std::uint8_t FrameCallbacks() const override {               \
+    return ::gp::detail::FrameCallbacksOf<T>();                \
+  }                                                            \
+  const std::type_info& FrameCallbacksClass() const override { \
+    return typeid(T);                                          \
   }

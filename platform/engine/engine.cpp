@@ -78,6 +78,14 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent, bool acti
 
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
+  ++componentsVersion_;
+  // A subclass that left out its own GP_COMPONENT may override what its base does not: it is
+  // visited for everything rather than missed.
+  const std::uint8_t runs =
+      typeid(*c) == c->FrameCallbacksClass() ? c->FrameCallbacks() : kRunsEveryCallback;
+  if (runs & kRunsFixedUpdate) fixedUpdates_.push_back(c);
+  if (runs & kRunsUpdate) updates_.push_back(c);
+  if (runs & kRunsLateUpdate) lateUpdates_.push_back(c);
   if (building_ == 0 && !tearingDown_ && c->object_->activeInHierarchy_) WakeComponent(c);
 }
 
@@ -158,6 +166,7 @@ GameObject* Engine::CloneTree(const GameObject& original, GameObject* parent, Ob
   copy->transform_.localPosition_ = original.transform_.localPosition_;
   copy->transform_.localRotation_ = original.transform_.localRotation_;
   copy->transform_.localScale_ = original.transform_.localScale_;
+  copy->transform_.Touch();
   map.Add(&original, copy);
   for (const auto& c : original.components_)
     if (!c->lifetime_.destroyed) copy->Attach(c->Clone());
@@ -226,6 +235,7 @@ void Engine::DestroyComponentNow(Component* c) {
   coroutines_->StopAll(*c);  // OnDestroy may have started one
   invokes_->Cancel(*c);
   c->lifetime_.destroyed = true;
+  ++componentsVersion_;
   garbage_ = true;
 }
 
@@ -288,7 +298,11 @@ void Engine::CollectGarbage() {
   if (!garbage_) return;
   garbage_ = false;
   // Lists of raw pointers first, while everything is still allocated.
-  std::erase_if(components_, [](Component* c) { return c->lifetime_.destroyed; });
+  const auto gone = [](Component* c) { return c->lifetime_.destroyed; };
+  std::erase_if(components_, gone);
+  std::erase_if(fixedUpdates_, gone);
+  std::erase_if(updates_, gone);
+  std::erase_if(lateUpdates_, gone);
   std::erase_if(pendingStarts_, [](Component* c) { return c->lifetime_.destroyed; });
   for (auto& o : objects_)
     if (!o->lifetime_.destroyed)
@@ -444,11 +458,12 @@ void Engine::RunPendingStarts() {
   pendingStarts_ = std::move(waiting);
 }
 
-void Engine::ForEachRunnable(void (Component::*fn)(), const char* name) {
+void Engine::ForEachRunnable(const std::vector<Component*>& list, void (Component::*fn)(),
+                             const char* name) {
   // Index loop: components added meanwhile append to the list (and run from next frame).
-  const std::size_t n = components_.size();
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c->started_ && c->enabled_ && !c->lifetime_.destroyed && c->object_->activeInHierarchy_)
       Guarded(c, name, [c, fn] { (c->*fn)(); });
   }
@@ -482,19 +497,19 @@ void Engine::Frame(double realDeltaSeconds) {
     clock_.accumulator_ -= Clock::kFixedStep;
     clock_.fixedTime_ += Clock::kFixedStep;
     clock_.inFixedStep_ = true;
-    ForEachRunnable(&Component::FixedUpdate, "FixedUpdate");
+    ForEachRunnable(fixedUpdates_, &Component::FixedUpdate, "FixedUpdate");
     for (auto& s : systems_) s->PhysicsStep(static_cast<float>(Clock::kFixedStep));
     for (auto& s : systems_) s->AfterPhysicsStep();
     clock_.inFixedStep_ = false;
   }
 
-  ForEachRunnable(&Component::Update, "Update");
+  ForEachRunnable(updates_, &Component::Update, "Update");
   invokes_->RunDue();
   coroutines_->RunDue();
   const float dt = clock_.deltaTime();
   for (auto& s : systems_) s->Animate(dt);
   for (auto& s : systems_) s->Tween(dt);
-  ForEachRunnable(&Component::LateUpdate, "LateUpdate");
+  ForEachRunnable(lateUpdates_, &Component::LateUpdate, "LateUpdate");
 
   FlushDestruction();
   CollectGarbage();

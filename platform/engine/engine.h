@@ -165,6 +165,9 @@ class Engine {
   CoroutineScheduler& coroutines() { return *coroutines_; }
   /// Components in creation order (destroyed ones leave at the end of the frame).
   const std::vector<Component*>& allComponents() const { return components_; }
+  /// Moves whenever a component is added anywhere or destroyed: caches of which components an
+  /// object carries compare it.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
 
  private:
   friend class GameObject;
@@ -189,7 +192,8 @@ class Engine {
   void PerformSceneLoad();
   void BuildScene(const std::string& name);
   void RunPendingStarts();
-  void ForEachRunnable(void (Component::*fn)(), const char* name);
+  void ForEachRunnable(const std::vector<Component*>& list, void (Component::*fn)(),
+                       const char* name);
   GameObject* CloneTree(const GameObject& original, GameObject* parent, ObjectMap& map);
 
   Clock clock_;
@@ -201,6 +205,11 @@ class Engine {
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // The same components, in the same order, each list holding only the classes that override
+  // its callback.
+  std::vector<Component*> fixedUpdates_;
+  std::vector<Component*> updates_;
+  std::vector<Component*> lateUpdates_;
   std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
@@ -211,6 +220,7 @@ class Engine {
   };
   std::vector<TimedDestroy> timedDestroys_;
   bool garbage_ = false;
+  std::uint64_t componentsVersion_ = 0;
   std::uint64_t nextCreationIndex_ = 0;
 
   struct SceneEntry {

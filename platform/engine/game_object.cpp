@@ -15,6 +15,14 @@ namespace gp {
 void Transform::SetLocalRotation(const Quat& q) {
   const float len = glm::length(q);
   localRotation_ = len > 1e-9f ? q / len : kIdentity;
+  Touch();
+}
+
+std::uint64_t Transform::worldStamp() const {
+  std::uint64_t stamp = stamp_;
+  for (GameObject* p = parent_; p; p = p->transform_.parent_)
+    stamp = std::max(stamp, p->transform_.stamp_);
+  return stamp;
 }
 
 Transform* Transform::parent() const {
@@ -44,6 +52,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->transform_.InverseTransformPoint(p) : p;
+  Touch();
 }
 
 Quat Transform::rotation() const {
@@ -114,6 +123,7 @@ void Transform::SetParent(Transform* newParentT, bool worldPositionStays) {
   const Vec3 worldScale = lossyScale();
   if (parent_) std::erase(parent_->transform_.children_, object_);
   parent_ = newParent;
+  Touch();
   if (parent_) parent_->transform_.children_.push_back(object_);
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -121,6 +131,7 @@ void Transform::SetParent(Transform* newParentT, bool worldPositionStays) {
     const Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3(1.f);
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0.f, ps.y != 0 ? worldScale.y / ps.y : 0.f,
                    ps.z != 0 ? worldScale.z / ps.z : 0.f};
+    Touch();
   }
   object_->engine().RefreshHierarchy(object_);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,18 +16,24 @@ enum class Space { Self, World };
 /// Part of every GameObject; not a component in the list.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : object_(&owner) {}
+  explicit Transform(GameObject& owner) : object_(&owner) { Touch(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
   GameObject& gameObject() const { return *object_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& q);
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 
@@ -77,10 +84,19 @@ class Transform {
   bool IsChildOf(const Transform& ancestor) const;  // true for itself too
   Transform& root();
 
+  /// Grows whenever this transform's world pose may have changed (its own pose, its parent, or
+  /// any ancestor's pose): equal values mean the world pose, rotation and scale are the same.
+  std::uint64_t worldStamp() const;
+
  private:
   friend class GameObject;
   friend class Engine;
   Mat4 LocalMatrix() const;
+  // One clock for every transform: any change takes a value above all earlier ones, so the
+  // largest stamp along the parent chain moves whenever anything on the chain moves.
+  static inline std::uint64_t changeClock_ = 0;
+  void Touch() { stamp_ = ++changeClock_; }
+  std::uint64_t stamp_ = 0;
 
   GameObject* object_;
   GameObject* parent_ = nullptr;

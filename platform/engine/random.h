@@ -20,6 +20,9 @@ class RandomGenerator {
   /// Float in [0, 1].
   float Value01();
   std::uint64_t Next();
+  /// Where the sequence stands: two generators with equal words give equal numbers from here.
+  const std::uint64_t* stateWords() const { return s_; }
+  static constexpr int kStateWords = 4;
 
  private:
   std::uint64_t seed_ = 0;

@@ -89,6 +89,7 @@ bool Input::inStep() const {
 // ---------------------------------------------------------------- feeding
 
 void Input::SetKey(std::string_view keyName, bool down) {
+  if (observer_) observer_({InputFeed::Kind::Key, std::string(keyName), down});
   const int k = KeyIndex(keyName);
   if (k < 0) {
     spdlog::warn("Input: unknown key '{}' ignored", keyName);
@@ -98,6 +99,7 @@ void Input::SetKey(std::string_view keyName, bool down) {
 }
 
 void Input::SetAxis(std::string_view axisName, float value) {
+  if (observer_) observer_({InputFeed::Kind::Axis, std::string(axisName), false, value});
   const int a = AxisIndex(axisName);
   if (a < 0) {
     spdlog::warn("Input: unknown axis '{}' ignored", axisName);
@@ -111,6 +113,7 @@ void Input::SetAxis(std::string_view axisName, float value) {
 }
 
 void Input::ClearAxis(std::string_view axisName) {
+  if (observer_) observer_({InputFeed::Kind::ClearAxis, std::string(axisName)});
   const int a = AxisIndex(axisName);
   if (a < 0) {
     spdlog::warn("Input: unknown axis '{}' ignored", axisName);
@@ -120,6 +123,7 @@ void Input::ClearAxis(std::string_view axisName) {
 }
 
 void Input::PushPointer(PointerPhase phase, Vec2 canvasPosition) {
+  if (observer_) observer_({InputFeed::Kind::Pointer, {}, false, 0.f, {phase, canvasPosition}});
   if (!std::isfinite(canvasPosition.x) || !std::isfinite(canvasPosition.y)) {
     spdlog::warn("Input: pointer event at a non-finite position ignored");
     return;

@@ -4,6 +4,7 @@
 // BeginFrame, so a frame sees one consistent picture no matter when the feed arrived.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,16 @@ enum class PointerPhase { Down, Drag, Up };
 struct PointerEvent {
   PointerPhase phase;
   Vec2 position;
+};
+
+/// One call of the feeding side, as a recorder sees it.
+struct InputFeed {
+  enum class Kind { Key, Axis, ClearAxis, Pointer };
+  Kind kind;
+  std::string name;  // key or axis
+  bool down = false;
+  float value = 0.f;
+  PointerEvent pointer{PointerPhase::Down, Vec2(0.f)};
 };
 
 /// engine.GetSystem<gp::Input>(). Runs first in BeginFrame.
@@ -50,6 +61,11 @@ class Input : public EngineSystem {
   void ClearAxis(std::string_view axisName);
   /// Non-finite positions are refused with a warning.
   void PushPointer(PointerPhase phase, Vec2 canvasPosition);
+
+  /// Told of every feeding call before it takes effect (input recording); empty to stop.
+  void SetFeedObserver(std::function<void(const InputFeed&)> observer) {
+    observer_ = std::move(observer);
+  }
 
   // ---- reading (components)
   /// The override when one is set, else -1, 0 or +1 from the keys: W/S and up/down drive
@@ -113,6 +129,7 @@ class Input : public EngineSystem {
   std::vector<PointerEvent> pendingEvents_, frameEvents_;
   Vec2 pointerPosition_{0.f};
   mutable std::unordered_set<std::string> warned_;
+  std::function<void(const InputFeed&)> observer_;
 };
 
 }  // namespace gp

@@ -358,6 +358,8 @@ struct PhysicsWorld::Impl final : TriggerPairs {
   Vec3 gravity{0.f, -9.81f, 0.f};
   std::uint64_t nextSerial = 1;
   std::uint64_t steps = 0;
+  // Moves whenever a body joins or leaves: cached hierarchy walks name bodies.
+  std::uint64_t bodiesVersion = 0;
 };
 
 PhysicsWorld::Impl::~Impl() {
@@ -415,11 +417,13 @@ void PhysicsWorld::Impl::Add(Rigidbody& rb) {
   r->object = &rb.gameObject();
   rb.record_ = r.get();
   bodies.push_back(std::move(r));
+  ++bodiesVersion;
 }
 
 void PhysicsWorld::Impl::Remove(Rigidbody& rb) {
   BodyRecord* r = rb.record_;
   rb.record_ = nullptr;
+  ++bodiesVersion;
   auto it = std::find_if(bodies.begin(), bodies.end(),
                          [r](const auto& owned) { return owned.get() == r; });
   if (it == bodies.end()) return;
@@ -609,14 +613,31 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& r, bool forStep, float dt) {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, bool forStep, float dt) {
   Collider& c = *p.collider;
-  const Located at = Locate(c);
+  const std::uint64_t stamp = c.transform().worldStamp();
+  const std::uint64_t components = c.engine().componentsVersion();
+  const bool unmoved = p.located && stamp == p.locatedStamp && components == p.locatedComponents &&
+                       bodiesVersion == p.locatedBodies && c.center() == p.locatedCenter;
+  if (!unmoved) {
+    const Located fresh = Locate(c);
+    p.located = true;
+    p.locatedStamp = stamp;
+    p.locatedComponents = components;
+    p.locatedBodies = bodiesVersion;
+    p.locatedCenter = c.center();
+    p.locatedPos = fresh.position;
+    p.locatedRot = fresh.rotation;
+    p.locatedScale = fresh.scale;
+    p.locatedBody = fresh.body;
+  }
+  const Located at{p.locatedPos, p.locatedRot, p.locatedScale, p.locatedBody};
   BodyRecord* attached = at.body;
   if (attached != p.attached || (attached && p.bodyObject.Get() == nullptr)) {
     p.attached = attached;
     p.bodyObject = attached ? attached->object : Ref<GameObject>();
   }
   BodyRecord* want = !c.isTrigger() ? attached : nullptr;
-  if (want != p.compound) {
+  const bool compoundChanged = want != p.compound;
+  if (compoundChanged) {
     if (p.compound) p.compound->compoundDirty = true;
     if (want) {
       want->compoundDirty = true;
@@ -653,8 +674,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p, bool forStep, float dt) 
   const btTransform pose(ToBt(rot), ToBt(pos));
 
   if (p.compound) {
-    const btTransform local = p.compound->body->getWorldTransform().inverse() * pose;
-    if (!NearlySame(local, p.local)) {
+    // The body sits on this collider's chain: its pose moving moves the stamp too.
+    if (unmoved && !newShape && !compoundChanged && !p.compound->compoundDirty) {
+      // Nothing on the chain moved since the last sync: the pose in the body stands.
+    } else if (const btTransform local = p.compound->body->getWorldTransform().inverse() * pose;
+               !NearlySame(local, p.local)) {
       p.local = local;
       p.compound->childPosesDirty = true;
     }

@@ -44,6 +44,17 @@ struct ColliderProxy {
   Vec3 worldPos{0.f};  // as last synced
   Quat worldRot{1.f, 0.f, 0.f, 0.f};
   btTransform local;  // pose in the compound's frame
+  // Where the last hierarchy walk found it, and what that walk depended on: while none of it
+  // moves, the walk is skipped.
+  bool located = false;
+  std::uint64_t locatedStamp = 0;
+  std::uint64_t locatedComponents = 0;
+  std::uint64_t locatedBodies = 0;
+  Vec3 locatedCenter{0.f};
+  Vec3 locatedPos{0.f};
+  Quat locatedRot{1.f, 0.f, 0.f, 0.f};
+  Vec3 locatedScale{1.f};
+  BodyRecord* locatedBody = nullptr;
   // Per physics step: where it was, whether it moved, how fast.
   Vec3 stepPos{0.f};
   Quat stepRot{1.f, 0.f, 0.f, 0.f};
