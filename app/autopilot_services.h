@@ -10,8 +10,8 @@
 namespace grapplore {
 
 struct ServicesPilotSettings {
-  double readSeconds = 1.5;       // looking at the notice before agreeing
-  double afterAdSeconds = 0.8;    // from the end of an ad's count-down to the tap on close
+  double readSeconds = 1.5;        // looking at the notice before agreeing
+  double afterAdSeconds = 0.8;     // from the end of an ad's count-down to the tap on close
   double retryEverySeconds = 3.0;  // taps on retry while the device stays offline
 };
 

@@ -29,9 +29,9 @@ RateUsPopup* BuildRateUsPopup(gp::Engine& e) {
   b.Label("Ask", panel, kAsk, "How do you like the fights so far?", 48);
   for (int i = 0; i < kStars; ++i) {
     const float x = kStarGap * static_cast<float>(i - kStars / 2);
-    gp::Button* star = b.Button("Star" + std::to_string(i + 1), panel,
-                                {kit::kCentre, {x, 40}, {180, 180}}, "star_empty", popup,
-                                "OnStarClicked", gp::Arg{i + 1});
+    gp::Button* star =
+        b.Button("Star" + std::to_string(i + 1), panel, {kit::kCentre, {x, 40}, {180, 180}},
+                 "star_empty", popup, "OnStarClicked", gp::Arg{i + 1});
     // The first child is the filled star the answer lights up.
     b.Picture("Filled", &star->gameObject(), {kit::kCentre, {0, 0}, {160, 160}}, "star_filled",
               false, false);
