@@ -1,8 +1,10 @@
-// The cost of the full "GamePlay" scene: one frame mid-fight, and a whole match to the knock-out.
+// The cost of the full "GamePlay" scene: one frame mid-fight, the pre-fight screens with the
+// watched entrance up to the bell, and a whole match from the objective panel to the knock-out.
 #include <benchmark/benchmark.h>
 
 #include "app/autopilot.h"
 #include "common/scene_names.h"
+#include "match/fk_manage.h"
 #include "moves/combo_manager.h"
 #include "platform/engine/engine.h"
 #include "progress/level_choice.h"
@@ -27,6 +29,19 @@ struct Fight {
     pilot.BeforeFrame(engine);
     engine.Frame(kFrame);
   }
+  bool RoundStarted() const {
+    auto* round = engine.FindObjectOfType<grapplore::FKManage>();
+    return round && round->RoundStarted;
+  }
+  /// Through the pre-fight screens and the entrance, to the bell.
+  int ToTheBell() {
+    int frames = 0;
+    while (!RoundStarted() && frames < 60 * 120) {
+      Frame();
+      ++frames;
+    }
+    return frames;
+  }
   bool KnockedOut() const {
     auto* cm = grapplore::ComboManager::cm_Instance.Get();
     return cm && !cm->winnerPerson.empty();
@@ -37,14 +52,14 @@ struct Fight {
 
 void BM_GamePlayFrame(benchmark::State& state) {
   Fight fight(3);
-  for (int i = 0; i < 60 * 8; ++i) fight.Frame();  // past the bell, into the fight
+  fight.ToTheBell();
   for (auto _ : state) {
     fight.Frame();
     if (fight.KnockedOut()) {
       state.PauseTiming();
       fight.~Fight();
       new (&fight) Fight(3);
-      for (int i = 0; i < 60 * 8; ++i) fight.Frame();
+      fight.ToTheBell();
       state.ResumeTiming();
     }
   }
@@ -53,12 +68,22 @@ void BM_GamePlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
 
+void BM_PreFightToTheBell(benchmark::State& state) {
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    Fight fight(static_cast<std::uint64_t>(state.iterations()) + 1);
+    gameSeconds += fight.ToTheBell() * kFrame;
+  }
+  state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PreFightToTheBell)->Unit(benchmark::kMillisecond);
+
 void BM_WholeMatch(benchmark::State& state) {
   double gameSeconds = 0;
   for (auto _ : state) {
     Fight fight(static_cast<std::uint64_t>(state.iterations()) + 1);
     int frames = 0;
-    while (!fight.KnockedOut() && frames < 60 * 240) {
+    while (!fight.KnockedOut() && frames < 60 * 300) {
       fight.Frame();
       ++frames;
     }

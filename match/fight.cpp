@@ -5,6 +5,7 @@
 #include "common/keys.h"
 #include "common/scene_names.h"
 #include "match/entrance_cut.h"
+#include "match/fk_manage.h"
 #include "platform/ui/text.h"
 
 namespace grapplore {
@@ -34,6 +35,8 @@ void Fight::Reflect(gp::ClassInfo& c) {
       .Method("OnRewardedCompleted", &Fight::OnRewardedCompleted)
       .Method("SettingPrice", &Fight::SettingPrice)
       .Field("Counter", &Fight::Counter)
+      .Field("letsFightAt", &Fight::letsFightAt)
+      .Field("bellAt", &Fight::bellAt)
       .Computed<Fight>("carPrice", [](const Fight& f) { return f.PriceOf(kCar); })
       .Computed<Fight>("runInPrice", [](const Fight& f) { return f.PriceOf(kRunIn); });
 }
@@ -93,6 +96,9 @@ void Fight::ShowOptions(bool on) {
 }
 
 void Fight::Update() {
+  if (letsFightAt >= 0 && bellAt < 0)
+    if (const FKManage* round = engine().FindObjectOfType<FKManage>(); round && round->RoundStarted)
+      bellAt = Time().time();
   if (coin) coin->text = " " + std::to_string(keys::Coin.Get(Prefs()));
   const int price = PriceOf(Counter);
   const bool locked = price != 0;
@@ -183,6 +189,7 @@ void Fight::LetsFight() {
   // The previewed style plays; one still locked falls back to the free dance.
   const int style = PriceOf(Counter) == 0 ? Counter : kDance;
   keys::Entry.Set(Prefs(), style + 1);
+  letsFightAt = Time().time();
   SetActive(allCutSceneManager.Get(), true);
 }
 

@@ -30,6 +30,10 @@ class Fight : public gp::Component {
   int Counter = 0;
   gp::Ref<gp::Text> coin;
   gp::Ref<gp::Text> buyCoin;
+  /// Game times of the let's-fight tap and of the round's start after the entrance; negative
+  /// before them. The screen stays up under the ring, so it sees the round start.
+  double letsFightAt = -1.0;
+  double bellAt = -1.0;
 
   static void Reflect(gp::ClassInfo& c);
   void Start() override;

@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "progress/on_start.h"
+#include "services/ad_manager_app_lovin.h"
 
 namespace grapplore {
 
@@ -27,6 +28,7 @@ void ObjectivePanel::Awake() {
 
 void ObjectivePanel::OnEnable() {
   Time().SetTimeScale(1.f);
+  if (AdManagerAppLovin* ads = AdManagerAppLovin::Instance.Get()) ads->ShowBanner();
   const int level = keys::E_LevelNumber.Get(Prefs());
   const std::size_t index = ObjectiveIndex(level);
   if (index < objectives.size()) {
@@ -58,6 +60,7 @@ gp::Coroutine ObjectivePanel::TypeText() {
 }
 
 void ObjectivePanel::OnClickOkay() {
+  // The way into the match does not hang on the ad service: without it OK still goes on.
   if (OnStart* next = onStart.Get()) next->TurnOnObjectiveDone();
 }
 

@@ -28,7 +28,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 60 * 240;
 constexpr int kFramesAfterKnockOut = 60 * 3;
 
-constexpr const char* kPinnedFinalHash = "f0d6403fb3e6ea04";
+constexpr const char* kPinnedFinalHash = "9c7f5499661c2bfb";
 
 struct MatchRun {
   std::vector<std::uint64_t> hashes;  // after each frame

@@ -1,0 +1,121 @@
+// From the objective panel to the bell through a player's taps, for each entrance watched and
+// skipped, a priced style bought and one refused: the times each step takes, what the dump says
+// of it, and what the store keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/dump.h"
+#include "common/keys.h"
+#include "common/scene_paths.h"
+#include "match/fight.h"
+#include "match/fk_manage.h"
+#include "moves/combo_manager.h"
+#include "tests/support/pre_fight.h"
+
+namespace grapplore::test {
+namespace {
+
+struct Scenario {
+  const char* name;
+  int levelIndex;
+  int style;         // picked by the player
+  double skipAfter;  // below 0: watched
+  int price = 0;     // the style's price, written by hand; 0 = owned
+  int coins = 0;
+  const char* played;  // the entrance that plays
+  double length;       // its own length when watched, game seconds
+  std::vector<int> combos = {};
+};
+
+class PreFightToBell : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(PreFightToBell, TheTapsLeadToTheBellInTheEntrancesOwnTime) {
+  const Scenario c = GetParam();
+  PreFightScreens s(c.levelIndex, c.coins);
+  keys::SettingPrice_Cut.Set(s.prefs(), 2);
+  if (c.style == 1) keys::DanceCar.Set(s.prefs(), c.price);
+  if (c.style == 2) keys::PlayerRun.Set(s.prefs(), c.price);
+
+  PreFightSettings taps;
+  taps.style = c.style;
+  taps.skipAfterSeconds = c.skipAfter;
+  taps.combos = c.combos;
+  PreFightPilot pilot(taps);
+  gp::Engine& e = s.engine();
+  nlohmann::ordered_json during;
+  bool sawEntrance = false;
+  ASSERT_TRUE(s.h.StepUntil(
+      [&] {
+        pilot.BeforeFrame(e);
+        if (!sawEntrance && e.Find(paths::kSkips[0]) == nullptr &&
+            e.Find(paths::kSkips[1]) == nullptr && e.Find(paths::kSkips[2]) == nullptr)
+          return false;
+        if (!sawEntrance) {
+          sawEntrance = true;
+          during = Snapshot(e)["preFight"];
+        }
+        return e.Find(paths::kGameplay) != nullptr;
+      },
+      60.0));
+  Fight* fight = e.FindObjectOfType<Fight>();
+  ASSERT_NE(fight, nullptr);
+  ASSERT_TRUE(s.h.StepUntil([&] { return fight->bellAt >= 0; }, 10.0));
+
+  EXPECT_EQ(during["step"], "entrance");
+  EXPECT_EQ(during["entrance"], c.played);
+  const auto after = Snapshot(e)["preFight"];
+  EXPECT_EQ(after["step"], "ring");
+  EXPECT_EQ(after["entrance"], "");
+  const double handOver = after["handedOverAt"].get<double>() - fight->letsFightAt;
+  const double bell = fight->bellAt - fight->letsFightAt;
+  if (c.skipAfter < 0) {
+    EXPECT_NEAR(handOver, c.length, 0.1);
+    EXPECT_LE(handOver, c.length + 1.0);
+  } else {
+    EXPECT_NEAR(handOver, c.skipAfter, 0.35);  // the skip is tapped after a look at the screen
+    EXPECT_LE(handOver - c.skipAfter, 1.0);
+  }
+  // The round then waits its own five seconds for the bell, as it always has.
+  EXPECT_NEAR(bell - handOver, 5.0, 0.1);
+  EXPECT_EQ(keys::Entry.Get(s.prefs()), std::string(c.played) == "dance" ? 1
+                                        : std::string(c.played) == "car" ? 2
+                                                                         : 3);
+  // A bought style stays bought and the coins went once; a refused one kept them.
+  const bool bought = c.price != 0 && c.coins >= c.price;
+  if (c.style != 0) {
+    const IntKey& key = c.style == 1 ? keys::DanceCar : keys::PlayerRun;
+    EXPECT_EQ(key.Get(s.prefs()), bought || c.price == 0 ? 0 : c.price);
+  }
+  EXPECT_EQ(keys::Coin.Get(s.prefs()), bought ? c.coins - c.price : c.coins);
+  EXPECT_EQ(after["coins"], keys::Coin.Get(s.prefs()));
+  if (!c.combos.empty()) {
+    // The picks reach the keys the combo manager reads, in the order picked.
+    EXPECT_EQ(keys::combo1.Get(s.prefs()), "Combo" + std::to_string(c.combos[0]));
+    EXPECT_EQ(keys::combo2.Get(s.prefs()), "Combo" + std::to_string(c.combos[1]));
+    EXPECT_EQ(keys::combo3.Get(s.prefs()), "Nothing");
+  }
+  if (std::string(c.played) == "run") {
+    const auto& tags = during["tags"];
+    EXPECT_TRUE(tags.contains("P1"));
+    EXPECT_EQ(tags.contains("P2"), keys::Players.Get(s.prefs()) == 2);
+    EXPECT_TRUE(after["tags"].contains("E1"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entrances, PreFightToBell,
+    ::testing::Values(Scenario{"DanceWatched", 0, 0, -1, 0, 0, "dance", 15.5},
+                      Scenario{"DanceSkipped", 0, 0, 3.0, 0, 0, "dance", 15.5},
+                      Scenario{"CarWatched", 5, 1, -1, 0, 0, "car", 15.5},
+                      Scenario{"CarSkipped", 5, 1, 8.0, 0, 0, "car", 15.5},
+                      Scenario{"RunInWatched", 0, 2, -1, 0, 0, "run", 21.37},
+                      Scenario{"RunInWatchedTagTeam", 5, 2, -1, 0, 0, "run", 21.37},
+                      Scenario{"RunInSkipped", 10, 2, 12.0, 0, 0, "run", 21.37},
+                      Scenario{"CarBoughtWithExactlyEnough", 0, 1, 0.0, 300, 300, "car", 15.5},
+                      Scenario{"RunInRefusedOneCoinShort", 0, 2, 0.0, 300, 299, "dance", 15.5},
+                      Scenario{"DanceWithTwoCombosPicked", 0, 0, 0.0, 0, 0, "dance", 15.5, {4, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace grapplore::test
