@@ -140,6 +140,11 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
     claimed_ = restarted_ = false;
     nextLook_ = 0;
   }
+  if (services_.BeforeFrame(engine)) {
+    // A service screen that came up over a panel may have swallowed a tap: ask again after.
+    claimed_ = restarted_ = false;
+    return;
+  }
   if (preFight_.BeforeFrame(engine)) return;
   if (!located_ && !(located_ = Locate(engine))) return;
 

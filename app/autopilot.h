@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/autopilot_prefight.h"
+#include "app/autopilot_services.h"
 #include "platform/engine/math.h"
 #include "platform/engine/random.h"
 
@@ -56,6 +57,7 @@ class Autopilot {
 
   AutopilotSettings settings_;
   PreFightPilot preFight_;
+  ServicesPilot services_;
   gp::RandomGenerator random_;
   Finger finger_ = Finger::Free;
   std::string heldButton_;

@@ -16,8 +16,5 @@ inline constexpr std::string_view kAdOverlay = "AdOverlay";
 inline constexpr std::string_view kAdClose = "AdOverlay/AdClose";
 /// The ad-break overlays the ad manager puts up before a full-screen ad.
 inline constexpr std::string_view kAdBreakCanvas = "AdManager/AdBreakCanvas";
-/// The rating popup of the match scene.
-inline constexpr std::string_view kRateUsPanel = "RateUsPopup/RateUsCanvas/RateUsPanel";
-inline constexpr std::string_view kRateUsLater = "RateUsPopup/RateUsCanvas/RateUsPanel/Later";
 
 }  // namespace grapplore::paths

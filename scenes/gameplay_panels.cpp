@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "progress/ui.h"
 #include "scenes/kit.h"
+#include "scenes/rate_us.h"
 
 namespace grapplore {
 
@@ -163,6 +164,7 @@ UI* BuildInMatchPanels(gp::Engine& e, gp::GameObject* hudCanvas) {
     if (!combos->youWin) combos->youWin = b.Clip("you_win_voice", 1.6f);
     if (!combos->youLoose) combos->youLoose = b.Clip("you_lose_voice", 1.6f);
   }
+  BuildRateUsPopup(e);
   return ui;
 }
 

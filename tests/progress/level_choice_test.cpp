@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/store/memory_store.h"
 #include "progress/level_choice.h"
+#include "tests/support/headless.h"
 
 namespace grapplore {
 namespace {
@@ -81,6 +82,51 @@ TEST(LevelChoice, ThePartnerIsAnotherWrestlerOfTheRosterAndAnyOtherCanBeDrawn) {
     }
     EXPECT_EQ(static_cast<int>(drawn.size()), roster - 1) << "every other wrestler comes up";
     EXPECT_EQ(keys::PlayerID.Get(s), c.storedPlayer) << "drawing writes nothing";
+  }
+}
+
+// The wrestler each level of a run plays, as the match setup asks for it level by level.
+TEST(WrestlerChoice, ForcedWrestlersNeverBecomeThePlayersOwn) {
+  struct Step {
+    int forced;         // < 0: the level forces nobody
+    int writePlayerID;  // >= 0: "PlayerID" written from outside first (a screen, a script)
+    int confirm;        // >= 0: confirmed on the character screen first
+    int plays;
+  };
+  struct Case {
+    const char* name;
+    int storedPlayerID, storedChosen;  // < 0: key missing
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"own, forced, own", 5, -1, {{-1, -1, -1, 5}, {4, -1, -1, 4}, {-1, -1, -1, 5}}},
+      {"two forced levels in a row", 5, -1, {{4, -1, -1, 4}, {2, -1, -1, 2}, {-1, -1, -1, 5}}},
+      {"the last run ended on a forced level", 4, 6, {{-1, -1, -1, 6}}},
+      {"a save from before the kept choice", 3, -1, {{-1, -1, -1, 3}}},
+      {"confirmed in this run",
+       5,
+       5,
+       {{4, -1, -1, 4}, {-1, -1, 7, 7}, {2, -1, -1, 2}, {-1, -1, -1, 7}}},
+      {"written by the character screen itself",
+       5,
+       5,
+       {{4, -1, -1, 4}, {-1, 8, -1, 8}, {7, -1, -1, 7}, {-1, -1, -1, 8}}},
+      {"the same wrestler written again", 5, 5, {{-1, 5, -1, 5}, {4, -1, -1, 4}, {-1, -1, -1, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gp::test::Headless h;
+    gp::Store& s = h.engine().Prefs();
+    if (c.storedPlayerID >= 0) keys::PlayerID.Set(s, c.storedPlayerID);
+    if (c.storedChosen >= 0) keys::ChosenPlayerID.Set(s, c.storedChosen);
+    WrestlerChoice& choice = WrestlerChoice::Of(h.engine());
+    for (const Step& step : c.steps) {
+      if (step.writePlayerID >= 0) keys::PlayerID.Set(s, step.writePlayerID);
+      if (step.confirm >= 0) choice.Confirm(step.confirm);
+      choice.PrepareLevel(step.forced);
+      EXPECT_EQ(keys::PlayerID.Get(s), step.plays);
+    }
+    EXPECT_NE(keys::ChosenPlayerID.Get(s), 4) << "a forced wrestler was kept as the player's own";
   }
 }
 

@@ -86,7 +86,10 @@ TEST(UiWin, LevelEventsGoOutOnBothChannelsInOrderWithTheAdvancedLevel) {
     keys::E_UnlockLevel.Set(m.store(), 25);
     m.Open();
     Win(m);
-    const auto& events = m.analytics().events();
+    // The level events only: the rating popup's own event may come with the win.
+    std::vector<gp::AnalyticsEvent> events;
+    for (const auto& ev : m.analytics().events())
+      if (ev.name != "show_rateus_panel") events.push_back(ev);
     ASSERT_EQ(events.size(), c.names.size());
     for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].name, c.names[i]);
     if (c.levelWin) {
