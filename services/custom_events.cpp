@@ -55,7 +55,8 @@ void CustomEvents::AnimationEndEvent() {
 void Test::Start() {
   spdlog::warn("hello");
   std::string text;
-  for (gp::SkinnedMeshRenderer* r : gameObject().GetComponentsInChildren<gp::SkinnedMeshRenderer>(true)) {
+  for (gp::SkinnedMeshRenderer* r :
+       gameObject().GetComponentsInChildren<gp::SkinnedMeshRenderer>(true)) {
     text += r->gameObject().name() + "\n";
     for (int i = 0; i < r->blendShapeCount(); ++i)
       text += "    " + r->sharedMesh->GetBlendShapeName(i) + "\n";

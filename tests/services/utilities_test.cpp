@@ -91,8 +91,8 @@ TEST(PlatformLinks, OnlyWebAddressesOpen) {
   auto& links = h.engine().GetSystem<gp::PlatformLinks>();
   EXPECT_TRUE(links.OpenURL("https://store.example/app"));
   EXPECT_TRUE(links.OpenURL("HTTP://store.example/app"));
-  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "", "https://a\nb",
-                          "; rm -rf /", "https://"})
+  for (const char* bad :
+       {"file:///etc/passwd", "javascript:alert(1)", "", "https://a\nb", "; rm -rf /", "https://"})
     EXPECT_FALSE(links.OpenURL(bad)) << bad;
   EXPECT_EQ(links.opened().size(), 2u);
 }
