@@ -38,6 +38,13 @@ AudioClipPtr AudioSystem::FindClip(std::string_view name) const {
   return it == clips_.end() ? nullptr : it->second;
 }
 
+std::vector<AudioClipPtr> AudioSystem::clips() const {
+  std::vector<AudioClipPtr> out;
+  out.reserve(clips_.size());
+  for (const auto& [name, clip] : clips_) out.push_back(clip);
+  return out;
+}
+
 double AudioSystem::now() const {
   return engine().Time().realtimeSinceStartup();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_clip.h"
@@ -22,6 +23,9 @@ class AudioSystem : public EngineSystem {
   AudioClipPtr Clip(const std::string& name, float length);
   /// Null when no clip of that name was made.
   AudioClipPtr FindClip(std::string_view name) const;
+  /// Every clip made so far, in no particular order: a mixer prepares their sounds ahead.
+  std::vector<AudioClipPtr> clips() const;
+  std::size_t clipCount() const { return clips_.size(); }
 
   /// A one-shot at a world position, from no source; volume clamped to 0..1.
   VoiceId PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& position, float volume = 1.f);
