@@ -16,6 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   clang-format python3
+  libsdl2-dev
 )
 
 missing=()
