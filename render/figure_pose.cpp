@@ -248,7 +248,7 @@ PosedFigure PlacePose(const Skeleton& skeleton, const Pose& pose, const Transfor
   return f;
 }
 
-std::vector<PosedFigure> PoseScene(Engine& engine, const PoseLibrary& library,
+std::vector<PosedFigure> PoseScene(const Engine& engine, const PoseLibrary& library,
                                    const std::function<FigureBuild(const GameObject&)>& build) {
   std::vector<PosedFigure> figures;
   for (Animator* a : engine.FindObjectsOfType<Animator>()) {

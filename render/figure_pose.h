@@ -66,7 +66,7 @@ PosedFigure PlacePose(const Skeleton& skeleton, const Pose& pose, const Transfor
 
 /// Every active body whose enabled animator plays a figure's controller, posed and paired.
 /// `build` gives each body its size (the default build when empty).
-std::vector<PosedFigure> PoseScene(Engine& engine, const PoseLibrary& library,
+std::vector<PosedFigure> PoseScene(const Engine& engine, const PoseLibrary& library,
                                    const std::function<FigureBuild(const GameObject&)>& build = {});
 
 }  // namespace gp
