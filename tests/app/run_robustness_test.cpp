@@ -289,5 +289,19 @@ TEST_F(Run, AComboFromTheMiddleOfTheRingStartsAboveEightHealth) {
       << "no combo from the middle of the ring at 8.1 health";
 }
 
+TEST_F(Run, TheReadmeShowsWhatMakeRunPrintsOnAFreshSave) {
+  // `make run` is this command on the default data directory; a fresh one here.
+  auto r = Headless("--autoplay --level 1");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string readme = Read(GRAPPLORE_README);
+  std::string result;
+  for (std::istringstream lines(r.out); std::getline(lines, result);)
+    if (result.rfind("result: ", 0) == 0) break;
+  ASSERT_EQ(result.rfind("result: ", 0), 0u) << r.out;
+  EXPECT_NE(readme.find(result), std::string::npos)
+      << "README.md's example of make run no longer matches; the run prints:\n"
+      << result;
+}
+
 }  // namespace
 }  // namespace grapplore
