@@ -106,29 +106,34 @@ void InternetGuard::RetryNow() {
   StartCoroutine(CheckNow());
 }
 
+// Awaited predicates capture plain pointers, the frame's shared_ptr keeps the check alive: g++ 12
+// destroys the temporaries of a co_await operand twice, and a captured shared_ptr would drop a
+// reference each time (the sanitizer build caught the check freed under a waiting loop).
 gp::Coroutine InternetGuard::CheckNow() {
   auto check = StartCheck(true);
-  co_await gp::WaitUntil([check] { return check->finished; });
+  co_await gp::WaitUntil([pending = check.get()] { return pending->finished; });
   ++checksDone_;
   ApplyUI(check->online);
 }
 
 gp::Coroutine InternetGuard::IsInternetAvailable(std::function<void(bool)> done) {
   auto check = StartCheck(true);
-  co_await gp::WaitUntil([check] { return check->finished; });
+  co_await gp::WaitUntil([pending = check.get()] { return pending->finished; });
   if (done) done(check->online);
 }
 
 gp::Coroutine InternetGuard::Probe(std::string url, std::function<void(bool)> done) {
   auto check = StartCheck(false, std::move(url));
-  co_await gp::WaitUntil([check] { return check->finished; });
+  co_await gp::WaitUntil([pending = check.get()] { return pending->finished; });
   if (done) done(check->online);
 }
 
 gp::Coroutine InternetGuard::BackgroundCheckLoop() {
+  std::shared_ptr<Check> check;
   for (;;) {
-    auto check = StartCheck(true);
-    co_await gp::WaitUntil([check] { return check->finished; });
+    check = StartCheck(true);
+    Check* pending = check.get();
+    co_await gp::WaitUntil([pending] { return pending->finished; });
     ++checksDone_;
     ApplyUI(check->online);
     check.reset();
