@@ -92,6 +92,9 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirOption) {
       {{"--assets-dir", "/nonexistent/grapplore-assets"},
        "--assets-dir must be an existing directory, got '/nonexistent/grapplore-assets'"},
       {{"--assets-dir", GRAPPLORE_BINARY}, "--assets-dir must be an existing directory"},
+      {{"--settings", ""}, "--settings needs a file"},
+      {{"--settings", "/nonexistent/settings.json"}, "settings.json: cannot be read"},
+      {{"--settings", GRAPPLORE_BINARY}, "is not valid JSON"},
       {{"--bogus"}, "--bogus"},
   };
   for (const auto& c : cases) {
