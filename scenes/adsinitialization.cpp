@@ -5,8 +5,8 @@
 #include "services/ad_manager_app_lovin.h"
 #include "services/firebase_initializer.h"
 #include "services/internet_guard.h"
-#include "services/load_level.h"
 #include "services/privacy_policy.h"
+#include "services/splash_loading_new.h"
 
 namespace grapplore {
 
