@@ -133,6 +133,7 @@ bool Autopilot::HandlePanels(gp::Engine& engine) {
 }
 
 void Autopilot::BeforeFrame(gp::Engine& engine) {
+  if (menus_.BeforeFrame(engine)) return;
   if (engine.sceneLoadCount() != sceneLoads_) {
     sceneLoads_ = engine.sceneLoadCount();
     finger_ = Finger::Free;

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "app/autopilot_menus.h"
 #include "app/autopilot_prefight.h"
 #include "app/autopilot_services.h"
 #include "platform/engine/math.h"
@@ -56,6 +57,7 @@ class Autopilot {
   void Tap(gp::Engine& engine, gp::GameObject* button);
 
   AutopilotSettings settings_;
+  MenuPilot menus_;
   PreFightPilot preFight_;
   ServicesPilot services_;
   gp::RandomGenerator random_;

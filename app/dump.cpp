@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "app/dump_menus.h"
 #include "app/dump_prefight.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
@@ -103,6 +104,7 @@ Json Snapshot(gp::Engine& engine) {
                            {"interactable", s->interactable}});
   }
   out["widgets"] = std::move(widgets);
+  out["menus"] = MenusDump(engine);
   // Only a match scene has a time before the bell.
   if (Json preFight = PreFightState(engine); !preFight.is_null())
     out["preFight"] = std::move(preFight);

@@ -3,6 +3,7 @@
 #include "platform/animation/animation_library.h"
 #include "platform/engine/asset_root.h"
 #include "scenes/loading.h"
+#include "scenes/menus.h"
 #include "scenes/splash.h"
 
 namespace grapplore {
@@ -20,6 +21,14 @@ void RegisterScenes(gp::Engine& engine) {
                        BuildSplash);
   engine.RegisterScene(std::string(scene_names::Adsinitialization),
                        BuildIndexOf(scene_names::Adsinitialization), BuildAdsinitialization);
+  engine.RegisterScene(std::string(scene_names::MainMenu), BuildIndexOf(scene_names::MainMenu),
+                       BuildMainMenu);
+  engine.RegisterScene(std::string(scene_names::CharacterSelection),
+                       BuildIndexOf(scene_names::CharacterSelection), BuildCharacterSelection);
+  engine.RegisterScene(std::string(scene_names::ModesSelection),
+                       BuildIndexOf(scene_names::ModesSelection), BuildModesSelection);
+  engine.RegisterScene(std::string(scene_names::LevelSelection),
+                       BuildIndexOf(scene_names::LevelSelection), BuildLevelSelection);
   engine.RegisterScene(std::string(scene_names::GamePlay), kGamePlayBuildIndex, BuildGamePlay);
   engine.RegisterScene(std::string(scene_names::Loading), kLoadingBuildIndex, BuildLoading);
 }

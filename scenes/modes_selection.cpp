@@ -1,0 +1,68 @@
+#include <string>
+
+#include "platform/ui/ui.h"
+#include "progress/exit_out.h"
+#include "progress/mode_selection.h"
+#include "scenes/menu_parts.h"
+#include "scenes/menus.h"
+
+namespace grapplore {
+
+namespace {
+
+using kit::kCentre;
+using menu_parts::LabelledButton;
+
+struct Tile {
+  const char* name;
+  const char* label;
+  float x;
+  const char* method;
+  bool locked;
+};
+const Tile kTiles[] = {
+    {"Easy", "EASY", -560, "Easy", false},
+    {"Medium", "MEDIUM", 0, "Medium", true},
+    {"Hard", "HARD", 560, "Hard", true},
+};
+
+}  // namespace
+
+void BuildModesSelection(gp::Engine& e) {
+  kit::Kit b(e);
+
+  gp::GameObject* root = b.Obj("ModesSelection");
+  auto* modes = root->AddComponent<ModeSelection>();
+  root->AddComponent<ExitOut>();
+  modes->sound = menu_parts::EffectsSource(b, root);
+  modes->_Music = menu_parts::MenuMusicTemplate(b, root);
+
+  gp::GameObject* canvas = menu_parts::MenuCanvas(b, "ModesCanvas", "modes_backdrop");
+  b.Label("Title", canvas, {kCentre, {0, 440}, {900, 110}}, "CHOOSE A MODE", 72);
+  LabelledButton(b, "Back", canvas, {kCentre, {-800, 440}, {260, 130}}, "BACK", modes, "Back");
+
+  for (int n = 0; n < 3; ++n) {
+    const Tile& t = kTiles[n];
+    gp::Button* tile = b.Button(t.name, canvas, {kCentre, {t.x, 40}, {460, 520}},
+                                std::string("mode_") + t.name, modes, "selectorClick", n);
+    tile->onClick.AddMethodCall(modes, t.method);
+    gp::GameObject* o = &tile->gameObject();
+    gp::Image* highlight = b.Backdrop("Highlight", o, "mode_highlight");
+    highlight->gameObject().SetActive(false);
+    modes->selector.push_back(&highlight->gameObject());
+    b.Label("Label", o, {kCentre, {0, 180}, {440, 100}}, t.label, 64);
+    if (t.locked) {
+      gp::GameObject* lock = &b.Backdrop("Lock", o, "mode_lock")->gameObject();
+      b.Label("Locked", lock, {kCentre, {0, -60}, {440, 80}}, "LOCKED", 52);
+      (n == 1 ? modes->m_Lock : modes->h_Lock) = lock;
+    }
+  }
+
+  gp::Button* play = LabelledButton(b, "Play", canvas, {kCentre, {0, -400}, {420, 150}}, "PLAY",
+                                    modes, "Play", {}, 60);
+  gp::Image* playHighlight = b.Backdrop("Highlight", &play->gameObject(), "mode_highlight");
+  playHighlight->gameObject().SetActive(false);
+  modes->selector.push_back(&playHighlight->gameObject());
+}
+
+}  // namespace grapplore
