@@ -129,7 +129,8 @@ void Levels::SelectedLevel(int levelNumber) {
 void Levels::Play() {
   gp::Store& s = Prefs();
   engine().LoadScene(scene_names::GamePlay);
-  WriteLevelChoice(s, keys::E_LevelNumber.Get(s), DrawTagPartner(s, Random()));
+  // The partner is drawn by the match's objective panel; the choice keeps the stored one.
+  WriteLevelChoice(s, keys::E_LevelNumber.Get(s), keys::S_Player.Get(s));
   engine().GetSystem<gp::Analytics>().LogEvent("Level Selection", "Level No.",
                                                keys::E_LevelNumber.Get(s) + 1);
 }

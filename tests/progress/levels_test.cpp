@@ -81,7 +81,6 @@ TEST(Levels, AnUnlockedLevelIsChosenAndPlayStartsTheMatch) {
 
   ASSERT_TRUE(f.Tap(mp::kLevelPlay));
   EXPECT_EQ(keys::GamePlay.Get(f.store()), "SinglePlayer") << "written before the match starts";
-  EXPECT_NE(keys::S_Player.Get(f.store()), 4) << "the partner is never the player's wrestler";
   EXPECT_EQ(keys::E_UnlockLevel.Get(f.store()), 13) << "an old level keeps the later ones";
   const auto events = f.engine().GetSystem<gp::Analytics>().recorder()->Named("Level Selection");
   ASSERT_EQ(events.size(), 1u);
