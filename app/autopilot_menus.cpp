@@ -24,9 +24,13 @@ bool Shown(gp::Engine& e, std::string_view path) {
   return o && o->activeInHierarchy();
 }
 
+// The privacy notice of the first start, which a person reads and accepts.
+constexpr std::string_view kPrivacyAgree = "PrivacyPolicy/ConsentCanvas/PrivacyNotice/Agree";
+
 bool IsMenu(std::string_view scene) {
-  return scene == scene_names::MainMenu || scene == scene_names::CharacterSelection ||
-         scene == scene_names::LevelSelection || scene == scene_names::ModesSelection;
+  return scene == scene_names::Adsinitialization || scene == scene_names::MainMenu ||
+         scene == scene_names::CharacterSelection || scene == scene_names::LevelSelection ||
+         scene == scene_names::ModesSelection;
 }
 
 }  // namespace
@@ -52,6 +56,8 @@ int MenuPilot::ChooseLevel(gp::Engine& e) {
 
 std::string MenuPilot::NextTap(gp::Engine& e) {
   const std::string& scene = e.activeSceneName();
+  if (scene == scene_names::Adsinitialization)
+    return Shown(e, kPrivacyAgree) ? std::string(kPrivacyAgree) : std::string();
   if (scene == scene_names::MainMenu) return std::string(mp::kMenuPlay);
   if (scene == scene_names::ModesSelection) return std::string(mp::kModesEasy);
   if (scene == scene_names::CharacterSelection) {
@@ -104,7 +110,9 @@ bool MenuPilot::BeforeFrame(gp::Engine& e) {
   const std::string path = NextTap(e);
   gp::GameObject* widget = path.empty() ? nullptr : e.Find(path);
   if (!widget || !widget->activeInHierarchy()) {
-    spdlog::warn("autopilot: nothing to tap on \"{}\"", e.activeSceneName());
+    // The start-up scene mostly waits on its own; a menu with nothing to tap is worth a line.
+    if (e.activeSceneName() != scene_names::Adsinitialization)
+      spdlog::warn("autopilot: nothing to tap on \"{}\"", e.activeSceneName());
     return true;
   }
   spdlog::info("autopilot: tap {}", path);

@@ -143,6 +143,8 @@ void Levels::Unlock_Levels_Rewarded() {
   gp::Store& s = Prefs();
   keys::E_UnlockLevel.Add(s, 1);
   spdlog::info("level select: {} levels unlocked", keys::E_UnlockLevel.Get(s));
+  // The grant that calls this asks for nothing more, so the screen shows the new level itself.
+  Refresh();
 }
 
 }  // namespace grapplore

@@ -5,9 +5,13 @@
 #include "common/keys.h"
 #include "common/scene_names.h"
 #include "platform/services/analytics.h"
+#include "platform/services/platform_links.h"
+#include "platform/services/settings.h"
 #include "platform/ui/text.h"
 #include "progress/main_menu.h"
 #include "progress/menu_common.h"
+#include "services/ad_manager_app_lovin.h"
+#include "services/firebase_initializer.h"
 
 namespace grapplore {
 
@@ -164,28 +168,45 @@ void MainMenus::onClickNo() {
 }
 
 void MainMenus::RateUs() {
-  OpenPage("store");
+  OpenPage("links.storePage");
 }
 
 void MainMenus::Share() {
-  OpenPage("store");
+  OpenPage("links.storePage");
 }
 
 void MainMenus::MoreGames() {
-  OpenPage("developer");
+  OpenPage("links.developerPage");
 }
 
 void MainMenus::Privacy() {
-  OpenPage("privacy");
+  OpenPage("links.privacyPolicy");
 }
 
 void MainMenus::OnRewardedCompleted() {
   keys::Coin.Add(Prefs(), kVideoCoins);
 }
 
-void MainMenus::OpenPage(std::string_view page) {
-  // The addresses are settings of the page opener; the menu does not wait for it.
-  spdlog::info("open the {} page", page);
+void MainMenus::OpenPage(std::string_view linkKey) {
+  // The menu hands the address on and does not wait for a result.
+  engine().GetSystem<gp::PlatformLinks>().OpenURL(
+      engine().GetSystem<gp::Settings>().GetString(linkKey));
+}
+
+bool MainMenus::AdManagerExists() const {
+  return AdManagerAppLovin::Instance.Get() != nullptr;
+}
+
+void MainMenus::ShowBanner() {
+  if (AdManagerAppLovin* ads = AdManagerAppLovin::Instance.Get()) ads->ShowBanner();
+}
+
+void MainMenus::ShowSmallBanner() {
+  if (AdManagerAppLovin* ads = AdManagerAppLovin::Instance.Get()) ads->ShowSmallBanner();
+}
+
+void MainMenus::FetchRemoteConfiguration() {
+  if (FirebaseInitializer* remote = FirebaseInitializer::instance.Get()) remote->FetchDataAsync();
 }
 
 }  // namespace grapplore

@@ -56,14 +56,15 @@ class MainMenus : public gp::Component {
  private:
   void FindOrSpawnMusic();
 
-  // The outside services (banners, remote configuration, the cross-promotion panel, pages) come
-  // with the services; until their instances exist each call is skipped, as for a missing one.
-  bool AdManagerExists() const { return false; }
-  void ShowBanner() {}
-  void ShowSmallBanner() {}
-  void FetchRemoteConfiguration() {}
+  // The outside services: each call is skipped while its instance does not exist.
+  bool AdManagerExists() const;
+  void ShowBanner();
+  void ShowSmallBanner();
+  void FetchRemoteConfiguration();
+  // The exit dialog's cross-promotion strip is the pop-up itself; it has no component of its own.
   void SetCrossPromotionEnabled(bool) {}
-  void OpenPage(std::string_view page);
+  /// Opens the page whose address is the setting `linkKey`.
+  void OpenPage(std::string_view linkKey);
 };
 
 }  // namespace grapplore

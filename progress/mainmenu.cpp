@@ -1,6 +1,7 @@
 #include "progress/mainmenu.h"
 
 #include "common/keys.h"
+#include "platform/services/remote_config.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -27,8 +28,7 @@ void mainmenu::Awake() {
   gp::Store& s = Prefs();
   if (keys::FirstSession.Get(s) == 1) return;
   keys::FirstSession.Set(s, 1);
-  if (RemoteProfilePrompt().value_or(false))
-    SetActive(AwatarSelect.Get(), keys::avatar1.Get(s) == 0);
+  if (RemoteProfilePrompt()) SetActive(AwatarSelect.Get(), keys::avatar1.Get(s) == 0);
 }
 
 void mainmenu::characterCheck() {
@@ -44,6 +44,13 @@ void mainmenu::flagcheck() {
   flagno = keys::flag.Get(Prefs());
   if (const std::string* sprite = ProfileSprite(flagimages, flagno); sprite && flagimage)
     flagimage->sprite = *sprite;
+}
+
+bool mainmenu::RemoteProfilePrompt() const {
+  return engine()
+      .GetSystem<gp::RemoteConfig>()
+      .GetValue("profile_screen_wrestling_kb")
+      .BooleanValue();
 }
 
 void mainmenu::OpenProfile() {

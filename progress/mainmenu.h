@@ -1,6 +1,5 @@
 #pragma once
 // The profile badge on the main menu, and the profile prompt of the first start.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,9 +36,8 @@ class mainmenu : public gp::Component {
   void OpenProfile();
 
  private:
-  // The remote configuration comes with the services; until it exists its value is absent and
-  // the panel waits for the badge to be tapped.
-  std::optional<bool> RemoteProfilePrompt() const { return std::nullopt; }
+  /// The remote value "profile_screen_wrestling_kb" read as a boolean.
+  bool RemoteProfilePrompt() const;
 };
 
 /// The sprite at a stored index, or null outside the list.

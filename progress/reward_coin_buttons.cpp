@@ -9,6 +9,7 @@ namespace grapplore {
 
 void RewardCoinButtons::Reflect(gp::ClassInfo& c) {
   c.Method("CheckForRewardCoinsStatus", &RewardCoinButtons::CheckForRewardCoinsStatus)
+      .Method("HideRewardedPanel", &RewardCoinButtons::HideRewardedPanel)
       .Computed<RewardCoinButtons>("RewardUnlocked", [](const RewardCoinButtons& r) {
         return keys::RewardUnlocked.Get(r.Prefs());
       });
@@ -31,6 +32,14 @@ void RewardCoinButtons::CheckForRewardCoinsStatus() {
     if (gp::Button* b = At(RewardCoinsButtons, next)) b->interactable = true;
   if (gp::Slider* bar = ProgressBar.Get()) bar->SetValueWithoutNotify(static_cast<float>(next));
   if (gp::Text* t = RewardCounterText.Get()) t->text = std::to_string(next);
+}
+
+}  // namespace grapplore
+
+namespace grapplore {
+
+void RewardCoinButtons::HideRewardedPanel() {
+  SetActive(rewardedPnl.Get(), false);
 }
 
 }  // namespace grapplore

@@ -33,6 +33,8 @@ class RewardCoinButtons : public gp::Component {
   void OnEnable() override;
 
   void CheckForRewardCoinsStatus();
+  /// Closes the ladder after a grant.
+  void HideRewardedPanel();
 };
 
 }  // namespace grapplore

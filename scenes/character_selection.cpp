@@ -8,6 +8,7 @@
 #include "scenes/menu_parts.h"
 #include "scenes/menus.h"
 #include "scenes/scenes.h"
+#include "services/reward_manager_applovin.h"
 
 namespace grapplore {
 
@@ -80,8 +81,9 @@ void BuildCharacterSelection(gp::Engine& e) {
   cs->buy_Button =
       &LabelledButton(b, "BuyButton", buy, {kCentre, {0, 85}, {400, 150}}, "BUY", cs, "OnBuyChar")
            ->gameObject();
+  RewardManagerApplovin* rewards = menu_parts::RewardManager(b, root, nullptr);
   menu_parts::RewardedVideoButton(b, "UnlockVideo", buy, {kCentre, {0, -85}, {400, 140}},
-                                  "WATCH TO UNLOCK", 1);
+                                  "WATCH TO UNLOCK", rewards, 1);
   cs->buy = buy;
   cs->nextButton = &LabelledButton(b, "Next", canvas, {kCentre, {600, -25}, {400, 160}}, "NEXT", cs,
                                    "SwitchToModeSelection", {}, 60)
@@ -92,6 +94,7 @@ void BuildCharacterSelection(gp::Engine& e) {
   LabelledButton(b, "Close", cash, {kCentre, {0, -150}, {340, 130}}, "OK", cs,
                  "NotEnoughCashPanelBack");
   cs->NotEnoughCashPanel = cash;
+  menu_parts::PanelsOnTop(canvas);
 }
 
 }  // namespace grapplore

@@ -6,6 +6,7 @@
 #include "progress/levels.h"
 #include "scenes/menu_parts.h"
 #include "scenes/menus.h"
+#include "services/reward_manager_applovin.h"
 
 namespace grapplore {
 
@@ -81,8 +82,9 @@ void BuildLevelSelection(gp::Engine& e) {
                                     levels, "Play", {}, 60)
                          ->gameObject();
   levels->NextBtn->SetActive(false);
+  RewardManagerApplovin* rewards = menu_parts::RewardManager(b, root, nullptr);
   menu_parts::RewardedVideoButton(b, "UnlockVideo", canvas, {kCentre, {690, -460}, {420, 130}},
-                                  "WATCH: +1 LEVEL", 2);
+                                  "WATCH: +1 LEVEL", rewards, 2);
 }
 
 }  // namespace grapplore

@@ -9,6 +9,7 @@
 #include "progress/reward_coin_buttons.h"
 #include "scenes/menu_parts.h"
 #include "scenes/menus.h"
+#include "services/reward_manager_applovin.h"
 
 namespace grapplore {
 
@@ -75,19 +76,19 @@ void BuildProfile(kit::Kit& b, gp::GameObject* root, gp::GameObject* canvas) {
   badge->charctersImg = Sprites("avatar_", kAvatars);
   badge->flagimages = Sprites("flag_", kFlags);
 
-  gp::GameObject* panel = b.Panel("ProfilePanel", canvas, "PROFILE", badge, {});
-  panel->AddComponent<PanelSwitch>();
-  auto* avatar = panel->AddComponent<Avatar>();
-  avatar->charctersImg = badge->charctersImg;
-  avatar->flagsprit = badge->flagimages;
-  badge->AwatarSelect = panel;
-
   gp::Button* open = b.Button("Profile", canvas, {kCentre, {-700, 440}, {460, 150}},
                               "profile_badge", badge, "OpenProfile");
   gp::GameObject* o = &open->gameObject();
   badge->CharctImg = b.Picture("Avatar", o, {kCentre, {-160, 0}, {120, 120}}, "avatar_0");
   badge->nameText = b.Label("Name", o, {kCentre, {40, 20}, {260, 60}}, "", 40);
   badge->flagimage = b.Picture("Flag", o, {kCentre, {40, -40}, {80, 50}}, "flag_0");
+
+  gp::GameObject* panel = b.Panel("ProfilePanel", canvas, "PROFILE", badge, {});
+  panel->AddComponent<PanelSwitch>();
+  auto* avatar = panel->AddComponent<Avatar>();
+  avatar->charctersImg = badge->charctersImg;
+  avatar->flagsprit = badge->flagimages;
+  badge->AwatarSelect = panel;
 
   // The name, with the chosen avatar and flag beside it.
   avatar->CharctImg =
@@ -136,7 +137,7 @@ void BuildProfile(kit::Kit& b, gp::GameObject* root, gp::GameObject* canvas) {
 }
 
 /// The button that opens the reward coin ladder, and the ladder's five rungs.
-void BuildCoinLadder(kit::Kit& b, gp::GameObject* canvas) {
+void BuildCoinLadder(kit::Kit& b, gp::GameObject* canvas, RewardManagerApplovin* rewards) {
   gp::GameObject* panel = b.Panel("RewardPanel", canvas, "FREE COINS", nullptr, {});
   auto* toggle = panel->AddComponent<PanelSwitch>();
   auto* ladder = panel->AddComponent<RewardCoinButtons>();
@@ -147,7 +148,8 @@ void BuildCoinLadder(kit::Kit& b, gp::GameObject* canvas) {
     ladder->RewardCoinsButtons.push_back(menu_parts::RewardedVideoButton(
         b, "Rung" + std::to_string(rung + 1), panel,
         {kCentre, {-720 + 360 * static_cast<float>(rung), 60}, {320, 200}},
-        std::to_string(RewardCoinButtons::CoinsOf(rung)), RewardCoinButtons::RewardIdOf(rung)));
+        std::to_string(RewardCoinButtons::CoinsOf(rung)), rewards,
+        RewardCoinButtons::RewardIdOf(rung)));
   ladder->ProgressBar = b.Bar("Progress", panel, {kCentre, {-120, -150}, {900, 50}});
   ladder->ProgressBar->SetRange(0.f, static_cast<float>(RewardCoinButtons::kRungs));
   ladder->ProgressBar->SetValueWithoutNotify(0.f);
@@ -170,11 +172,12 @@ void BuildMainMenu(gp::Engine& e) {
   b.Label("Title", canvas, {kCentre, {0, 380}, {800, 140}}, "GRAPPLORE", menu_parts::kTitleFont);
   menu->coin = b.Label("Balance", canvas, {kCentre, {760, 470}, {340, 90}}, "", 56);
   Buttons(b, canvas, menu, kHomeButtons);
+  RewardManagerApplovin* rewards = menu_parts::RewardManager(b, root, menu->coin.Get());
   menu_parts::RewardedVideoButton(b, "FreeCoins", canvas, {kCentre, {690, 170}, {420, 140}},
-                                  "FREE 500 COINS", 0);
+                                  "FREE 500 COINS", rewards, 0);
 
   BuildProfile(b, root, canvas);
-  BuildCoinLadder(b, canvas);
+  BuildCoinLadder(b, canvas, rewards);
 
   gp::GameObject* settings = b.Panel("SettingsPanel", canvas, "SETTINGS", menu, {});
   const auto switches = Buttons(b, settings, menu, kSettingButtons);
@@ -194,6 +197,7 @@ void BuildMainMenu(gp::Engine& e) {
   menu->popUpInExit = popUp;
   menu->exitPanel = exit;
   menu->crossPanel = exit;
+  menu_parts::PanelsOnTop(canvas);
 }
 
 }  // namespace grapplore

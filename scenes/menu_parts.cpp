@@ -3,6 +3,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/ui/ui.h"
 #include "progress/main_menu_sound.h"
+#include "progress/panel_open_calls.h"
+#include "services/reward_manager_applovin.h"
 
 namespace grapplore::menu_parts {
 
@@ -29,20 +31,33 @@ gp::Button* LabelledButton(kit::Kit& b, std::string name, gp::GameObject* parent
   return button;
 }
 
+RewardManagerApplovin* RewardManager(kit::Kit& b, gp::GameObject* parent, gp::Text* coinText) {
+  auto* rewards = b.Obj("RewardManager", parent)->AddComponent<RewardManagerApplovin>();
+  rewards->coinText = coinText;
+  return rewards;
+}
+
 gp::Button* RewardedVideoButton(kit::Kit& b, std::string name, gp::GameObject* parent,
-                                kit::Place at, std::string label, int rewardId) {
-  gp::GameObject* o = b.Widget(name, parent, at);
-  o->AddComponent<gp::Image>()->sprite = "button_" + name;
-  auto* button = o->AddComponent<gp::Button>();
-  b.Label("Label", o, {kit::kCentre, {0, 0}, at.size}, std::move(label), kLabelFont);
-  (void)rewardId;  // bound to the reward manager's ShowRewardedAd when the scene carries one
-  return button;
+                                kit::Place at, std::string label, RewardManagerApplovin* rewards,
+                                int rewardId) {
+  return LabelledButton(b, std::move(name), parent, at, std::move(label), rewards, "ShowRewardedAd",
+                        rewardId);
 }
 
 gp::GameObject* EffectsSource(kit::Kit& b, gp::GameObject* parent, std::string name) {
   gp::GameObject* sound = b.Obj(std::move(name), parent);
   sound->AddComponent<gp::AudioSource>()->playOnAwake = false;
   return sound;
+}
+
+void PanelsOnTop(gp::GameObject* canvas) {
+  std::vector<gp::GameObject*> panels;
+  for (int i = 0; i < canvas->transform().childCount(); ++i) {
+    gp::GameObject& child = canvas->transform().GetChild(i)->gameObject();
+    if (child.GetComponent<PanelOpenCalls>()) panels.push_back(&child);
+  }
+  for (gp::GameObject* p : panels)
+    p->transform().SetSiblingIndex(canvas->transform().childCount() - 1);
 }
 
 gp::GameObject* MenuMusicTemplate(kit::Kit& b, gp::GameObject* parent) {

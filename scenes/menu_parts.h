@@ -5,6 +5,10 @@
 
 #include "scenes/kit.h"
 
+namespace grapplore {
+class RewardManagerApplovin;
+}
+
 namespace grapplore::menu_parts {
 
 inline constexpr int kLabelFont = 44;
@@ -18,13 +22,22 @@ gp::Button* LabelledButton(kit::Kit& b, std::string name, gp::GameObject* parent
                            std::string label, gp::Component* target, std::string method,
                            gp::Arg arg = {}, int fontSize = kLabelFont);
 
-/// A button that asks for a rewarded video with `rewardId`. The request goes to the reward
-/// manager of the scene once one is there; until then the button shows and does nothing.
+/// The scene's reward manager, which the rewarded-video buttons ask; `coinText` shows the
+/// balance after a coin reward.
+RewardManagerApplovin* RewardManager(kit::Kit& b, gp::GameObject* parent, gp::Text* coinText);
+
+/// A labelled button that asks `rewards` for a rewarded video with `rewardId`.
 gp::Button* RewardedVideoButton(kit::Kit& b, std::string name, gp::GameObject* parent,
-                                kit::Place at, std::string label, int rewardId);
+                                kit::Place at, std::string label, RewardManagerApplovin* rewards,
+                                int rewardId);
 
 /// An object under `parent` carrying an effects source that does not play by itself.
 gp::GameObject* EffectsSource(kit::Kit& b, gp::GameObject* parent, std::string name = "Sound");
+
+/// Moves the panels of `canvas` (its children that open with PanelOpenCalls) after every other
+/// child, keeping their order: a panel opened is then above the whole screen and takes its
+/// touches.
+void PanelsOnTop(gp::GameObject* canvas);
 
 /// The template of the persistent menu music object: inactive here, copies of it play.
 gp::GameObject* MenuMusicTemplate(kit::Kit& b, gp::GameObject* parent);

@@ -115,6 +115,19 @@ void CheckScreen(MenuFlow& f, std::string_view canvasPath, const std::string& st
     p.SetActive(true);
     f.h.StepFrames(1);
     CheckLayer(&p, state);
+    // Later siblings take the touches: an open panel comes after everything it covers.
+    gp::Transform* parent = p.transform().parent();
+    ASSERT_NE(parent, nullptr);
+    bool after = false;
+    for (int i = 0; i < parent->childCount(); ++i) {
+      gp::GameObject& sibling = parent->GetChild(i)->gameObject();
+      if (&sibling == &p) {
+        after = true;
+        continue;
+      }
+      if (after && sibling.activeSelf() && !sibling.GetComponent<PanelOpenCalls>())
+        ADD_FAILURE() << sibling.Path() << " lies above the open " << p.Path();
+    }
     p.SetActive(was);
     f.h.StepFrames(1);
   }
