@@ -9,6 +9,7 @@
 #include "common/scene_names.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/services/ads.h"
 #include "platform/ui/rect_transform.h"
 #include "progress/character_selection.h"
 #include "progress/levels.h"
@@ -26,6 +27,8 @@ bool Shown(gp::Engine& e, std::string_view path) {
 
 // The privacy notice of the first start, which a person reads and accepts.
 constexpr std::string_view kPrivacyAgree = "PrivacyPolicy/ConsentCanvas/PrivacyNotice/Agree";
+
+constexpr std::string_view kAdClose = "AdOverlay/AdClose";
 
 bool IsMenu(std::string_view scene) {
   return scene == scene_names::Adsinitialization || scene == scene_names::MainMenu ||
@@ -97,7 +100,9 @@ bool MenuPilot::BeforeFrame(gp::Engine& e) {
     refused_ = false;
     nextLook_ = e.Time().unscaledTime() + settings_.lookSeconds;
   }
-  if (!IsMenu(e.activeSceneName())) return false;
+  // A full-screen ad is up, in any scene: a person waits out its count-down and closes it.
+  const bool adUp = !e.GetSystem<gp::SimulatedAdNetwork>().showing().empty();
+  if (!adUp && !IsMenu(e.activeSceneName())) return false;
   if (pressed_) {
     // Released on the frame after the press: a tap, not a hold.
     e.GetSystem<gp::Input>().PushPointer(gp::PointerPhase::Up, pressedAt_);
@@ -107,6 +112,14 @@ bool MenuPilot::BeforeFrame(gp::Engine& e) {
   const double now = e.Time().unscaledTime();
   if (now < nextLook_) return true;
   nextLook_ = now + settings_.lookSeconds;
+  if (adUp) {
+    if (e.GetSystem<gp::SimulatedAdNetwork>().countdownLeft() > 0) return true;
+    if (gp::GameObject* close = e.Find(kAdClose); close && close->activeInHierarchy()) {
+      spdlog::info("autopilot: close the ad");
+      Tap(e, *close);
+    }
+    return true;
+  }
   const std::string path = NextTap(e);
   gp::GameObject* widget = path.empty() ? nullptr : e.Find(path);
   if (!widget || !widget->activeInHierarchy()) {
