@@ -133,7 +133,6 @@ bool Autopilot::HandlePanels(gp::Engine& engine) {
 }
 
 void Autopilot::BeforeFrame(gp::Engine& engine) {
-  if (menus_.BeforeFrame(engine)) return;
   if (engine.sceneLoadCount() != sceneLoads_) {
     sceneLoads_ = engine.sceneLoadCount();
     finger_ = Finger::Free;
@@ -146,6 +145,7 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
     claimed_ = restarted_ = false;
     return;
   }
+  if (menus_.BeforeFrame(engine)) return;
   if (preFight_.BeforeFrame(engine)) return;
   if (!located_ && !(located_ = Locate(engine))) return;
 

@@ -9,7 +9,6 @@
 #include "common/scene_names.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/services/ads.h"
 #include "platform/ui/rect_transform.h"
 #include "progress/character_selection.h"
 #include "progress/levels.h"
@@ -25,15 +24,9 @@ bool Shown(gp::Engine& e, std::string_view path) {
   return o && o->activeInHierarchy();
 }
 
-// The privacy notice of the first start, which a person reads and accepts.
-constexpr std::string_view kPrivacyAgree = "PrivacyPolicy/ConsentCanvas/PrivacyNotice/Agree";
-
-constexpr std::string_view kAdClose = "AdOverlay/AdClose";
-
 bool IsMenu(std::string_view scene) {
-  return scene == scene_names::Adsinitialization || scene == scene_names::MainMenu ||
-         scene == scene_names::CharacterSelection || scene == scene_names::LevelSelection ||
-         scene == scene_names::ModesSelection;
+  return scene == scene_names::MainMenu || scene == scene_names::CharacterSelection ||
+         scene == scene_names::LevelSelection || scene == scene_names::ModesSelection;
 }
 
 }  // namespace
@@ -59,8 +52,6 @@ int MenuPilot::ChooseLevel(gp::Engine& e) {
 
 std::string MenuPilot::NextTap(gp::Engine& e) {
   const std::string& scene = e.activeSceneName();
-  if (scene == scene_names::Adsinitialization)
-    return Shown(e, kPrivacyAgree) ? std::string(kPrivacyAgree) : std::string();
   if (scene == scene_names::MainMenu) return std::string(mp::kMenuPlay);
   if (scene == scene_names::ModesSelection) return std::string(mp::kModesEasy);
   if (scene == scene_names::CharacterSelection) {
@@ -100,9 +91,7 @@ bool MenuPilot::BeforeFrame(gp::Engine& e) {
     refused_ = false;
     nextLook_ = e.Time().unscaledTime() + settings_.lookSeconds;
   }
-  // A full-screen ad is up, in any scene: a person waits out its count-down and closes it.
-  const bool adUp = !e.GetSystem<gp::SimulatedAdNetwork>().showing().empty();
-  if (!adUp && !IsMenu(e.activeSceneName())) return false;
+  if (!IsMenu(e.activeSceneName())) return false;
   if (pressed_) {
     // Released on the frame after the press: a tap, not a hold.
     e.GetSystem<gp::Input>().PushPointer(gp::PointerPhase::Up, pressedAt_);
@@ -112,20 +101,10 @@ bool MenuPilot::BeforeFrame(gp::Engine& e) {
   const double now = e.Time().unscaledTime();
   if (now < nextLook_) return true;
   nextLook_ = now + settings_.lookSeconds;
-  if (adUp) {
-    if (e.GetSystem<gp::SimulatedAdNetwork>().countdownLeft() > 0) return true;
-    if (gp::GameObject* close = e.Find(kAdClose); close && close->activeInHierarchy()) {
-      spdlog::info("autopilot: close the ad");
-      Tap(e, *close);
-    }
-    return true;
-  }
   const std::string path = NextTap(e);
   gp::GameObject* widget = path.empty() ? nullptr : e.Find(path);
   if (!widget || !widget->activeInHierarchy()) {
-    // The start-up scene mostly waits on its own; a menu with nothing to tap is worth a line.
-    if (e.activeSceneName() != scene_names::Adsinitialization)
-      spdlog::warn("autopilot: nothing to tap on \"{}\"", e.activeSceneName());
+    spdlog::warn("autopilot: nothing to tap on \"{}\"", e.activeSceneName());
     return true;
   }
   spdlog::info("autopilot: tap {}", path);

@@ -13,6 +13,10 @@ namespace grapplore {
 
 namespace {
 
+void ShowNumber(gp::Text* t, int value) {
+  if (t) t->text = fmt::format("{}", value);
+}
+
 float StateTime(gp::Animator* a) {
   return a ? a->GetCurrentAnimatorStateInfo(0).normalizedTime : 0.f;
 }
@@ -53,7 +57,7 @@ void LevelCompletePolicies::OnEnable() {
   if (gp::Animator* fx = coinseffect.Get()) fx->gameObject().SetActive(false);
   gp::Store& s = Prefs();
   totelcoins = s.GetInt(keycoinsname, 0);
-  if (totalcoinstxt) totalcoinstxt->text = std::to_string(totelcoins);
+  ShowNumber(totalcoinstxt.Get(), totelcoins);
   if (current_level_no < 0 || current_level_no >= static_cast<int>(levelpoints.size())) {
     spdlog::warn("level complete: no coins listed for level {}; it pays nothing", current_level_no);
     currentcoins = 0;
@@ -61,7 +65,7 @@ void LevelCompletePolicies::OnEnable() {
     currentcoins = levelpoints[static_cast<std::size_t>(current_level_no)];
   }
   backwardcoins = currentcoins;
-  if (earnedcoinstxt) earnedcoinstxt->text = std::to_string(currentcoins);
+  ShowNumber(earnedcoinstxt.Get(), currentcoins);
 }
 
 void LevelCompletePolicies::Update() {
@@ -128,12 +132,12 @@ gp::Coroutine LevelCompletePolicies::Count() {
     co_await gp::WaitForSecondsRealtime(coinsanimationSpeed);
     levelcoins += step;
     const int total = totelcoins + levelcoins;
-    if (totalcoinstxt) totalcoinstxt->text = std::to_string(total);
+    ShowNumber(totalcoinstxt.Get(), total);
     s.SetInt(keycoinsname, total);
     backwardcoins -= step;
-    if (backwardcoins > 0 && earnedcoinstxt) earnedcoinstxt->text = std::to_string(backwardcoins);
+    if (backwardcoins > 0) ShowNumber(earnedcoinstxt.Get(), backwardcoins);
   }
-  if (earnedcoinstxt) earnedcoinstxt->text = "0";
+  ShowNumber(earnedcoinstxt.Get(), 0);
   StartCoroutine(Leave());
 }
 
