@@ -1,7 +1,6 @@
 #include "services/custom_events.h"
 
 #include "platform/physics/collider.h"
-#include "platform/render/skinned_mesh_renderer.h"
 
 namespace grapplore {
 
@@ -15,12 +14,15 @@ void CustomEvents::Reflect(gp::ClassInfo& c) {
 void CustomEvents::Awake() {
   OnAwakeEvent.Invoke(*this, "OnAwakeEvent");
 }
+
 void CustomEvents::OnEnable() {
   OnEnableEvent.Invoke(*this, "OnEnableEvent");
 }
+
 void CustomEvents::OnDisable() {
   OnDisableEvent.Invoke(*this, "OnDisableEvent");
 }
+
 void CustomEvents::Start() {
   OnStartEvent.Invoke(*this, "OnStartEvent");
   StartCoroutine(AfterTime());
@@ -38,9 +40,11 @@ bool CustomEvents::Matches(const gp::Collider& other) const {
 void CustomEvents::OnTriggerEnter(gp::Collider& other) {
   if (Matches(other)) OnTriggerEnterEvent.Invoke(*this, "OnTriggerEnterEvent");
 }
+
 void CustomEvents::OnTriggerStay(gp::Collider& other) {
   if (Matches(other)) OnTriggerStayEvent.Invoke(*this, "OnTriggerStayEvent");
 }
+
 void CustomEvents::OnTriggerExit(gp::Collider& other) {
   if (Matches(other)) OnTriggerExitEvent.Invoke(*this, "OnTriggerExitEvent");
 }
@@ -48,20 +52,9 @@ void CustomEvents::OnTriggerExit(gp::Collider& other) {
 void CustomEvents::AnimationStartEvent() {
   OnAnimationStartEvent.Invoke(*this, "OnAnimationStartEvent");
 }
+
 void CustomEvents::AnimationEndEvent() {
   OnAnimationEndEvent.Invoke(*this, "OnAnimationEndEvent");
-}
-
-void Test::Start() {
-  spdlog::warn("hello");
-  std::string text;
-  for (gp::SkinnedMeshRenderer* r :
-       gameObject().GetComponentsInChildren<gp::SkinnedMeshRenderer>(true)) {
-    text += r->gameObject().name() + "\n";
-    for (int i = 0; i < r->blendShapeCount(); ++i)
-      text += "    " + r->sharedMesh->GetBlendShapeName(i) + "\n";
-  }
-  spdlog::warn("{}", text);
 }
 
 }  // namespace grapplore

@@ -35,12 +35,4 @@ class CustomEvents : public gp::Component {
   bool Matches(const gp::Collider& other) const;
 };
 
-/// Lists the blend shapes of every skinned mesh under its object, once, as a warning.
-class Test : public gp::Component {
-  GP_COMPONENT(Test)
-
- public:
-  void Start() override;
-};
-
 }  // namespace grapplore

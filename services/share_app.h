@@ -1,13 +1,8 @@
 #pragma once
-// Small platform hand-overs: sharing the game, the notification permission, a video that follows
-// the game's pause.
+// Hands a plain-text share of the game to the platform.
 #include <string>
 
 #include "common/types.h"
-
-namespace gp {
-class VideoPlayer;
-}
 
 namespace grapplore {
 
@@ -20,25 +15,6 @@ class ShareApp : public gp::Component {
 
   static void Reflect(gp::ClassInfo& c);
   void shareText();
-};
-
-class AndroidNotifications : public gp::Component {
-  GP_COMPONENT(AndroidNotifications)
-
- public:
-  static void Reflect(gp::ClassInfo& c);
-  void Start() override;
-  void RequestAuthorization();
-};
-
-class VideoPlayerController : public gp::Component {
-  GP_COMPONENT(VideoPlayerController)
-
- public:
-  gp::Ref<gp::VideoPlayer> videoPlayer;
-
-  void Start() override;
-  void Update() override;
 };
 
 }  // namespace grapplore

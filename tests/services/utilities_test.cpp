@@ -6,9 +6,11 @@
 #include "platform/services/platform_links.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "services/android_notifications.h"
 #include "services/cross_promotion.h"
 #include "services/custom_events.h"
 #include "services/share_app.h"
+#include "services/video_player_controller.h"
 #include "tests/support/headless.h"
 
 namespace grapplore {
