@@ -61,9 +61,13 @@ std::string MenuPilot::NextTap(gp::Engine& e) {
       refused_ = true;
       return std::string(mp::kNotEnoughCashClose);
     }
-    const int want = ChooseWrestler(e, settings_.buyWrestlers && !refused_);
+    // One purchase a visit: the wrestler just bought is the one taken into the match.
+    const int want = bought_ ? cs->Counter : ChooseWrestler(e, settings_.buyWrestlers && !refused_);
     if (cs->Counter != want) return std::string(mp::kPortraits[static_cast<std::size_t>(want)]);
-    if (Shown(e, mp::kCharacterBuy)) return std::string(mp::kCharacterBuy);
+    if (Shown(e, mp::kCharacterBuy)) {
+      bought_ = true;
+      return std::string(mp::kCharacterBuy);
+    }
     if (Shown(e, mp::kCharacterNext)) return std::string(mp::kCharacterNext);
     return {};
   }
@@ -89,6 +93,7 @@ bool MenuPilot::BeforeFrame(gp::Engine& e) {
     sceneLoads_ = e.sceneLoadCount();
     pressed_ = false;
     refused_ = false;
+    bought_ = false;
     nextLook_ = e.Time().unscaledTime() + settings_.lookSeconds;
   }
   if (!IsMenu(e.activeSceneName())) return false;

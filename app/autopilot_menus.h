@@ -46,6 +46,7 @@ class MenuPilot {
   bool pressed_ = false;
   gp::Vec2 pressedAt_{0.f};
   bool refused_ = false;  // a purchase was refused on this visit: keep the own wrestler
+  bool bought_ = false;   // a wrestler was bought on this visit: take it, buy no other
 };
 
 }  // namespace grapplore

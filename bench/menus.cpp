@@ -21,6 +21,7 @@ void BM_MenuSceneFirstFrame(benchmark::State& state, std::string_view scene) {
   grapplore::RegisterScenes(engine);
   grapplore::keys::E_UnlockLevel.Set(engine.Prefs(), 13);
   grapplore::keys::Music.Set(engine.Prefs(), "On");
+  const auto loadsBefore = engine.sceneLoadCount();
   for (auto _ : state) {
     engine.LoadScene(scene);
     engine.Frame(kFrame);  // the old scene goes, this one is built and woken
@@ -28,6 +29,11 @@ void BM_MenuSceneFirstFrame(benchmark::State& state, std::string_view scene) {
     benchmark::DoNotOptimize(engine.activeSceneName());
   }
   if (engine.activeSceneName() != scene) state.SkipWithError("the scene did not load");
+  // One load per iteration, and what each one built: the figure covers the whole scene.
+  state.counters["loads"] =
+      benchmark::Counter(static_cast<double>(engine.sceneLoadCount() - loadsBefore),
+                         benchmark::Counter::kAvgIterations);
+  state.counters["objects"] = static_cast<double>(engine.objectCount());
 }
 
 BENCHMARK_CAPTURE(BM_MenuSceneFirstFrame, MainMenu, grapplore::scene_names::MainMenu)
