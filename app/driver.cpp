@@ -166,6 +166,16 @@ std::optional<std::string> Runner::Execute(const Command& command) {
       if (!file) return fmt::format("cannot write the dump to {}", Quoted(*c.path));
       return std::nullopt;
     }
+    std::optional<std::string> operator()(const cmd::Screenshot& c) {
+      FrameCapture* capture = runner.hooks_.capture;
+      if (!capture)
+        return fmt::format("screenshot {} needs a window; this run is headless", Quoted(c.path));
+      capture->RequestScreenshot(c.path);
+      if (!runner.StepFrame()) return std::nullopt;
+      if (auto error = capture->TakeScreenshotResult())
+        return fmt::format("screenshot {}: {}", Quoted(c.path), *error);
+      return std::nullopt;
+    }
   };
   return std::visit(Visitor{*this, engine, objectRect}, command);
 }

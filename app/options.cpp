@@ -60,6 +60,25 @@ CLI::Validator WholeNumberIn(std::int64_t lo, std::int64_t hi) {
       "N");
 }
 
+std::optional<std::string> ParseWindowSize(std::string_view text, int& width, int& height) {
+  constexpr int kSmallest = 160, kLargest = 7680;
+  const auto x = text.find_first_of("xX");
+  int w = 0, h = 0;
+  bool good = x != std::string_view::npos;
+  if (good) {
+    const char* end = text.data() + text.size();
+    auto [wEnd, wErr] = std::from_chars(text.data(), text.data() + x, w);
+    auto [hEnd, hErr] = std::from_chars(text.data() + x + 1, end, h);
+    good = wErr == std::errc() && hErr == std::errc() && wEnd == text.data() + x && hEnd == end;
+  }
+  if (!good || w < kSmallest || h < kSmallest || w > kLargest || h > kLargest)
+    return fmt::format("--window must be WIDTHxHEIGHT, each from {} to {} pixels, got '{}'",
+                       kSmallest, kLargest, text);
+  width = w;
+  height = h;
+  return std::nullopt;
+}
+
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
                               const std::vector<OptionsExtension>& extensions) {
   CLI::App app{"Grapplore, a ring-wrestling game. Headless runs play on a virtual clock.",
@@ -106,6 +125,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
                  "final state hash")
       ->type_name("FILE")
       ->excludes("--script");
+  std::string window;
+  app.add_option("--window", window, "Size of the window in pixels (default 1280x720)")
+      ->type_name("WxH");
   for (const auto& extend : extensions) extend(app);
 
   try {
@@ -122,6 +144,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
   }
 
   if (auto bad = CheckFrameTime(options.dt)) return {1, fmt::format("grapplore: {}\n", *bad)};
+  if (app.count("--window"))
+    if (auto bad = ParseWindowSize(window, options.windowWidth, options.windowHeight))
+      return {1, fmt::format("grapplore: {}\n", *bad)};
   if (app.count("--data-dir") && dataDir.empty())
     return {1, "grapplore: --data-dir needs a directory\n"};
   if (app.count("--script") && script.empty()) return {1, "grapplore: --script needs a file\n"};

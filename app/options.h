@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/asset_root.h"
@@ -37,7 +38,12 @@ struct RunOptions {
   std::shared_ptr<const InputLog> replayLog;
   bool seedGiven = false;
   bool dtGiven = false;
+  /// The window's size in pixels, when there is a window.
+  int windowWidth = 1280, windowHeight = 720;
 };
+
+/// "WxH" as a window size, or the message saying why not.
+std::optional<std::string> ParseWindowSize(std::string_view text, int& width, int& height);
 
 /// Options that later parts of the game add (autopilot, level, match count): each registers its
 /// flags on the parser and stores what it reads in its own captured state.

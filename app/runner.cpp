@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/state_hash.h"
+#include "app/window_front.h"
 #include "common/keys.h"
 #include "platform/engine/asset_root.h"
 #include "platform/engine/engine.h"
@@ -236,14 +237,6 @@ extern "C" void OnStopSignal(int signal) {
   gSignalled = signal;
 }
 
-bool HasDisplay() {
-  auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-  };
-  return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
 }  // namespace
 
 int RunMain(int argc, char** argv) {
@@ -260,12 +253,10 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
       return *parsed.exitCode;
     }
     gp::InitLogging(spdlog::level::info);
-    if (!options.headless) {
-      if (HasDisplay())
-        spdlog::info("the desktop window is not available in this build; running headless");
-      else
-        spdlog::info("no display found; running headless");
-    }
+    // Opened first and closed last: the engine's backend draws into it until the runner goes.
+    std::unique_ptr<GameWindow> window;
+    if (!options.headless) window = GameWindow::Open(options);
+    if (window) window->Hook(hooks);
     if (options.dataDir.empty())
       spdlog::error(
           "no home directory to keep data in; progress lasts this session only "
@@ -294,7 +285,8 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
       options.replayLog = std::move(log);
     }
 
-    if (!options.script && !options.frames && !options.replay &&
+    // A person at the window drives the run and ends it by closing the window.
+    if (!window && !options.script && !options.frames && !options.replay &&
         !(hooks.playsItself && hooks.playsItself())) {
       std::cerr << "grapplore: nothing would drive this run, and it would never end: give "
                    "--autoplay, --script FILE or --frames N\n";
@@ -310,6 +302,7 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
     std::optional<gp::Store::Unsaved> lost;
     {
       Runner runner(std::move(options), std::move(hooks));
+      if (window) window->Attach(runner);
       code = runner.Run(std::cerr);
       lost = runner.engine().Prefs().UnsavedChanges();
     }

@@ -3,6 +3,7 @@
 // script driven through them. `grapplore` is a thin command line around it; tests and the
 // autopilot drive it in-process.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -30,6 +31,16 @@ inline constexpr int kExitSignalBase = 128;
 
 class Runner;
 
+/// What a window offers a script: a picture of the next frame it draws.
+class FrameCapture {
+ public:
+  virtual ~FrameCapture() = default;
+  /// The next frame drawn is written to `file` as a PNG.
+  virtual void RequestScreenshot(const std::filesystem::path& file) = 0;
+  /// After that frame: the error when the picture was not written.
+  virtual std::optional<std::string> TakeScreenshotResult() = 0;
+};
+
 struct RunnerHooks {
   /// Registers the game's scenes; build index 0 is loaded at start.
   std::function<void(gp::Engine&)> registerScenes;
@@ -43,6 +54,8 @@ struct RunnerHooks {
   /// A replayed event the engine does not know (the program's own, such as a level chosen on
   /// the command line); true when it was applied.
   std::function<bool(Runner&, const InputEvent&)> replayEvent;
+  /// The window's screenshots; null headless, where `screenshot` is an error.
+  FrameCapture* capture = nullptr;
 };
 
 enum class StopReason { None, FrameLimit, Quit, Interrupted };

@@ -251,6 +251,11 @@ Command Parse(const std::vector<Token>& w) {
     if (a.count() == 0) return cmd::Dump{};
     return cmd::Dump{a.Text(0, "dump path")};
   }
+  if (name == "screenshot") {
+    Args a(w, "screenshot \"FILE\"");
+    a.Expect(1);
+    return cmd::Screenshot{a.Text(0, "screenshot file")};
+  }
   throw Failure{fmt::format("unknown command '{}'", Shown(name))};
 }
 
@@ -419,6 +424,7 @@ std::string Describe(const Command& command) {
     std::string operator()(const cmd::Dump& c) const {
       return c.path ? "dump " + Quote(*c.path) : std::string("dump");
     }
+    std::string operator()(const cmd::Screenshot& c) const { return "screenshot " + Quote(c.path); }
   };
   return std::visit(Visitor{}, command);
 }

@@ -85,12 +85,16 @@ struct Dump {
   std::optional<std::string> path;  // stdout when empty
   bool operator==(const Dump&) const = default;
 };
+struct Screenshot {
+  std::string path;
+  bool operator==(const Screenshot&) const = default;
+};
 }  // namespace cmd
 
 using Command =
     std::variant<cmd::Scene, cmd::Frames, cmd::Seconds, cmd::StoreSetInt, cmd::StoreSetString,
                  cmd::StoreDelete, cmd::Call, cmd::Click, cmd::Pointer, cmd::Key, cmd::Axis,
-                 cmd::Network, cmd::Ads, cmd::App, cmd::Dump>;
+                 cmd::Network, cmd::Ads, cmd::App, cmd::Dump, cmd::Screenshot>;
 
 struct ScriptLine {
   int line = 0;  // 1-based

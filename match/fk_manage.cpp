@@ -13,6 +13,7 @@
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
 #include "platform/audio/audio_system.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -515,7 +516,16 @@ void FKManage::MobileInput() {
                                 5.f * Time().deltaTime()));
   User_Stats* stats = StatsOf(LocalPlayer);
   if (!stats) return;
-  const gp::Vec3 stick = LeftAndroidController::Direction();
+  gp::Vec3 stick = LeftAndroidController::Direction();
+  // A keyboard beside the touch controls (the desktop window): the movement keys steer while
+  // the stick is idle, J and K press punch and kick as their buttons do.
+  const gp::Input& keys = engine().GetSystem<gp::Input>();
+  if (stick.x == 0.f && stick.y == 0.f)
+    stick = {keys.GetAxis("Horizontal"), keys.GetAxis("Vertical"), 0.f};
+  if (keys.GetButtonDown("Punch")) PunchFunc(1);
+  if (keys.GetButtonUp("Punch")) PunchFunc(0);
+  if (keys.GetButtonDown("Kick")) KickFunc(1);
+  if (keys.GetButtonUp("Kick")) KickFunc(0);
   stats->Speed = -stick.y;
   stats->Dir = stick.x;
   if (stats->Speed != 0.f || stats->Dir != 0.f)

@@ -16,7 +16,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   clang-format python3
-  libsdl2-dev
+  # The desktop window: SDL2, OpenGL 3.3 through libepoxy, stb's font and PNG code, DejaVu;
+  # Mesa's EGL and llvmpipe draw it offscreen for the golden-image tests.
+  libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  libegl1 libegl-mesa0 libgl1-mesa-dri
+  # The window tests as a person would run them: a virtual X server and xdotool.
+  xvfb xauth xdotool
 )
 
 missing=()

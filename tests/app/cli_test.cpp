@@ -282,17 +282,18 @@ TEST_F(Program, TheDefaultDataDirectory) {
   }
 }
 
-TEST_F(Program, WithoutHeadlessItSaysItRunsHeadless) {
+TEST_F(Program, WithoutAUsableDisplayItSaysItRunsHeadless) {
   const std::string data = "--data-dir '" + data_.string() + "' --frames 1";
   auto noDisplay = Exec(data);
   EXPECT_EQ(noDisplay.code, 0);
   EXPECT_NE(noDisplay.err.find("no display found; running headless"), std::string::npos);
+  // A display named but not there: the window cannot open, and the run goes on without it.
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     auto r = Exec(data, {{var, ":99"}});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.err.find("desktop window is not available in this build; running headless"),
-              std::string::npos)
+    EXPECT_NE(r.err.find("the window could not be opened"), std::string::npos)
         << var << ": " << r.err;
+    EXPECT_NE(r.err.find("running headless"), std::string::npos) << var << ": " << r.err;
   }
   auto headless = Exec("--headless " + data, {{"DISPLAY", ":99"}});
   EXPECT_EQ(headless.err.find("running headless"), std::string::npos) << "asked for, not told";

@@ -1,0 +1,105 @@
+#include "app/window_front.h"
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "moves/wrestler_looks.h"
+#include "platform/engine/engine.h"
+#include "render/front_end.h"
+
+namespace grapplore {
+
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+// The roster's rows as the front-end draws them. A body is a wrestler when it carries a row's
+// key as its name and sits in one of the roster's groups (fighters, combo actors, partners).
+namespace {
+
+struct GameLooks : render::Looks {
+  std::map<std::string, render::FigureLook, std::less<>> rows;
+
+  GameLooks() {
+    for (const WrestlerLook& w : WrestlerLooks())
+      rows[w.key] = {w.skin, w.hair, w.trunks, w.boots, w.accent, w.height, w.bulk};
+  }
+  const render::FigureLook* Find(std::string_view key) const {
+    const WrestlerLook* row = FindWrestlerLook(key);
+    if (!row) return nullptr;
+    auto it = rows.find(row->key);
+    return it == rows.end() ? nullptr : &it->second;
+  }
+  const render::FigureLook* Wrestler(const gp::GameObject& body) const override {
+    const gp::Transform* parent = body.transform().parent();
+    if (!parent) return nullptr;
+    const std::string& group = parent->gameObject().name();
+    if (!group.ends_with("Fighters") && !group.ends_with("Actors") && !group.ends_with("Standby"))
+      return nullptr;
+    return Find(body.name());
+  }
+  const render::FigureLook* Portrait(std::string_view sprite) const override {
+    return Find(sprite);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<render::Looks> MakeGameLooks() {
+  return std::make_unique<GameLooks>();
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(const RunOptions& options) {
+  if (!HasDisplay()) {
+    spdlog::info("no display found; running headless");
+    return nullptr;
+  }
+  std::unique_ptr<GameWindow> w(new GameWindow());
+  w->looks_ = MakeGameLooks();
+  render::FrontEndConfig config;
+  config.width = options.windowWidth;
+  config.height = options.windowHeight;
+  config.frameSeconds = options.dt;
+  config.looks = w->looks_.get();
+  config.screenshotDir =
+      options.dataDir.empty() ? std::filesystem::path(".") : options.dataDir / "screenshots";
+  std::string error;
+  w->front_ = render::FrontEnd::Open(config, error);
+  if (!w->front_) {
+    spdlog::warn("the window could not be opened ({}); running headless", error);
+    return nullptr;
+  }
+  return w;
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::Hook(RunnerHooks& hooks) {
+  auto before = std::move(hooks.beforeFrame);
+  hooks.beforeFrame = [this, before](Runner& runner) {
+    front_->Pump(runner.engine());
+    if (before) before(runner);
+  };
+  hooks.capture = this;
+}
+
+void GameWindow::Attach(Runner& runner) {
+  front_->Attach(runner.engine());
+}
+
+void GameWindow::RequestScreenshot(const std::filesystem::path& file) {
+  front_->RequestScreenshot(file);
+}
+
+std::optional<std::string> GameWindow::TakeScreenshotResult() {
+  return front_->TakeScreenshotResult();
+}
+
+}  // namespace grapplore

@@ -1,0 +1,49 @@
+#pragma once
+// What one frame of the world is made of, read from the engine before any GL call: plain data,
+// so the reading can be tested without a window.
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace render {
+
+enum class Shape { Box, Sphere, Cylinder, Cone };
+
+/// A unit shape (box and sphere span -0.5..0.5, cylinder and cone stand on y = 0 up to 1 with
+/// radius 0.5) placed by `model`.
+struct Solid {
+  Shape shape = Shape::Box;
+  gp::Mat4 model{1.f};
+  gp::Vec4 color{1.f};
+  /// Throws a shadow on the mat or the floor below it.
+  bool shadow = false;
+};
+
+/// A glowing point of an effect, faced to the camera.
+struct Spark {
+  gp::Vec3 position{0.f};
+  float size = 0.1f;
+  gp::Vec4 color{1.f};
+};
+
+/// A flat surface shadows fall on: the rectangle [minX, maxX] x [minZ, maxZ] at height y.
+struct ShadowPlane {
+  float y = 0.f;
+  float minX = -1e9f, maxX = 1e9f, minZ = -1e9f, maxZ = 1e9f;
+  bool Contains(float x, float z) const { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; }
+};
+
+struct WorldView {
+  bool hasCamera = false;
+  gp::Mat4 view{1.f}, projection{1.f};
+  gp::Vec3 eye{0.f};
+  gp::Vec4 sky{0.05f, 0.05f, 0.08f, 1.f};
+  std::vector<Solid> solids;
+  std::vector<Spark> sparks;
+  /// Highest first; a caster falls on the first one under it.
+  std::vector<ShadowPlane> shadowPlanes;
+  /// Figures drawn (fighters, actors, partners, fans), for tests and the log.
+  int figures = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,110 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context, the render backend that
+// draws each finished frame into it, the input pump, pausing on focus loss, resizing, the
+// fullscreen toggle (F11), screenshots (F12 and the script's) and the frame limiter.
+//
+// The game keeps its own clock: every frame is the runner's fixed frame time, and the limiter
+// only holds the loop to that pace in real time, so a window plays the same match as a headless
+// run with the same seed and inputs.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render/render_backend.h"
+#include "render/figure.h"
+#include "render/image.h"
+#include "render/letterbox.h"
+#include "render/world_reader.h"
+
+struct SDL_Window;
+
+namespace gp {
+class Engine;
+}
+
+namespace render {
+
+struct FrontEndConfig {
+  int width = 1280, height = 720;
+  /// Real seconds a frame lasts: the pace the limiter keeps when vsync cannot.
+  double frameSeconds = 1.0 / 60.0;
+  /// The game's looks; must outlive the front-end.
+  const Looks* looks = nullptr;
+  /// Where F12 writes its pictures.
+  std::filesystem::path screenshotDir = ".";
+  std::string title = "Grapplore";
+};
+
+/// Time spent in the last drawn frame, for benchmarks and the log.
+struct FrameTimes {
+  double readSeconds = 0;   // the world and canvas read from the engine
+  double drawSeconds = 0;   // GL calls, to the end of the frame's commands
+  double totalSeconds = 0;  // with the swap
+  std::int64_t framesDrawn = 0;
+};
+
+class FrontEnd {
+ public:
+  /// Opens the window and its context; null with `error` set when there is no display or no
+  /// OpenGL 3.3.
+  static std::unique_ptr<FrontEnd> Open(const FrontEndConfig& config, std::string& error);
+  ~FrontEnd();
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  /// Puts this window's backend on the engine's render system and tells it the size.
+  void Attach(gp::Engine& engine);
+  /// Feeds the window's events into the engine; call before each frame.
+  void Pump(gp::Engine& engine);
+  /// The window was closed by the player.
+  bool closed() const { return closed_; }
+
+  /// The next frame drawn is written to `file`.
+  void RequestScreenshot(const std::filesystem::path& file);
+  /// After that frame: null when it was written, else the error (also when no frame was drawn).
+  std::optional<std::string> TakeScreenshotResult();
+
+  /// Replaces where figures' poses come from (null: the built-in poses).
+  void SetPoseSource(std::shared_ptr<const PoseSource> poses);
+  /// Paces frames in real time (on by default; off for offscreen drawing and benchmarks).
+  void SetPaced(bool paced) { paced_ = paced; }
+
+  /// Draws the engine's current state; the backend calls it at the end of every frame.
+  void DrawFrame(const gp::Engine& engine);
+  /// The last frame drawn, read back from the window (rows top first).
+  Picture ReadPixels() const;
+
+  const FrameTimes& times() const { return times_; }
+  gp::FrameSize drawableSize() const;
+  gp::FrameSize windowSize() const;
+  bool vsync() const { return vsync_; }
+  const std::string& driver() const { return driver_; }
+  SDL_Window* sdlWindow() const { return window_; }
+
+ private:
+  struct Gl;
+  FrontEnd() = default;
+  void ToggleFullscreen();
+  void Pace();
+
+  FrontEndConfig config_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<Gl> gl_;
+  std::shared_ptr<const PoseSource> poses_;
+  std::string driver_;
+  bool vsync_ = false;
+  bool paced_ = true;
+  bool closed_ = false;
+  bool hadFocus_ = false, pausedByFocus_ = false;
+  std::optional<std::filesystem::path> screenshot_;
+  std::optional<std::string> screenshotResult_;
+  bool screenshotPending_ = false;
+  std::optional<std::uint32_t> finger_;  // the touch that drives the pointer
+  bool mouseHeld_ = false;
+  double nextFrameAt_ = 0;
+  FrameTimes times_;
+};
+
+}  // namespace render

@@ -1,0 +1,398 @@
+#include "render/ui_painter.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/asset_root.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "render/world_reader.h"
+
+namespace render {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec4 aPosUv;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec4 aShape;
+layout(location = 3) in vec4 aEdge;
+uniform vec2 uCanvas;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec4 vEdge;
+void main() {
+  vUv = aPosUv.zw;
+  vColor = aColor;
+  vShape = aShape;
+  vEdge = aEdge;
+  gl_Position = vec4(aPosUv.xy / uCanvas * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;  // mode, width, height, corner radius (canvas units)
+in vec4 vEdge;   // border, pixels per unit
+uniform sampler2D uFont;
+uniform sampler2D uSprite;
+out vec4 frag;
+float roundBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + vec2(r);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  int mode = int(vShape.x + 0.5);
+  vec2 size = vShape.yz;
+  float px = max(vEdge.y, 0.05);
+  if (mode == 0) { frag = vColor; return; }
+  if (mode == 1) { frag = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r); return; }
+  if (mode == 4) { frag = vColor * texture(uSprite, vUv); return; }
+  if (mode == 5) { frag = vec4(vColor.rgb * mix(0.35, 1.15, vUv.y), vColor.a); return; }
+  vec2 p = (vUv - 0.5) * size;
+  float d;
+  if (mode == 3) {
+    vec2 r = size * 0.5;
+    float k = length(p / r);
+    d = (k - 1.0) * min(r.x, r.y);
+    if (vEdge.x > 0.0) d = max(d, -(d + vEdge.x));
+  } else {
+    d = roundBox(p, size * 0.5, min(vShape.w, 0.5 * min(size.x, size.y)));
+  }
+  float alpha = clamp(0.5 - d * px, 0.0, 1.0);
+  vec3 c = vColor.rgb;
+  if (mode == 2) {
+    // A lit top edge and a darker rim, so a button reads as something to press.
+    c *= mix(0.78, 1.12, vUv.y);
+    if (vEdge.x > 0.0 && d > -vEdge.x) c *= 0.6;
+  }
+  frag = vec4(c, vColor.a * alpha);
+}
+)";
+
+gp::Vec4 Mul(const gp::Vec4& a, const gp::Vec4& b) {
+  return a * b;
+}
+
+gp::Rect Shrink(const gp::Rect& r, float k) {
+  return {r.x + r.width * (1 - k) * 0.5f, r.y + r.height * (1 - k) * 0.5f, r.width * k,
+          r.height * k};
+}
+
+template <class T>
+const T* Live(const gp::GameObject& o) {
+  const T* c = o.GetComponent<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+UiPainter::UiPainter(const FontAtlas* font, const Looks* looks) : font_(font), looks_(looks) {
+  program_ = std::make_unique<GlProgram>(LinkProgram(kVertex, kFragment, error_));
+  if (!ok()) return;
+  uCanvas_ = program_->Uniform("uCanvas");
+  glUseProgram(program_->id());
+  glUniform1i(program_->Uniform("uFont"), 0);
+  glUniform1i(program_->Uniform("uSprite"), 1);
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  for (int i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(static_cast<GLuint>(i));
+    glVertexAttribPointer(static_cast<GLuint>(i), 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(sizeof(float) * 4 * static_cast<std::size_t>(i)));
+  }
+  glBindVertexArray(0);
+
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (font_ && font_->ok())
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->width(), font_->height(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font_->pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+}
+
+UiPainter::~UiPainter() {
+  for (auto& [name, tex] : textures_)
+    if (tex) glDeleteTextures(1, &tex);
+  glDeleteTextures(1, &fontTexture_);
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+GLuint UiPainter::TextureOf(const std::string& sprite) {
+  auto it = textures_.find(sprite);
+  if (it != textures_.end()) return it->second;
+  GLuint tex = 0;
+  std::error_code ec;
+  const std::filesystem::path file = spriteDir_ / (sprite + ".png");
+  if (!sprite.empty() && sprite.find('/') == std::string::npos &&
+      std::filesystem::is_regular_file(file, ec)) {
+    int w = 0, h = 0, n = 0;
+    if (unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4)) {
+      // Rows come top first; the canvas has y up.
+      std::vector<unsigned char> flipped(static_cast<std::size_t>(w * h * 4));
+      for (int y = 0; y < h; ++y)
+        std::copy_n(data + static_cast<std::ptrdiff_t>((h - 1 - y) * w * 4), w * 4,
+                    flipped.data() + static_cast<std::ptrdiff_t>(y * w * 4));
+      stbi_image_free(data);
+      glGenTextures(1, &tex);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+      spdlog::warn("sprite {} could not be read ({}); drawing its generated look", file.string(),
+                   stbi_failure_reason());
+    }
+  }
+  textures_.emplace(sprite, tex);
+  return tex;
+}
+
+void UiPainter::Flush() {
+  if (vertices_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  vertices_.clear();
+}
+
+void UiPainter::Quad(float x, float y, float w, float h, const gp::Vec4& c, Mode mode, float radius,
+                     float border, float u0, float v0, float u1, float v1) {
+  if (w <= 0 || h <= 0 || c.a <= 0.001f) return;
+  const float m = static_cast<float>(mode);
+  auto vertex = [&](float vx, float vy, float u, float v) {
+    vertices_.push_back({vx, vy, u, v, c.r, c.g, c.b, c.a, m, w, h, radius, border, px_, 0, 0});
+  };
+  vertex(x, y, u0, v0);
+  vertex(x + w, y, u1, v0);
+  vertex(x + w, y + h, u1, v1);
+  vertex(x, y, u0, v0);
+  vertex(x + w, y + h, u1, v1);
+  vertex(x, y + h, u0, v1);
+}
+
+void UiPainter::Label(std::string_view text, const gp::Rect& rect, float size,
+                      const gp::Vec4& colour, bool shadow) {
+  if (!font_ || !font_->ok() || text.empty()) return;
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  float widest = 0;
+  for (auto l : lines) widest = std::max(widest, font_->Measure(l));
+  float scale = size / FontAtlas::kBakedHeight;
+  if (widest * scale > rect.width * 0.96f && widest > 0)
+    scale = std::max(scale * 0.35f, rect.width * 0.96f / widest);
+  const float lineHeight = (font_->ascent() - font_->descent()) * scale;
+  const float block = lineHeight * static_cast<float>(lines.size());
+  float top = rect.y + rect.height * 0.5f + block * 0.5f;
+  for (auto line : lines) {
+    const float baseline = top - font_->ascent() * scale;
+    float pen = rect.x + (rect.width - font_->Measure(line) * scale) * 0.5f;
+    for (char32_t cp : DecodeUtf8(line)) {
+      const Glyph& g = font_->Of(cp);
+      const float x = pen + g.xoff * scale, y1 = baseline - g.yoff * scale;
+      const float w = g.width * scale, h = g.height * scale;
+      if (shadow)
+        Quad(x + size * 0.05f, y1 - h - size * 0.05f, w, h, {0, 0, 0, colour.a * 0.55f}, kText, 0,
+             0, g.u0, g.v1, g.u1, g.v0);
+      Quad(x, y1 - h, w, h, colour, kText, 0, 0, g.u0, g.v1, g.u1, g.v0);
+      pen += g.advance * scale;
+    }
+    top -= lineHeight;
+  }
+}
+
+void UiPainter::Portrait(const std::string& sprite, const gp::Rect& r, const gp::Vec4& colour) {
+  const FigureLook* given = looks_ ? looks_->Portrait(sprite) : nullptr;
+  const FigureLook look = given ? *given : FallbackLook(sprite);
+  const auto rgb = [&](const gp::Vec3& c, float k = 1.f) { return Mul({c * k, 1.f}, colour); };
+  const float s = std::min(r.width, r.height);
+  const float cx = r.x + r.width * 0.5f, by = r.y + (r.height - s) * 0.5f;
+  Quad(cx - s * 0.5f, by, s, s, rgb(look.trunks, 0.45f), kEllipse);
+  Quad(cx - s * 0.36f, by + s * 0.06f, s * 0.72f, s * 0.42f, rgb(look.trunks), kEllipse);
+  Quad(cx - s * 0.2f, by + s * 0.36f, s * 0.4f, s * 0.44f, rgb(look.skin), kEllipse);
+  Quad(cx - s * 0.21f, by + s * 0.62f, s * 0.42f, s * 0.22f, rgb(look.hair), kEllipse);
+  Quad(cx - s * 0.5f, by, s, s, Mul({look.accent, 1.f}, colour), kEllipse, 0, s * 0.05f);
+}
+
+void UiPainter::Sprite(const std::string& sprite, const std::string& object, const gp::Rect& rect,
+                       gp::Vec4 colour, float fill) {
+  gp::Rect r = rect;
+  float u1 = 1.f;
+  if (fill < 1.f) {
+    r.width *= std::max(0.f, fill);
+    u1 = fill;
+  }
+  if (r.width <= 0) return;
+  if (GLuint tex = TextureOf(sprite)) {
+    if (tex != boundSprite_) {
+      Flush();
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      boundSprite_ = tex;
+    }
+    Quad(r.x, r.y, r.width, r.height, colour, kTexture, 0, 0, 0, 0, u1, 1);
+    return;
+  }
+  SpriteStyle style = StyleOf(sprite);
+  // A picture with no sprite is a plain colour, except the stick's base and knob, which are
+  // round whatever they are given.
+  if (sprite.empty() && !object.empty()) {
+    const SpriteStyle byName = StyleOf(object);
+    if (byName.kind == SpriteKind::Ellipse || byName.kind == SpriteKind::Ring) style = byName;
+  }
+  const gp::Vec4 c = Mul(style.tint, colour);
+  const float shortSide = std::min(r.width, r.height);
+  switch (style.kind) {
+    case SpriteKind::Plain:
+      Quad(r.x, r.y, r.width, r.height, c, kSolid);
+      break;
+    case SpriteKind::Gradient:
+      Quad(r.x, r.y, r.width, r.height, c, kGradient);
+      break;
+    case SpriteKind::Ellipse:
+      Quad(r.x, r.y, r.width, r.height, c, kEllipse);
+      break;
+    case SpriteKind::Ring:
+      Quad(r.x, r.y, r.width, r.height, {c.r, c.g, c.b, c.a * 0.25f}, kEllipse);
+      Quad(r.x, r.y, r.width, r.height, c, kEllipse, 0, shortSide * 0.04f);
+      break;
+    case SpriteKind::Bar:
+      Quad(r.x, r.y, r.width, r.height, c, kRounded, shortSide * 0.5f);
+      break;
+    case SpriteKind::Portrait:
+      Portrait(sprite, rect, colour);
+      break;
+    case SpriteKind::Rounded:
+    case SpriteKind::Texture:
+      Quad(r.x, r.y, r.width, r.height, c, kRounded, shortSide * style.radius,
+           std::max(2.f, shortSide * 0.04f));
+      if (!style.label.empty())
+        Label(style.label, Shrink(rect, 0.86f), std::min(rect.height * 0.36f, 64.f),
+              {1, 1, 1, colour.a});
+      break;
+  }
+}
+
+void UiPainter::DrawObject(const gp::GameObject& o) {
+  const auto rect = gp::CanvasRectOf(o);
+  if (!rect) return;
+  const auto* image = Live<gp::Image>(o);
+  const auto* text = Live<gp::Text>(o);
+  const auto* slider = Live<gp::Slider>(o);
+  const auto* field = Live<gp::InputField>(o);
+  const auto* selectable = o.GetComponent<gp::Selectable>();
+  if (selectable && !selectable->enabled()) selectable = nullptr;
+
+  gp::Rect r = *rect;
+  gp::Vec4 look{1.f};
+  if (selectable && !slider) {
+    if (!selectable->interactable) {
+      look = {0.55f, 0.55f, 0.58f, 0.7f};
+    } else if (selectable->isPressed()) {
+      look = {0.72f, 0.72f, 0.72f, 1.f};
+      r = Shrink(r, 0.94f);
+    }
+  }
+  if (image || text || slider || field) ++widgets_;
+  if (image) {
+    gp::Vec4 c = image->color * look;
+    if (!selectable && !slider && image->sprite.empty() && c.a <= 0.001f) {
+      // Invisible touch areas stay invisible.
+    } else {
+      Sprite(image->sprite, o.name(), r, c, image->fillAmount());
+    }
+  }
+  if (slider) {
+    const float t = std::clamp(slider->normalizedValue(), 0.f, 1.f);
+    const bool stamina = o.name().find("Stamina") != std::string::npos;
+    const float h = r.height;
+    if (!image) Quad(r.x, r.y, r.width, h, {0.08f, 0.08f, 0.1f, 0.85f}, kRounded, h * 0.5f);
+    const gp::Vec4 fill = stamina ? gp::Vec4{0.25f, 0.6f, 0.95f, 1}
+                                  : gp::Vec4{0.9f * (1 - t) + 0.2f * t, 0.25f + 0.6f * t, 0.2f, 1};
+    const bool vertical = slider->direction == gp::SliderDirection::BottomToTop ||
+                          slider->direction == gp::SliderDirection::TopToBottom;
+    if (vertical)
+      Quad(r.x + 2, r.y + 2, r.width - 4, (h - 4) * t, fill, kRounded, (r.width - 4) * 0.5f);
+    else
+      Quad(r.x + 2, r.y + 2, (r.width - 4) * t, h - 4, fill, kRounded, (h - 4) * 0.5f);
+    if (slider->interactable) {
+      const float k = h * 1.6f;
+      Quad(r.x + r.width * t - k * 0.5f, r.y + h * 0.5f - k * 0.5f, k, k, {0.95f, 0.95f, 0.95f, 1},
+           kEllipse);
+    }
+  }
+  if (field) {
+    if (!image)
+      Quad(r.x, r.y, r.width, r.height, {0.94f, 0.94f, 0.96f, 0.95f * look.a}, kRounded,
+           r.height * 0.2f, 3.f);
+    std::string shown = field->text;
+    if (field->isFocused() && std::fmod(time_, 1.0) < 0.5) shown += "|";
+    Label(shown, Shrink(r, 0.9f), r.height * 0.5f, {0.08f, 0.08f, 0.1f, 1.f}, false);
+  }
+  if (text) Label(text->text, r, static_cast<float>(text->fontSize), text->color * look);
+}
+
+void UiPainter::Walk(const gp::GameObject& o) {
+  if (!o.activeInHierarchy()) return;
+  DrawObject(o);
+  const gp::Transform& t = o.transform();
+  for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject());
+}
+
+void UiPainter::Draw(const gp::Engine& engine, float pixelsPerUnit) {
+  widgets_ = 0;
+  if (!ok()) return;
+  const gp::UISystem* ui = engine.FindSystem<gp::UISystem>();
+  if (!ui) return;
+  if (const auto* root = engine.FindSystem<gp::AssetRoot>()) spriteDir_ = root->dir() / "sprites";
+  px_ = pixelsPerUnit;
+  time_ = engine.Time().unscaledTime();
+  glUseProgram(program_->id());
+  glUniform2f(uCanvas_, gp::Canvas::kReferenceWidth, gp::Canvas::kReferenceHeight);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  boundSprite_ = white_;
+  glBindVertexArray(vao_);
+  std::vector<gp::Canvas*> canvases = ui->CanvasesTopFirst();
+  std::reverse(canvases.begin(), canvases.end());
+  for (const gp::Canvas* canvas : canvases) Walk(canvas->gameObject());
+  Flush();
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace render

@@ -1,0 +1,301 @@
+#include "render/world_reader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/animation/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+
+namespace render {
+namespace {
+
+using gp::Mat4;
+using gp::Vec3;
+using gp::Vec4;
+
+std::uint32_t Hash(std::string_view s) {
+  std::uint32_t h = 2166136261u;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+float Unit(std::uint32_t h) {
+  return static_cast<float>(h % 10007u) / 10006.f;
+}
+
+Mat4 Place(const Vec3& at, const Vec3& size) {
+  return glm::scale(glm::translate(Mat4{1.f}, at), size);
+}
+
+// A stretch between two points made of the unit cylinder.
+Mat4 Between(const Vec3& a, const Vec3& b, float thickness) {
+  const Vec3 d = b - a;
+  const float len = glm::length(d);
+  Mat4 m = glm::translate(Mat4{1.f}, a);
+  const Vec3 up{0, 1, 0};
+  const Vec3 dir = len > 0 ? d / len : up;
+  const Vec3 axis = glm::cross(up, dir);
+  const float s = glm::length(axis);
+  if (s > 1e-5f) m = glm::rotate(m, std::atan2(s, glm::dot(up, dir)), axis / s);
+  return glm::scale(m, Vec3{thickness, len, thickness});
+}
+
+struct Reader {
+  const gp::Engine& engine;
+  const ReadOptions& options;
+  const PoseSource& poses;
+  WorldView& view;
+  double time;
+
+  void Add(Shape shape, const Mat4& m, const Vec4& colour, bool shadow = false) {
+    view.solids.push_back({shape, m, colour, shadow});
+  }
+
+  void Ring(const gp::GameObject& mat, const gp::BoxCollider& box) {
+    const Vec3 size = box.size() * mat.transform().lossyScale();
+    const Vec3 centre = mat.transform().TransformPoint(box.center());
+    const float top = centre.y + size.y * 0.5f;
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f;
+    // The skirt down to the floor, the canvas on top, a darker apron band round its edge.
+    Add(Shape::Box, Place({centre.x, top * 0.5f - 0.01f, centre.z}, {size.x, top, size.z}),
+        {0.12f, 0.12f, 0.16f, 1});
+    Add(Shape::Box, Place({centre.x, top - 0.02f, centre.z}, {size.x, 0.04f, size.z}),
+        {0.55f, 0.58f, 0.66f, 1});
+    Add(Shape::Box,
+        Place({centre.x, top - 0.015f, centre.z}, {size.x - 1.6f, 0.04f, size.z - 1.6f}),
+        {0.82f, 0.84f, 0.88f, 1});
+    Add(Shape::Cylinder, Place({centre.x, top, centre.z}, {2.2f, 0.006f, 2.2f}),
+        {0.7f, 0.16f, 0.14f, 1});
+    view.shadowPlanes.push_back({top, centre.x - hx, centre.x + hx, centre.z - hz, centre.z + hz});
+    Arena(centre, top, hx, hz);
+  }
+
+  // What stands round every ring: the floor, the barricade, the stands behind the crowd and the
+  // lighting truss. Not scene objects: scenery no game code touches.
+  void Arena(const Vec3& c, float top, float hx, float hz) {
+    Add(Shape::Box, Place({c.x, -0.05f, c.z}, {60, 0.1f, 60}), {0.16f, 0.15f, 0.17f, 1});
+    Add(Shape::Box, Place({c.x, 0.001f, c.z}, {2 * hx + 3.f, 0.002f, 2 * hz + 3.f}),
+        {0.24f, 0.2f, 0.26f, 1});
+    const float bx = hx + 2.2f, bz = hz + 2.2f;
+    const Vec4 barricade{0.1f, 0.1f, 0.12f, 1};
+    Add(Shape::Box, Place({c.x, 0.5f, c.z + bz}, {2 * bx, 1.f, 0.15f}), barricade);
+    Add(Shape::Box, Place({c.x - bx, 0.5f, c.z}, {0.15f, 1.f, 2 * bz}), barricade);
+    Add(Shape::Box, Place({c.x + bx, 0.5f, c.z}, {0.15f, 1.f, 2 * bz}), barricade);
+    for (int tier = 0; tier < 5; ++tier) {
+      const float y = 0.4f * static_cast<float>(tier);
+      const float d = bz + 1.5f + 0.9f * static_cast<float>(tier);
+      const Vec4 seat{0.2f + 0.03f * static_cast<float>(tier), 0.08f, 0.1f, 1};
+      Add(Shape::Box, Place({c.x, y + 0.2f, c.z + d}, {2 * bx + 6.f, 0.4f + y, 0.9f}), seat);
+      Add(Shape::Box, Place({c.x - bx - d + bz, y + 0.2f, c.z}, {0.9f, 0.4f + y, 2 * bz + 6.f}),
+          seat);
+      Add(Shape::Box, Place({c.x + bx + d - bz, y + 0.2f, c.z}, {0.9f, 0.4f + y, 2 * bz + 6.f}),
+          seat);
+    }
+    const Vec4 truss{0.25f, 0.25f, 0.28f, 1};
+    const float ty = top + 5.5f;
+    Add(Shape::Box, Place({c.x, ty, c.z - hz}, {2 * hx, 0.2f, 0.2f}), truss);
+    Add(Shape::Box, Place({c.x, ty, c.z + hz}, {2 * hx, 0.2f, 0.2f}), truss);
+    Add(Shape::Box, Place({c.x - hx, ty, c.z}, {0.2f, 0.2f, 2 * hz}), truss);
+    Add(Shape::Box, Place({c.x + hx, ty, c.z}, {0.2f, 0.2f, 2 * hz}), truss);
+    view.shadowPlanes.push_back({0.f});
+  }
+
+  void Posts(const gp::GameObject& ropes, float matTop) {
+    std::vector<Vec3> corners;
+    for (int i = 0; i < ropes.transform().childCount(); ++i) {
+      const gp::GameObject& post = ropes.transform().GetChild(i)->gameObject();
+      if (!post.activeInHierarchy() || !post.name().starts_with("Post")) continue;
+      corners.push_back(post.transform().position());
+    }
+    static const Vec4 kPads[4] = {
+        {0.8f, 0.1f, 0.1f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.1f, 0.2f, 0.8f, 1}, {0.9f, 0.9f, 0.9f, 1}};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const Vec3 p = corners[i];
+      Add(Shape::Cylinder, Place({p.x, 0, p.z}, {0.16f, matTop + 1.55f, 0.16f}),
+          {0.7f, 0.72f, 0.75f, 1}, true);
+      Add(Shape::Box, Place({p.x, matTop + 0.85f, p.z}, {0.24f, 1.f, 0.24f}), kPads[i % 4]);
+    }
+    const Vec4 rope{0.85f, 0.12f, 0.12f, 1};
+    for (std::size_t i = 0; i < corners.size() && corners.size() > 1; ++i) {
+      const Vec3 a = corners[i], b = corners[(i + 1) % corners.size()];
+      for (float h : {0.45f, 0.85f, 1.25f})
+        Add(Shape::Cylinder, Between({a.x, matTop + h, a.z}, {b.x, matTop + h, b.z}, 0.045f), rope,
+            true);
+    }
+  }
+
+  void Furniture(const gp::GameObject& o, const gp::BoxCollider& box) {
+    const Mat4 at = glm::translate(o.transform().localToWorldMatrix(), box.center());
+    const Vec3 s = box.size();
+    const Vec4 steel{0.6f, 0.62f, 0.66f, 1};
+    if (o.CompareTag("Chair")) {
+      Add(Shape::Box, glm::scale(at, {s.x, s.y * 0.1f, s.z}), steel, true);
+      Add(Shape::Box,
+          glm::scale(glm::translate(at, {0, s.y * 0.3f, -s.z * 0.45f}),
+                     {s.x, s.y * 0.5f, s.z * 0.1f}),
+          steel, true);
+      return;
+    }
+    if (o.CompareTag("Table")) {
+      Add(Shape::Box, glm::scale(glm::translate(at, {0, s.y * 0.45f, 0}), {s.x, s.y * 0.1f, s.z}),
+          {0.55f, 0.38f, 0.22f, 1}, true);
+      for (float fx : {-0.45f, 0.45f})
+        for (float fz : {-0.45f, 0.45f})
+          Add(Shape::Box,
+              glm::scale(glm::translate(at, {s.x * fx, 0, s.z * fz}), {0.05f, s.y, 0.05f}), steel,
+              true);
+      return;
+    }
+    if (o.CompareTag("Stair")) {
+      for (int step = 0; step < 3; ++step) {
+        const float f = static_cast<float>(step) / 3.f;
+        Add(Shape::Box,
+            glm::scale(glm::translate(at, {0, -s.y * 0.5f + s.y * (f + 1.f / 3.f) * 0.5f,
+                                           s.z * (f * 0.5f - 0.25f)}),
+                       {s.x, s.y * (f + 1.f / 3.f), s.z * (1.f - f)}),
+            {0.2f, 0.2f, 0.24f, 1}, true);
+      }
+      return;
+    }
+    Add(Shape::Box, glm::scale(at, s), {0.45f, 0.45f, 0.5f, 1}, true);
+  }
+
+  void Figure(const gp::GameObject& o, const gp::Animator* animator, const FigureLook& look) {
+    Mat4 root = glm::translate(Mat4{1.f}, o.transform().position());
+    root = root * glm::mat4_cast(o.transform().rotation());
+    AddFigure(look, poses.PoseOf(o, animator, time), root, view.solids);
+    ++view.figures;
+  }
+
+  void Fan(const gp::GameObject& o, const gp::Animator* animator, int index) {
+    FigureLook look = FallbackLook(o.name());
+    look.height = 1.6f + 0.15f * Unit(Hash(o.name()) >> 3);
+    // Fans stand on the floor behind the barricade, whatever height the scene gives them.
+    Vec3 at = o.transform().position();
+    at.y = 0.f;
+    Mat4 root = glm::translate(Mat4{1.f}, at);
+    root = glm::rotate(root, 3.14159265f, Vec3{0, 1, 0});  // facing the ring
+    AddFigure(look, poses.PoseOf(o, animator, time), root, view.solids);
+    ++view.figures;
+    (void)index;
+  }
+
+  void Marker(const gp::GameObject& arrow) {
+    Vec3 p = arrow.transform().position();
+    p.y += 0.08f * static_cast<float>(std::sin(time * 4.0));
+    Mat4 m = glm::translate(Mat4{1.f}, p + Vec3{0, 0.3f, 0});
+    m = glm::rotate(m, 3.14159265f, Vec3{1, 0, 0});  // the point downwards
+    const bool player =
+        arrow.transform().parent() &&
+        arrow.transform().parent()->gameObject().transform().parent() &&
+        arrow.transform().parent()->parent()->gameObject().name().starts_with("Player");
+    Add(Shape::Cone, glm::scale(m, {0.3f, 0.3f, 0.3f}),
+        player ? Vec4{0.2f, 0.9f, 0.3f, 1} : Vec4{0.95f, 0.2f, 0.15f, 1});
+  }
+
+  void Effect(const gp::GameObject& o, const gp::ParticleSystem& p) {
+    const float age = p.time();
+    const float life = std::max(0.2f, std::min(p.duration, 1.f));
+    const float k = age / life;
+    if (k >= 1.f) return;
+    Vec4 colour{1.f, 0.85f, 0.3f, 1};
+    if (o.name().find("Kick") != std::string::npos) colour = {1.f, 0.5f, 0.15f, 1};
+    if (o.name().find("Combo") != std::string::npos) colour = {0.6f, 0.45f, 1.f, 1};
+    if (o.name().find("Change") != std::string::npos) colour = {0.3f, 0.9f, 1.f, 1};
+    const Vec3 c = o.transform().position();
+    const std::uint32_t seed = Hash(o.name()) + static_cast<std::uint32_t>(p.playCount()) * 977u;
+    for (int i = 0; i < 28; ++i) {
+      const std::uint32_t h = seed * 2654435761u + static_cast<std::uint32_t>(i) * 40503u;
+      const float yaw = Unit(h) * 6.2831853f, pitch = (Unit(h >> 7) - 0.3f) * 2.5f;
+      const Vec3 dir{std::cos(yaw) * std::cos(pitch), std::sin(pitch),
+                     std::sin(yaw) * std::cos(pitch)};
+      const float speed = 1.2f + 2.f * Unit(h >> 13);
+      Vec3 at = c + dir * speed * age;
+      at.y -= 2.f * age * age;
+      view.sparks.push_back({at, 0.09f * (1.f - k) + 0.02f, {Vec3(colour), 1.f - k}});
+    }
+  }
+};
+
+const gp::GameObject* Parent(const gp::GameObject& o) {
+  const gp::Transform* p = o.transform().parent();
+  return p ? &p->gameObject() : nullptr;
+}
+
+}  // namespace
+
+FigureLook FallbackLook(std::string_view name) {
+  static const Vec3 kShirts[] = {{0.8f, 0.2f, 0.2f},   {0.2f, 0.4f, 0.8f}, {0.9f, 0.8f, 0.2f},
+                                 {0.3f, 0.7f, 0.3f},   {0.9f, 0.9f, 0.9f}, {0.5f, 0.25f, 0.6f},
+                                 {0.15f, 0.15f, 0.2f}, {0.9f, 0.5f, 0.2f}};
+  static const Vec3 kSkins[] = {
+      {0.95f, 0.78f, 0.65f}, {0.85f, 0.64f, 0.5f}, {0.62f, 0.44f, 0.32f}, {0.42f, 0.28f, 0.2f}};
+  const std::uint32_t h = Hash(name);
+  FigureLook look;
+  look.skin = kSkins[h % 4];
+  look.trunks = kShirts[(h >> 4) % 8];
+  look.boots = kShirts[(h >> 9) % 8] * 0.5f;
+  look.hair = Vec3{0.1f + 0.5f * Unit(h >> 11)} * Vec3{1.f, 0.8f, 0.6f};
+  look.accent = look.trunks;
+  return look;
+}
+
+WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
+  static const BasicPoses kBasic;
+  WorldView view;
+  Reader r{engine, options, options.poses ? *options.poses : kBasic, view,
+           engine.Time().unscaledTime()};
+
+  const gp::Camera* camera = gp::Camera::main(engine);
+  if (camera && camera->gameObject().activeInHierarchy()) {
+    const gp::Transform& t = camera->gameObject().transform();
+    view.hasCamera = true;
+    view.eye = t.position();
+    view.view = glm::lookAtLH(view.eye, view.eye + t.forward(), t.up());
+    view.projection = glm::perspectiveLH_NO(
+        glm::radians(camera->fieldOfView), options.aspect, std::max(0.01f, camera->nearClipPlane),
+        std::max(camera->nearClipPlane + 1.f, camera->farClipPlane));
+  }
+  if (!view.hasCamera) return view;
+
+  float matTop = 0.f;
+  const gp::GameObject* ropes = nullptr;
+  int fan = 0;
+  for (gp::Component* c : engine.allComponents()) {
+    if (c->isDestroyed() || !c->gameObject().activeInHierarchy()) continue;
+    const gp::GameObject& o = c->gameObject();
+    if (auto* box = dynamic_cast<const gp::BoxCollider*>(c)) {
+      if (box->isTrigger()) continue;
+      if (o.name() == "Mat") {
+        r.Ring(o, *box);
+        matTop = view.shadowPlanes.front().y;
+      } else if (o.name().starts_with("Post")) {
+        if (const gp::GameObject* p = Parent(o)) ropes = p;
+      } else {
+        r.Furniture(o, *box);
+      }
+    } else if (auto* animator = dynamic_cast<const gp::Animator*>(c)) {
+      if (const FigureLook* look = options.looks ? options.looks->Wrestler(o) : nullptr) {
+        r.Figure(o, animator, *look);
+      } else if (const gp::GameObject* p = Parent(o); p && p->name() == "Crowd") {
+        r.Fan(o, animator, fan++);
+      } else if (o.CompareTag("Player") || o.CompareTag("Enemy")) {
+        r.Figure(o, animator, FallbackLook(o.name()));
+      }
+    } else if (auto* particles = dynamic_cast<const gp::ParticleSystem*>(c)) {
+      if (particles->enabled() && particles->isPlaying()) r.Effect(o, *particles);
+    }
+  }
+  if (ropes) r.Posts(*ropes, matTop);
+  for (gp::GameObject* o : engine.FindActive("Arrow")) r.Marker(*o);
+  if (view.shadowPlanes.empty()) view.shadowPlanes.push_back({0.f});
+  return view;
+}
+
+}  // namespace render

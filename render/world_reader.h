@@ -1,0 +1,40 @@
+#pragma once
+// Reads the world the engine has just finished into a draw list: the ring and its surroundings,
+// the wrestlers, the crowd, the markers and the effects, through the scene's main camera. It only
+// reads, so a run plays out the same with or without a window.
+#include <string_view>
+
+#include "render/draw_list.h"
+#include "render/figure.h"
+
+namespace gp {
+class Engine;
+class GameObject;
+}  // namespace gp
+
+namespace render {
+
+/// What the game says about how its wrestlers look. The front-end knows nothing of the roster;
+/// the program hands it this.
+class Looks {
+ public:
+  virtual ~Looks() = default;
+  /// The look of a wrestler's body (fighter, combo actor or waiting partner), or null when the
+  /// object is none of those.
+  virtual const FigureLook* Wrestler(const gp::GameObject& body) const = 0;
+  /// The wrestler a portrait sprite shows ("wrestler_3", "E2"), or null.
+  virtual const FigureLook* Portrait(std::string_view sprite) const = 0;
+};
+
+struct ReadOptions {
+  const Looks* looks = nullptr;
+  const PoseSource* poses = nullptr;  // null: the built-in poses
+  float aspect = 16.f / 9.f;
+};
+
+WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options);
+
+/// A look for a body the game gave none, the same for the same name every time.
+FigureLook FallbackLook(std::string_view name);
+
+}  // namespace render

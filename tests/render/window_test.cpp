@@ -1,0 +1,213 @@
+// The window drawn offscreen by Mesa: golden pictures of the scenes, screenshots, the input
+// pump, resizing, pausing on focus loss, and the same match with and without a window.
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/dump.h"
+#include "platform/engine/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/rect_transform.h"
+#include "render/front_end.h"
+#include "render/letterbox.h"
+#include "tests/render/window_fixture.h"
+
+namespace grapplore::test {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::filesystem::path Shot(const std::string& name) {
+  return OutputDir() / (name + "-shot.png");
+}
+
+#define REQUIRE_WINDOW(run) \
+  if (!(run).ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 here"
+
+TEST(RenderGolden, MidFight) {
+  GameRun run(true);
+  REQUIRE_WINDOW(run);
+  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + R"(
+scene "GamePlay"
+seconds 6
+pointer down "HUD/Controls/Punch"
+frames 10
+screenshot ")" + Shot("mid_fight").string() +
+                    "\"\n"),
+            "");
+  EXPECT_TRUE(MatchesGolden("mid_fight", Shot("mid_fight")));
+}
+
+TEST(RenderGolden, WinPanel) {
+  GameRun run(true);
+  REQUIRE_WINDOW(run);
+  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + R"(
+scene "GamePlay"
+seconds 6
+call "Roster/EnemyFighters/E3" TakeDamage 100
+seconds 10
+screenshot ")" + Shot("win_panel").string() +
+                    "\"\n"),
+            "");
+  EXPECT_TRUE(MatchesGolden("win_panel", Shot("win_panel")));
+}
+
+TEST(RenderWindow, TheSameScriptGivesTheSameDumpsWithAndWithoutAWindow) {
+  const auto dir = OutputDir() / "same_dumps";
+  std::filesystem::create_directories(dir);
+  auto script = [&](const std::string& tag) {
+    return std::string(kLevelOneSetup) + "scene \"GamePlay\"\nseconds 6\n" +
+           "pointer down \"HUD/Controls/JoystickArea\"\npointer drag 330 380\nseconds 1\n" +
+           "pointer up 330 380\nkey down j\nframes 3\nkey up j\nseconds 1\n" + "dump \"" +
+           (dir / (tag + "-1.json")).string() + "\"\n" +
+           "pointer down \"HUD/Controls/Kick\"\nframes 4\npointer up \"HUD/Controls/Kick\"\n" +
+           "seconds 3\ndump \"" + (dir / (tag + "-2.json")).string() + "\"\n";
+  };
+  {
+    GameRun headless(false);
+    ASSERT_EQ(headless.Run(script("headless")), "");
+  }
+  GameRun windowed(true);
+  REQUIRE_WINDOW(windowed);
+  ASSERT_EQ(windowed.Run(script("window")), "");
+  for (const char* n : {"-1.json", "-2.json"}) {
+    const std::string a = ReadFile(dir / (std::string("headless") + n));
+    const std::string b = ReadFile(dir / (std::string("window") + n));
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "dump" << n << " differs between the headless run and the window";
+  }
+  EXPECT_GT(windowed.window()->frontEnd().times().framesDrawn, 400);
+}
+
+TEST(RenderWindow, ScreenshotsNeedAWindowAndAPlaceToGo) {
+  {
+    GameRun headless(false);
+    const std::string error = headless.Run("screenshot \"x.png\"\n");
+    EXPECT_NE(error.find("needs a window"), std::string::npos) << error;
+  }
+  GameRun run(true, 320, 180);
+  REQUIRE_WINDOW(run);
+  const std::string error = run.Run("screenshot \"/proc/no/such/dir/x.png\"\n");
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  ASSERT_EQ(run.Run("screenshot \"" + Shot("plain").string() + "\"\n"), "");
+  std::string readError;
+  auto p = render::ReadPng(Shot("plain"), readError);
+  ASSERT_TRUE(p) << readError;
+  EXPECT_EQ(p->width, 320);
+  EXPECT_EQ(p->height, 180);
+}
+
+// What a player's hand does, as SDL hands it to the window.
+void PushMouse(Uint32 type, gp::Vec2 at) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = 0;
+  e.button.x = static_cast<Sint32>(at.x);
+  e.button.y = static_cast<Sint32>(at.y);
+  SDL_PushEvent(&e);
+}
+void PushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+void PushWindowEvent(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  SDL_PushEvent(&e);
+}
+
+class PauseProbe : public gp::Component {
+  GP_COMPONENT(PauseProbe)
+ public:
+  std::vector<bool> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+TEST(RenderWindow, MouseKeysAndFocusReachTheGame) {
+  GameRun run(true, 640, 360);
+  REQUIRE_WINDOW(run);
+  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + "scene \"GamePlay\"\nseconds 6\n"), "");
+  gp::Engine& e = run.runner().engine();
+  render::FrontEnd& front = run.window()->frontEnd();
+  const gp::FrameSize win = front.windowSize();
+
+  // J punches: the player's fighter swings.
+  gp::GameObject* fighter = e.Find("Roster/PlayerFighters/W0");
+  ASSERT_NE(fighter, nullptr);
+  PushKey(SDL_KEYDOWN, SDLK_j);
+  run.runner().StepFrames(2);
+  PushKey(SDL_KEYUP, SDLK_j);
+  bool punched = false;
+  for (int i = 0; i < 30 && !punched; ++i) {
+    run.runner().StepFrame();
+    punched = Snapshot(e).dump().find("\"state\":\"Punch") != std::string::npos;
+  }
+  EXPECT_TRUE(punched) << "the J key reached the fighter";
+
+  // A click on the pause button, at window coordinates worked out from its rectangle.
+  gp::GameObject* pause = nullptr;
+  for (gp::GameObject* o : e.AllObjects())
+    if (o->activeInHierarchy() && o->name() == "Pause" && gp::CanvasRectOf(*o)) pause = o;
+  ASSERT_NE(pause, nullptr);
+  const gp::Vec2 at =
+      render::CanvasToWindow(gp::CanvasRectOf(*pause)->Center(), win.width, win.height);
+  PushMouse(SDL_MOUSEBUTTONDOWN, at);
+  run.runner().StepFrame();
+  PushMouse(SDL_MOUSEBUTTONUP, at);
+  run.runner().StepFrames(3);
+  EXPECT_EQ(e.Time().timeScale(), 0.f) << "the pause panel holds the game";
+
+  // Focus: a window that had it and loses it pauses the application; back, it resumes.
+  auto* probe = e.CreateObject("PauseProbe")->AddComponent<PauseProbe>();
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // never had it: nothing
+  run.runner().StepFrame();
+  EXPECT_TRUE(probe->calls.empty());
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  run.runner().StepFrame();
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  run.runner().StepFrame();
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+}
+
+TEST(RenderWindow, AResizedWindowKeepsThePictureAtSixteenByNine) {
+  GameRun run(true, 480, 270);
+  REQUIRE_WINDOW(run);
+  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + "scene \"GamePlay\"\nseconds 1\n"), "");
+  render::FrontEnd& front = run.window()->frontEnd();
+  SDL_SetWindowSize(front.sdlWindow(), 300, 300);
+  run.runner().StepFrame();
+  const auto& size = run.runner().engine().GetSystem<gp::RenderSystem>().size();
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 300);
+  EXPECT_EQ(size->height, 300);
+  ASSERT_EQ(run.Run("screenshot \"" + Shot("square").string() + "\"\n"), "");
+  std::string error;
+  auto p = render::ReadPng(Shot("square"), error);
+  ASSERT_TRUE(p) << error;
+  ASSERT_EQ(p->width, 300);
+  auto at = [&](int x, int y) { return &p->pixels[static_cast<std::size_t>((y * 300 + x) * 4)]; };
+  const render::Viewport v = render::LetterBox(300, 300);
+  // Black bars above and below, the picture between them.
+  EXPECT_EQ(at(150, v.y / 2)[0] + at(150, v.y / 2)[1] + at(150, v.y / 2)[2], 0);
+  EXPECT_EQ(at(150, 299 - v.y / 2)[1], 0);
+  const std::uint8_t* mid = at(150, 150);
+  EXPECT_GT(mid[0] + mid[1] + mid[2], 30) << "the ring shows in the middle";
+}
+
+}  // namespace
+}  // namespace grapplore::test
