@@ -20,8 +20,9 @@ bool HasDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
-// The roster's rows as the front-end draws them. A body is a wrestler when it carries a row's
-// key as its name and sits in one of the roster's groups (fighters, combo actors, partners).
+// The roster's rows as the front-end draws them. An animated body is a wrestler when it carries
+// a row's key as its name: the fighters, combo actors and partners of the roster, and the
+// models of the pre-fight screens.
 namespace {
 
 struct GameLooks : render::Looks {
@@ -38,11 +39,6 @@ struct GameLooks : render::Looks {
     return it == rows.end() ? nullptr : &it->second;
   }
   const render::FigureLook* Wrestler(const gp::GameObject& body) const override {
-    const gp::Transform* parent = body.transform().parent();
-    if (!parent) return nullptr;
-    const std::string& group = parent->gameObject().name();
-    if (!group.ends_with("Fighters") && !group.ends_with("Actors") && !group.ends_with("Standby"))
-      return nullptr;
     return Find(body.name());
   }
   const render::FigureLook* Portrait(std::string_view sprite) const override {

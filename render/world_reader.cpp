@@ -252,8 +252,15 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
   Reader r{engine, options, options.poses ? *options.poses : kBasic, view,
            engine.Time().unscaledTime()};
 
+  // The main camera when it is live; else the last live camera made, as a scene that shows
+  // a view of its own (an intro, a line-up) puts its camera after the match's.
   const gp::Camera* camera = gp::Camera::main(engine);
-  if (camera && camera->gameObject().activeInHierarchy()) {
+  if (!camera || !camera->gameObject().activeInHierarchy()) {
+    camera = nullptr;
+    for (const gp::Camera* c : engine.FindObjectsOfType<gp::Camera>())
+      if (c->enabled()) camera = c;
+  }
+  if (camera) {
     const gp::Transform& t = camera->gameObject().transform();
     view.hasCamera = true;
     view.eye = t.position();
@@ -293,6 +300,11 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
     }
   }
   if (ropes) r.Posts(*ropes, matTop);
+  if (view.shadowPlanes.empty() && view.figures > 0) {
+    // A view without a ring (a line-up, a showroom): the wrestlers stand on a lit stage floor.
+    r.Add(Shape::Box, Place({0, -0.05f, 0}, {60, 0.1f, 60}), {0.12f, 0.11f, 0.14f, 1});
+    r.Add(Shape::Cylinder, Place({0, 0, 0}, {9.f, 0.004f, 9.f}), {0.3f, 0.26f, 0.34f, 1});
+  }
   for (gp::GameObject* o : engine.FindActive("Arrow")) r.Marker(*o);
   if (view.shadowPlanes.empty()) view.shadowPlanes.push_back({0.f});
   return view;

@@ -18,6 +18,12 @@ store set-string GamePlay "SinglePlayer"
 store set-int E_UnlockLevel 1
 scene "GamePlay"
 seconds 6
+click "Intro/ObjectiveCanvas/ObjectivePanel/OK"
+click "PreFight/FightCanvas/LineUp/Entrances"
+click "PreFight/FightCanvas/Styles/Select"
+click "PreFight/FightCanvas/LetsFight/Fight"
+click "PreFight/DanceEntrance/Canvas/Skip"
+seconds 6
 dump "$work/1.json"
 seconds 3
 dump "$work/2.json"
@@ -67,7 +73,7 @@ xdotool mousemove --window "$win" $((W / 2)) $((H / 2))
 xdotool keydown j
 wait_for "$work/2.json"
 xdotool keyup j
-read -r px py < <(centre "$work/1.json" "HUD/Pause")
+read -r px py < <(centre "$work/1.json" "Gameplay/HUD/Pause")
 xdotool mousemove --window "$win" "$px" "$py" click 1
 wait_for "$work/3.json"
 wait $game
@@ -79,7 +85,7 @@ work = sys.argv[1]
 d1, d2, d3 = (json.load(open(f"{work}/{n}.json")) for n in (1, 2, 3))
 def fighter(d):
     for o in d["objects"]:
-        if o["path"] == "Roster/PlayerFighters/W0":
+        if o["path"] == "Gameplay/Roster/PlayerFighters/W0":
             return o["components"]
     sys.exit("no player fighter in the dump")
 before, after = fighter(d1), fighter(d2)

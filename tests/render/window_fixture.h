@@ -52,4 +52,17 @@ store set-string GamePlay "SinglePlayer"
 store set-int E_UnlockLevel 1
 )";
 
+/// From the match scene's start to the bell: the objective's OK, the line-up, the dance
+/// entrance chosen and skipped, as a player taps through.
+inline constexpr const char* kReachTheRing = R"(
+scene "GamePlay"
+seconds 6
+click "Intro/ObjectiveCanvas/ObjectivePanel/OK"
+click "PreFight/FightCanvas/LineUp/Entrances"
+click "PreFight/FightCanvas/Styles/Select"
+click "PreFight/FightCanvas/LetsFight/Fight"
+click "PreFight/DanceEntrance/Canvas/Skip"
+seconds 6
+)";
+
 }  // namespace grapplore::test

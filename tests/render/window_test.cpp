@@ -35,10 +35,8 @@ std::filesystem::path Shot(const std::string& name) {
 TEST(RenderGolden, MidFight) {
   GameRun run(true);
   REQUIRE_WINDOW(run);
-  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + R"(
-scene "GamePlay"
-seconds 6
-pointer down "HUD/Controls/Punch"
+  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + kReachTheRing + R"(
+pointer down "Gameplay/HUD/Controls/Punch"
 frames 10
 screenshot ")" + Shot("mid_fight").string() +
                     "\"\n"),
@@ -46,13 +44,25 @@ screenshot ")" + Shot("mid_fight").string() +
   EXPECT_TRUE(MatchesGolden("mid_fight", Shot("mid_fight")));
 }
 
-TEST(RenderGolden, WinPanel) {
+TEST(RenderGolden, PreFight) {
   GameRun run(true);
   REQUIRE_WINDOW(run);
   ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + R"(
 scene "GamePlay"
 seconds 6
-call "Roster/EnemyFighters/E3" TakeDamage 100
+click "Intro/ObjectiveCanvas/ObjectivePanel/OK"
+seconds 1
+screenshot ")" + Shot("pre_fight").string() +
+                    "\"\n"),
+            "");
+  EXPECT_TRUE(MatchesGolden("pre_fight", Shot("pre_fight")));
+}
+
+TEST(RenderGolden, WinPanel) {
+  GameRun run(true);
+  REQUIRE_WINDOW(run);
+  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + kReachTheRing + R"(
+call "Gameplay/Roster/EnemyFighters/E3" TakeDamage 100
 seconds 10
 screenshot ")" + Shot("win_panel").string() +
                     "\"\n"),
@@ -64,11 +74,13 @@ TEST(RenderWindow, TheSameScriptGivesTheSameDumpsWithAndWithoutAWindow) {
   const auto dir = OutputDir() / "same_dumps";
   std::filesystem::create_directories(dir);
   auto script = [&](const std::string& tag) {
-    return std::string(kLevelOneSetup) + "scene \"GamePlay\"\nseconds 6\n" +
-           "pointer down \"HUD/Controls/JoystickArea\"\npointer drag 330 380\nseconds 1\n" +
+    return std::string(kLevelOneSetup) + kReachTheRing +
+           "pointer down \"Gameplay/HUD/Controls/JoystickArea\"\npointer drag 330 380\nseconds "
+           "1\n" +
            "pointer up 330 380\nkey down j\nframes 3\nkey up j\nseconds 1\n" + "dump \"" +
            (dir / (tag + "-1.json")).string() + "\"\n" +
-           "pointer down \"HUD/Controls/Kick\"\nframes 4\npointer up \"HUD/Controls/Kick\"\n" +
+           "pointer down \"Gameplay/HUD/Controls/Kick\"\nframes 4\npointer up "
+           "\"Gameplay/HUD/Controls/Kick\"\n" +
            "seconds 3\ndump \"" + (dir / (tag + "-2.json")).string() + "\"\n";
   };
   {
@@ -139,13 +151,13 @@ class PauseProbe : public gp::Component {
 TEST(RenderWindow, MouseKeysAndFocusReachTheGame) {
   GameRun run(true, 640, 360);
   REQUIRE_WINDOW(run);
-  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + "scene \"GamePlay\"\nseconds 6\n"), "");
+  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + kReachTheRing), "");
   gp::Engine& e = run.runner().engine();
   render::FrontEnd& front = run.window()->frontEnd();
   const gp::FrameSize win = front.windowSize();
 
   // J punches: the player's fighter swings.
-  gp::GameObject* fighter = e.Find("Roster/PlayerFighters/W0");
+  gp::GameObject* fighter = e.Find("Gameplay/Roster/PlayerFighters/W0");
   ASSERT_NE(fighter, nullptr);
   PushKey(SDL_KEYDOWN, SDLK_j);
   run.runner().StepFrames(2);
@@ -187,7 +199,7 @@ TEST(RenderWindow, MouseKeysAndFocusReachTheGame) {
 TEST(RenderWindow, AResizedWindowKeepsThePictureAtSixteenByNine) {
   GameRun run(true, 480, 270);
   REQUIRE_WINDOW(run);
-  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + "scene \"GamePlay\"\nseconds 1\n"), "");
+  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + kReachTheRing), "");
   render::FrontEnd& front = run.window()->frontEnd();
   SDL_SetWindowSize(front.sdlWindow(), 300, 300);
   run.runner().StepFrame();

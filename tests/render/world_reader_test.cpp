@@ -21,9 +21,7 @@ bool HasColour(const render::WorldView& view, const gp::Vec3& colour) {
 
 class WorldReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + "scene \"GamePlay\"\nseconds 6\n"), "");
-  }
+  void SetUp() override { ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + kReachTheRing), ""); }
   render::WorldView Read() {
     return render::ReadWorld(run.runner().engine(), {looks.get(), nullptr, 16.f / 9.f});
   }
@@ -38,7 +36,7 @@ TEST_F(WorldReaderTest, TheMatchShowsTheRingTheWrestlersInTheirColoursAndTheCrow
   EXPECT_EQ(view.figures, 8);
   gp::Engine& e = run.runner().engine();
   int wrestlers = 0;
-  for (const char* group : {"Roster/PlayerFighters", "Roster/EnemyFighters"})
+  for (const char* group : {"Gameplay/Roster/PlayerFighters", "Gameplay/Roster/EnemyFighters"})
     for (gp::GameObject* o : e.AllObjects()) {
       if (!o->activeInHierarchy() || !o->transform().parent() ||
           o->transform().parent()->gameObject().Path() != group)
@@ -72,7 +70,7 @@ TEST_F(WorldReaderTest, APlayingEffectThrowsSparksThatFade) {
   // Effects wait inactive until the registry plays them.
   gp::GameObject* punch = nullptr;
   for (gp::GameObject* o : e.AllObjects())
-    if (o->Path() == "VFX/PunchVFX") punch = o;
+    if (o->Path() == "Gameplay/VFX/PunchVFX") punch = o;
   ASSERT_NE(punch, nullptr);
   EXPECT_TRUE(Read().sparks.empty());
   punch->SetActive(true);
