@@ -64,6 +64,8 @@ TEST(RenderGolden, WinPanel) {
   ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + kReachTheRing + R"(
 call "Gameplay/Roster/EnemyFighters/E3" TakeDamage 100
 seconds 10
+click "Later"
+frames 2
 screenshot ")" + Shot("win_panel").string() +
                     "\"\n"),
             "");
