@@ -55,6 +55,7 @@ assets: bootstrap
 	python3 tools/make_fighter_controllers.py
 	python3 tools/make_actor_controllers.py
 	python3 tools/make_poses.py
+	python3 tools/make_move_controllers.py
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -47,6 +47,12 @@ inline constexpr std::string_view kKick = "Gameplay/HUD/Controls/Kick";
 inline constexpr std::string_view kBlock = "Gameplay/HUD/Controls/Block";
 inline constexpr std::string_view kDodge = "Gameplay/HUD/Controls/Dodge";
 inline constexpr std::string_view kCombo = "Gameplay/HUD/Controls/Combo";
+inline constexpr std::string_view kHammer = "Gameplay/HUD/Controls/Hammer";
+inline constexpr std::string_view kFurniture = "Gameplay/HUD/Controls/Furniture";
+// The defend window's bar; its control shows with the marker.
+inline constexpr std::string_view kDefendTarget = "Gameplay/HUD/DefendBar/Target";
+inline constexpr std::string_view kDefendMarker = "Gameplay/HUD/DefendBar/Marker";
+inline constexpr std::string_view kDefend = "Gameplay/HUD/DefendBar/Marker/Defend";
 /// The waiting partner's portrait, the tag control of a tag-team match.
 inline constexpr std::string_view kPartnerPortrait = "Gameplay/HUD/GameScreen/P2";
 
@@ -126,5 +132,11 @@ inline constexpr auto kAll = std::to_array<std::string_view>({kControls,
                                                               kSkips[0],
                                                               kSkips[1],
                                                               kSkips[2]});
+inline constexpr std::string_view kHammer = "Gameplay/HUD/Controls/Hammer";
+inline constexpr std::string_view kFurniture = "Gameplay/HUD/Controls/Furniture";
+// The defend window's bar; its control shows with the marker.
+inline constexpr std::string_view kDefendTarget = "Gameplay/HUD/DefendBar/Target";
+inline constexpr std::string_view kDefendMarker = "Gameplay/HUD/DefendBar/Marker";
+inline constexpr std::string_view kDefend = "Gameplay/HUD/DefendBar/Marker/Defend";
 
 }  // namespace grapplore::paths

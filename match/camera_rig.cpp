@@ -1,9 +1,132 @@
 #include "match/camera_rig.h"
 
+#include <algorithm>
+
+#include "match/fk_manage.h"
+#include "match/user_stats.h"
+#include "moves/chair_target.h"
+#include "moves/combo_manager.h"
+#include "moves/level_manager.h"
+
 namespace grapplore {
 
+namespace {
+constexpr float kFightTurn = 0.03f;
+constexpr float kComboTurn = 0.015f;
+
+gp::Vec3 Mid(gp::GameObject* a, gp::GameObject* b) {
+  return (a->transform().position() + b->transform().position()) * 0.5f;
+}
+}  // namespace
+
 void CameraRig::Reflect(gp::ClassInfo& c) {
-  c.Field("ShakeTimer", &CameraRig::ShakeTimer).Field("ShakeAmount", &CameraRig::ShakeAmount);
+  c.Method("WaitForWhile", &CameraRig::StartWaitForWhile)
+      .Field("ShakeTimer", &CameraRig::ShakeTimer)
+      .Field("ShakeAmount", &CameraRig::ShakeAmount)
+      .Field("MoveSpeed", &CameraRig::MoveSpeed)
+      .Field("isRotate", &CameraRig::isRotate)
+      .Computed<CameraRig>("mode", [](const CameraRig& r) { return r.mode_; });
+}
+
+void CameraRig::Start() {
+  isRotate = false;
+}
+
+void CameraRig::ShakeCamera(float ShakePwr, float ShakeDur) {
+  ShakeTimer = ShakeDur;
+  ShakeAmount = ShakePwr;
+}
+
+void CameraRig::StartWaitForWhile() {
+  StartCoroutine(WaitForWhile());
+}
+
+gp::Coroutine CameraRig::WaitForWhile() {
+  co_await gp::WaitForSeconds(1.0);
+  isRotate = true;
+  co_await gp::WaitForSeconds(3.0);
+  isRotate = false;
+}
+
+void CameraRig::EaseTowards(const gp::Vec3& target, float m) {
+  gp::Transform& t = transform();
+  t.SetPosition(t.position() + (target - t.position()) * m);
+}
+
+void CameraRig::TurnTowards(gp::GameObject* source, float factor) {
+  if (!source) return;
+  gp::Transform& t = transform();
+  t.SetRotation(gp::Slerp(t.rotation(), source->transform().rotation(), factor));
+}
+
+void CameraRig::Update() {
+  if (!GameSets) {
+    if (gp::GameObject* settings = engine().FindWithTag("GameSettings"))
+      GameSets = settings->GetComponent<FKManage>();
+  }
+  FKManage* fk = GameSets.Get();
+  // Before the bell, and while the opening shots run, the camera stands where the match manager
+  // put it in world space.
+  const bool openingShots = fk && fk->CinemeticStart && fk->MatchStarted && !fk->ShowCam3;
+  if (!fk || !fk->isActiveAndEnabled() || !fk->RoundStarted || openingShots) {
+    mode_ = "off";
+    return;
+  }
+  const float m = std::clamp(MoveSpeed, 0.f, 1.f);
+  if (!Player || !Enemy) {
+    if (!Player) Player = fk->LocalPlayer;
+    if (!Enemy) Enemy = fk->Enemy;
+  } else {
+    Player = fk->LocalPlayer;
+    Enemy = fk->Enemy;
+    ComboManager* cm = ComboManager::cm_Instance.Get();
+    LevelManager* roster = LevelManager::level_Manager.Get();
+    gp::GameObject* playerActor = roster ? roster->PlayerActor() : nullptr;
+    gp::GameObject* enemyActor = roster ? roster->EnemyActor() : nullptr;
+    gp::GameObject* playerFighter = roster ? roster->PlayerFighter() : Player.Get();
+    const bool actors = playerActor && enemyActor;
+    if (cm && cm->isHammerAttackHappend && actors) {
+      mode_ = "hammer";
+      EaseTowards(Mid(playerActor, enemyActor), m);
+    } else if (cm && cm->tauntDelay) {
+      mode_ = "taunt";
+    } else if (playerFighter && playerFighter->activeInHierarchy()) {
+      mode_ = "fight";
+      auto* stats = playerFighter->GetComponent<User_Stats>();
+      if (stats) TurnTowards(stats->CameraTracker.Get(), kFightTurn);
+      if (Player && Enemy) EaseTowards(Mid(Player.Get(), Enemy.Get()), m);
+    } else if (cm && actors) {
+      if (cm->comboPerson == "Enemy") {
+        mode_ = "enemyCombo";
+        TurnTowards(playerActor, kComboTurn);
+        EaseTowards(Mid(playerActor, enemyActor), m);
+      } else if (cm->chairAttackPressed) {
+        mode_ = "chair";
+        if (!isRotate) {
+          StartWaitForWhile();
+          gp::GameObject* victim = cm->chairTablePerson == "Player" ? enemyActor : playerActor;
+          auto* marks = victim->GetComponent<ChairTarget>();
+          TurnTowards(marks ? marks->cameraTarget.Get() : nullptr, kComboTurn);
+        }
+        gp::GameObject* enemyFighter = roster->EnemyFighter();
+        if (enemyFighter)
+          EaseTowards(
+              enemyFighter->transform().position() +
+                  (playerActor->transform().position() - enemyActor->transform().position()) * 0.5f,
+              m);
+      } else {
+        mode_ = "combo";
+        TurnTowards(enemyActor, kComboTurn);
+        EaseTowards(Mid(playerActor, enemyActor), m);
+      }
+    }
+    if (Player) EaseTowards(Player->transform().position(), m);
+  }
+  if (ShakeTimer < 0.f)
+    if (gp::GameObject* holder = MainCamHolder.Get()) {
+      gp::Transform& h = holder->transform();
+      h.SetLocalPosition(h.localPosition() + (gp::Vec3{0.f} - h.localPosition()) * m);
+    }
 }
 
 void CameraRig::LateUpdate() {

@@ -49,6 +49,16 @@ void ComboManager::Reflect(gp::ClassInfo& c) {
       .Method("SE_Entry", &ComboManager::SE_Entry)
       .Method("RoundEnd", &ComboManager::RoundEnd)
       .Method("WaitForLoser", &ComboManager::WaitForLoser)
+      .Method("HammerAttack", &ComboManager::HammerAttack)
+      .Method("EnemyDelayForAttack", &ComboManager::EnemyDelayForAttack)
+      .Method("AttackByEnemy", &ComboManager::AttackByEnemy)
+      .Method("WaitForHammerAttack", &ComboManager::WaitForHammerAttack)
+      .Method("PainByHammer", &ComboManager::PainByHammer)
+      .Method("ChairTableAttack", &ComboManager::ChairTableAttack)
+      .Method("AttackCallFunc_Enemy", &ComboManager::AttackCallFunc_Enemy)
+      .Method("OnAttackComplete", &ComboManager::OnAttackComplete)
+      .Method("EnableRandomGroundWeapon", &ComboManager::EnableRandomGroundWeapon)
+      .Method("OnComboBroken", &ComboManager::OnComboBroken)
       .Computed<ComboManager>("comboInPlay", [](const ComboManager&) { return comboInPlay; })
       .Field("comboPerson", &ComboManager::comboPerson)
       .Field("winnerPerson", &ComboManager::winnerPerson)
@@ -72,6 +82,22 @@ void ComboManager::Reflect(gp::ClassInfo& c) {
       .Field("ComboDisabler", &ComboManager::ComboDisabler)
       .Field("cameraViewValue", &ComboManager::cameraViewValue)
       .Field("randAnimator", &ComboManager::randAnimator)
+      .Field("hammerPerson", &ComboManager::hammerPerson)
+      .Field("chairTablePerson", &ComboManager::chairTablePerson)
+      .Field("ishammerPicked", &ComboManager::ishammerPicked)
+      .Field("hammerButtonClickByPlayer", &ComboManager::hammerButtonClickByPlayer)
+      .Field("hammerAttackHappening", &ComboManager::hammerAttackHappening)
+      .Field("isHammerAttackHappend", &ComboManager::isHammerAttackHappend)
+      .Field("hammerAttackCount", &ComboManager::hammerAttackCount)
+      .Field("IsAttackByEnemy", &ComboManager::IsAttackByEnemy)
+      .Field("isChairButtonPressed", &ComboManager::isChairButtonPressed)
+      .Field("chairAttackPressed", &ComboManager::chairAttackPressed)
+      .Field("isChairNear", &ComboManager::isChairNear)
+      .Field("isTableNear", &ComboManager::isTableNear)
+      .Field("isStairNear", &ComboManager::isStairNear)
+      .Field("isChairNear_Enemy", &ComboManager::isChairNear_Enemy)
+      .Field("isTableNear_Enemy", &ComboManager::isTableNear_Enemy)
+      .Field("isStairNear_Enemy", &ComboManager::isStairNear_Enemy)
       .Computed<ComboManager>("isDefend", [](const ComboManager&) { return Defends::isDefend; });
 }
 
@@ -137,12 +163,19 @@ void ComboManager::Start() {
   forEnemyReaction = forPlayerReaction = isComboOver = isEntryCombo = false;
   isRoundEned = isSecondCall = isPlayerEnter = isSecondCallForEnemy = isEnemyEnter = false;
   isPlayerChange = isEnemyChange = IsAttackByEnemy = false;
+  ishammerPicked = hammerButtonClickByPlayer = isHammerAttackHappend = false;
+  isChairButtonPressed = chairAttackPressed = false;
+  isChairNear = isTableNear = isStairNear = false;
+  isChairNear_Enemy = isTableNear_Enemy = isStairNear_Enemy = false;
+  hammerPerson.clear();
+  chairTablePerson.clear();
 
   if (auto* a = AnimatorOf(cameraPivot.Get())) {
     a->SetEnabled(true);
     a->SetInteger("Zoom", 1);
   }
   Invoke("TrueForUpdate", 0.5f);
+  Invoke("EnableRandomGroundWeapon", 0.5f);
 }
 
 // ---------------------------------------------------------------- the frame

@@ -45,6 +45,10 @@ class ComboManager : public gp::Component {
   ObjRef tempPos, tempPos_E;
   ObjRef _Camera;
   ObjList roundEndPoints;
+  /// The chair, the table and the stairs standing at ringside, in that order.
+  ObjList groundWeapons;
+  /// Seconds after a furniture attack before the next standing item is offered.
+  float groundWeaponDelay = 12.f;
 
   static inline gp::Ref<ComboManager> cm_Instance;
 
@@ -131,6 +135,20 @@ class ComboManager : public gp::Component {
   void RoundEnd(const std::string& winner);
   void WaitForLoser();
 
+  // Hammer and furniture.
+  void HammerAttack(const std::string& HammerAttackPerson);
+  void EnemyDelayForAttack();
+  void AttackByEnemy();
+  void WaitForHammerAttack();
+  void PainByHammer();
+  void ChairTableAttack(const std::string& HammerAttackPerson);
+  void AttackCallFunc_Enemy();
+  void OnAttackComplete();
+  /// Puts one ringside item still standing within both fighters' reach.
+  void EnableRandomGroundWeapon();
+  /// A defend broke the opponent's combo: what its end step would have reset.
+  void OnComboBroken();
+
   /// The space a camera close-up's target is given in (the pose of a scene "CloseUpFrame").
   struct CloseUpFrame {
     gp::Vec3 at;
@@ -149,6 +167,7 @@ class ComboManager : public gp::Component {
   std::optional<CloseUpFrame> RoundEndFrame(gp::GameObject* staged);
   void PlaySound(const gp::AudioClipPtr& clip);
   void RoundEndContact();
+  void EndFurnitureAttack();
 
   bool roundEnded_ = false;     // RoundEnd acts once per match
   bool comboStarting_ = false;  // between a combo's start and its swap

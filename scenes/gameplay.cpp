@@ -18,6 +18,7 @@
 #include "scenes/close_up_frames.h"
 #include "scenes/gameplay_panels.h"
 #include "scenes/gameplay_prefight.h"
+#include "scenes/gameplay_weapons.h"
 #include "scenes/kit.h"
 #include "scenes/partner_cue.h"
 #include "scenes/scenes.h"
@@ -94,6 +95,8 @@ void BuildGamePlay(gp::Engine& e) {
   // ---- cameras: the rig holds the camera store that eases between poses, the zoom pivot, and
   // the camera itself.
   gp::GameObject* rigObj = b.Obj("CameraRig");
+  // Already turned as the rig frames the fight: from beside the player, looking across the ring.
+  rigObj->transform().SetRotation(gp::Euler(0, -90.f, 0));
   kit::CameraLayout camLayout{.storeAt = kCameraAt, .fieldOfView = 45.f, .holderAt = kCameraAt};
   std::copy(std::begin(kCameraPoses), std::end(kCameraPoses), camLayout.poses);
   const kit::CameraParts cam = kit::BuildCameraRig(b, rigObj, camLayout);
@@ -232,6 +235,14 @@ void BuildGamePlay(gp::Engine& e) {
       &b.Button("Combo", controls.root, {kit::kBottomRight, {-640, 200}, {170, 170}},
                 "button_combo", combos, "OnComboClick", std::string("Player"))
            ->gameObject();
+
+  BuildMatchMoves(b, {.combos = combos,
+                      .roster = roster,
+                      .manager = fk,
+                      .arena = arena,
+                      .controls = controls.root,
+                      .hud = hud,
+                      .matHeight = kMat});
 
   // The pause, revive, fail, win and rate panels lie above the controls, so an open panel
   // takes the touches.

@@ -175,7 +175,9 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
   capsule->SetEnabled(opt.collider);
   f->AddComponent<gp::Puppet>();
   w.cineTracker = kit.At("CineTracker", f, {0, 1.7f, 1.4f}, {8, 180, 0});
-  w.cameraTracker = kit.At("CameraTracker", f, {0, 1.2f, 0});
+  // Turned to the fighter's left: the rig films the fight from the side, so the stick's right
+  // (the fighter's forward) is the screen's right and its up is away from the camera.
+  w.cameraTracker = kit.At("CameraTracker", f, {0, 1.2f, 0}, {0, -90.f, 0});
   w.leftHand = kit.At("LeftHand", f, opt.limbs[0]);
   w.rightHand = kit.At("RightHand", f, opt.limbs[1]);
   w.leftLeg = kit.At("LeftLeg", f, opt.limbs[2]);
@@ -453,7 +455,10 @@ CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, const CameraLayo
   c.rig->GameCamera = c.camera;
 
   gp::GameObject* poses = kit.Obj("CameraPoses", rigObject);
-  c.holder = kit.At("MainCamHolder", poses, layout.holderAt, layout.holderEuler);
+  // The rig eases the holder's local offset back to zero after a shake, so the pose itself is
+  // its parent's.
+  gp::GameObject* holderRest = kit.At("HolderRest", poses, layout.holderAt, layout.holderEuler);
+  c.holder = kit.Obj("MainCamHolder", holderRest);
   c.rig->MainCamHolder = c.holder;
   for (std::size_t i = 0; i < std::size(kCameraPoses); ++i)
     c.*kCameraPoses[i].part = kit.At(kCameraPoses[i].name, poses, {}, layout.poses[i]);

@@ -1,0 +1,136 @@
+#include "moves/entery.h"
+
+#include "moves/combo_manager.h"
+#include "platform/physics/collider.h"
+
+#include "moves/combo_parts.h"
+
+namespace grapplore {
+
+using namespace combo_parts;
+
+namespace {
+constexpr float kSwapDelay = 2.f;
+constexpr float kFirstCheck = 0.0001f;
+constexpr float kCheckEvery = 0.1f;
+constexpr float kRegainAfter = 4.f;
+
+bool Live(gp::GameObject* o) {
+  return o && o->activeInHierarchy();
+}
+}  // namespace
+
+void Entery::Reflect(gp::ClassInfo& c) {
+  c.Method("EntryForPlayer", &Entery::EntryForPlayer)
+      .Method("EntryForEnemy", &Entery::EntryForEnemy)
+      .Method("TargetFinder", &Entery::TargetFinder)
+      .Method("DelayForHammerRegain", &Entery::DelayForHammerRegain)
+      .Field("isComboOnExitPoint", &Entery::isComboOnExitPoint)
+      .Field("enemyCenterTarget", &Entery::enemyCenterTarget)
+      .Field("playerCenterTarget", &Entery::playerCenterTarget);
+}
+
+void Entery::OnCollisionEnter(gp::Collision& collision) {
+  gp::GameObject* other = collision.gameObject;
+  if (!other || isComboOnExitPoint) return;
+  const bool player = other->CompareTag("Player");
+  if (!player && !other->CompareTag("Enemy")) return;
+  ComboManager* cm = ComboManager::cm_Instance.Get();
+  if (!cm) return;
+  // Only a fighter in open play walks back in: one already in a scripted move, or a match that
+  // is over, belongs to that sequence.
+  if (other != PlayerFighter() && other != EnemyFighter()) return;
+  if (cm->isEntryCombo || ComboManager::comboInPlay || cm->chairAttackPressed ||
+      cm->isHammerAttackHappend || cm->isRoundEned || !cm->winnerPerson.empty())
+    return;
+  Begin(player ? "EntryForPlayer" : "EntryForEnemy");
+}
+
+void Entery::Begin(const char* call) {
+  ComboManager* cm = ComboManager::cm_Instance.Get();
+  isComboOnExitPoint = true;
+  cm->isEntryCombo = true;
+  cm->hammerAttackHappening = true;
+  spdlog::info("{} is out of the ring at {}", std::string_view(call).substr(8), name());
+  Invoke(call, kSwapDelay);
+}
+
+namespace {
+// The swap can no longer happen when a fighter left the ring meanwhile (a tag-in, the round
+// end): the re-entry is dropped.
+bool CanSwap() {
+  return Live(PlayerFighter()) && Live(EnemyFighter()) && !Live(PlayerActor()) &&
+         !Live(EnemyActor());
+}
+}  // namespace
+
+void Entery::EntryForPlayer() {
+  ComboManager* cm = ComboManager::cm_Instance.Get();
+  if (!cm || !target || !CanSwap()) {
+    spdlog::info("The re-entry at {} is dropped", name());
+    isComboOnExitPoint = false;
+    if (cm) cm->isEntryCombo = false;
+    return;
+  }
+  cm->ActorSwap();
+  GiveController(EnemyActor(), cm->entryRev);
+  GiveController(PlayerActor(), cm->entry);
+  Face(PlayerActor(), target.Get());
+  Face(EnemyActor(), target.Get());
+  SetAnimatorInt(cm->cameraPivot.Get(), "Zoom", 2);
+  playerCenterTarget = false;
+  SetAnimatorBool(EnemyActor(), "IsEnter", true);
+  InvokeRepeating("TargetFinder", kFirstCheck, kCheckEvery);
+}
+
+void Entery::EntryForEnemy() {
+  ComboManager* cm = ComboManager::cm_Instance.Get();
+  if (!cm || !target || !CanSwap()) {
+    spdlog::info("The re-entry at {} is dropped", name());
+    isComboOnExitPoint = false;
+    if (cm) cm->isEntryCombo = false;
+    return;
+  }
+  cm->ActorSwap();
+  GiveController(EnemyActor(), cm->entry);
+  GiveController(PlayerActor(), cm->entryRev);
+  Face(EnemyActor(), target.Get());
+  Face(PlayerActor(), target.Get());
+  SetAnimatorBool(PlayerActor(), "IsEnter", true);
+  SetAnimatorInt(cm->cameraPivot.Get(), "Zoom", 2);
+  enemyCenterTarget = false;
+  InvokeRepeating("TargetFinder", kFirstCheck, kCheckEvery);
+}
+
+void Entery::TargetFinder() {
+  ComboManager* cm = ComboManager::cm_Instance.Get();
+  gp::GameObject* enemyActor = EnemyActor();
+  gp::GameObject* playerActor = PlayerActor();
+  if (cm && DistanceBetween(enemyActor, playerActor) < meetDistance) {
+    SetAnimatorInt(cm->cameraPivot.Get(), "Zoom", 1);
+    CancelInvoke("TargetFinder");
+    Invoke("DelayForHammerRegain", kRegainAfter);
+    cm->isEntryCombo = false;
+    isComboOnExitPoint = false;
+    cm->FighterRestore();
+    spdlog::info("Both fighters are back in the ring");
+    return;
+  }
+  if (!target) return;
+  if (!enemyCenterTarget) Face(playerActor, target.Get());
+  if (!playerCenterTarget) Face(enemyActor, target.Get());
+  if (enemyActor && DistanceBetween(enemyActor, target.Get()) < arriveDistance) {
+    SetAnimatorBool(enemyActor, "IsEnter", false);
+    enemyCenterTarget = true;
+  }
+  if (playerActor && DistanceBetween(playerActor, target.Get()) < arriveDistance) {
+    SetAnimatorBool(playerActor, "IsEnter", false);
+    playerCenterTarget = true;
+  }
+}
+
+void Entery::DelayForHammerRegain() {
+  if (ComboManager* cm = ComboManager::cm_Instance.Get()) cm->hammerAttackHappening = false;
+}
+
+}  // namespace grapplore

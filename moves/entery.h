@@ -1,0 +1,37 @@
+#pragma once
+// A ring exit point: a fighter who touches it is walked back in. Two seconds after the touch the
+// fighters give way to their combo actors; the one who went out climbs back in while the other
+// walks to the exit's target point, and once the two meet the fight goes on.
+#include "common/types.h"
+
+namespace gp {
+struct Collision;
+}
+
+namespace grapplore {
+
+class Entery : public gp::Component {
+  GP_COMPONENT(Entery)
+
+ public:
+  bool isComboOnExitPoint = false;
+  bool enemyCenterTarget = true;
+  bool playerCenterTarget = true;
+  ObjRef target;
+
+  float meetDistance = 1.2f;    // the actors this close end the re-entry
+  float arriveDistance = 0.8f;  // an actor this close to the target stops walking
+
+  static void Reflect(gp::ClassInfo& c);
+  void OnCollisionEnter(gp::Collision& collision) override;
+
+  void EntryForPlayer();
+  void EntryForEnemy();
+  void TargetFinder();
+  void DelayForHammerRegain();
+
+ private:
+  void Begin(const char* call);
+};
+
+}  // namespace grapplore
