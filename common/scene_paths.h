@@ -79,6 +79,8 @@ inline constexpr std::string_view kCongratulationsBack = "Gameplay/HUD/Congratul
 inline constexpr std::string_view kComboManager = "Gameplay/ComboManager";
 inline constexpr std::string_view kPlayerFighters = "Gameplay/Roster/PlayerFighters";
 inline constexpr std::string_view kEnemyFighters = "Gameplay/Roster/EnemyFighters";
+inline constexpr std::string_view kDefends = "Gameplay/Defends";
+inline constexpr std::string_view kWeaponOffer = "Gameplay/WeaponOffer";
 
 /// Every path above, for the test that holds them to the built scene.
 inline constexpr auto kAll = std::to_array<std::string_view>({kControls,
@@ -131,12 +133,13 @@ inline constexpr auto kAll = std::to_array<std::string_view>({kControls,
                                                               kLoadoutPlay,
                                                               kSkips[0],
                                                               kSkips[1],
-                                                              kSkips[2]});
-inline constexpr std::string_view kHammer = "Gameplay/HUD/Controls/Hammer";
-inline constexpr std::string_view kFurniture = "Gameplay/HUD/Controls/Furniture";
-// The defend window's bar; its control shows with the marker.
-inline constexpr std::string_view kDefendTarget = "Gameplay/HUD/DefendBar/Target";
-inline constexpr std::string_view kDefendMarker = "Gameplay/HUD/DefendBar/Marker";
-inline constexpr std::string_view kDefend = "Gameplay/HUD/DefendBar/Marker/Defend";
+                                                              kSkips[2],
+                                                              kHammer,
+                                                              kFurniture,
+                                                              kDefendTarget,
+                                                              kDefendMarker,
+                                                              kDefend,
+                                                              kDefends,
+                                                              kWeaponOffer});
 
 }  // namespace grapplore::paths

@@ -487,6 +487,41 @@ def sequences(clips):
     put("tag", "tag_idle", [(0.0, reach_out), (0.5, edit(reach_out, **body(14, 0, 0, 0, 10))),
                             (1.0, reach_out)])
 
+    # The special moves: the hammer, the thrown furniture and the ring re-entry.
+    raised = edit(GUARD, **merge(arm("R", 160, 20, 40), body(-10)))
+    struck = edit(GUARD, **merge(arm("R", 60, 10, 10), body(20)))
+    brace = edit(GUARD, **body(8, 0, 0, 10))
+    put("moves", "hammer_ready", [(0.0, GUARD), (0.5, brace), (1.0, GUARD)])
+    put("moves", "hammer_pick", [(0.0, GUARD), (0.4, CROUCH), (1.0, raised)])
+    put("moves", "hammer_swing", [(0.0, raised), (0.3, struck), (0.5, raised), (0.7, struck),
+                                  (1.0, raised)])
+    put("moves", "hammer_hold", [(0.0, raised), (0.5, edit(raised, **body(0, 0, 0, 6))), (1.0, raised)])
+    put("moves", "hammer_lower", [(0.0, RELAXED), (0.5, edit(RELAXED, **body(4))), (1.0, RELAXED)])
+    put("moves", "hammer_brace", [(0.0, GUARD), (0.5, brace), (1.0, GUARD)])
+    for clip, hit in (("hammer_light_hit", HIT_POSES[0]), ("hammer_heavy_hit", HIT_POSES[-1])):
+        put("moves", clip, [(0.0, GUARD), (0.3, hit), (1.0, KNEEL)] if clip == "hammer_heavy_hit"
+            else [(0.0, GUARD), (0.3, hit), (1.0, GUARD)])
+    put("moves", "hammer_staggered", [(0.0, brace), (0.5, edit(brace, **body(18, 10, 0, 20))),
+                                      (1.0, brace)])
+    put("moves", "hammer_go_down", [(0.0, brace), (0.5, KNEEL), (1.0, SUPINE)])
+    put("moves", "hammer_lying", [(0.0, SUPINE), (0.5, edit(SUPINE, **body(0, 0, 0, 0, 20))),
+                                  (1.0, SUPINE)])
+    carry = edit(GUARD, **merge(arm("L", 150, 10, 40), arm("R", 150, 10, 40)))
+    hurl = edit(GUARD, **merge(arm("L", 80, 10, 10), arm("R", 80, 10, 10), body(25)))
+    put("moves", "furniture_ready", [(0.0, GUARD), (0.5, brace), (1.0, GUARD)])
+    put("moves", "furniture_pick_up", [(0.0, GUARD), (0.5, CROUCH), (1.0, carry)])
+    put("moves", "furniture_throw", [(0.0, carry), (0.35, hurl), (1.0, GUARD)])
+    put("moves", "furniture_watch", [(0.0, GUARD), (0.5, FLEX), (1.0, GUARD)])
+    put("moves", "furniture_stand", [(0.0, GUARD), (0.5, brace), (1.0, GUARD)])
+    put("moves", "furniture_brace", [(0.0, GUARD), (0.5, brace), (1.0, GUARD)])
+    put("moves", "furniture_hit", [(0.0, GUARD), (0.3, HIT_POSES[-1]), (1.0, KNEEL)])
+    put("moves", "furniture_down", [(0.0, SUPINE), (0.5, edit(SUPINE, **body(0, 0, 0, 0, 20))),
+                                    (1.0, SUPINE)])
+    walk("moves", "entry_climb_in", CROUCH, arms=False)
+    walk("moves", "entry_walk_in", GUARD, arms=False)
+    put("moves", "entry_wait", [(0.0, GUARD), (0.5, brace), (1.0, GUARD)])
+    walk("moves", "entry_walk", RELAXED)
+
     # Round end, waiting bodies and the crowd.
     walk("round_end", "WalkToLoser", RELAXED)
     win = edit(ARMS_UP, **body(-12, 0, 0, -25))

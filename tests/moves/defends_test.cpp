@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/scene_paths.h"
 #include "tests/moves/moves_ring.h"
 
 namespace grapplore {
@@ -109,7 +108,7 @@ TEST(DefendWindow, ADefendBreaksTheComboAndLaterCombosHurtAgain) {
   // The player's own defend control, tapped when the marker is on the target.
   ASSERT_TRUE(ring.StepUntil(
       [&] { return std::abs(ring.MarkerBar()->value - ring.TargetBar()->value) < 0.05f; }, 1.3));
-  ring.Press(std::string(paths::kDefend).replace(0, 3, "MovesHUD"));
+  ring.Press(ring.moves.defendButton->Path());
   EXPECT_TRUE(ring.defends().stopCounter);
   EXPECT_FALSE(Defends::isDefend);
   EXPECT_FALSE(ring.moves.defendMarker->activeSelf());
