@@ -40,7 +40,7 @@ void Entery::OnCollisionEnter(gp::Collision& collision) {
   // Only a fighter in open play walks back in: one already in a scripted move, or a match that
   // is over, belongs to that sequence.
   if (other != PlayerFighter() && other != EnemyFighter()) return;
-  if (cm->isEntryCombo || ComboManager::comboInPlay || cm->chairAttackPressed ||
+  if (ComboManager::comboInPlay || cm->chairAttackPressed ||
       cm->isHammerAttackHappend || cm->isRoundEned || !cm->winnerPerson.empty())
     return;
   Begin(player ? "EntryForPlayer" : "EntryForEnemy");
@@ -67,9 +67,7 @@ bool CanSwap() {
 void Entery::EntryForPlayer() {
   ComboManager* cm = ComboManager::cm_Instance.Get();
   if (!cm || !target || !CanSwap()) {
-    spdlog::info("The re-entry at {} is dropped", name());
-    isComboOnExitPoint = false;
-    if (cm) cm->isEntryCombo = false;
+    Drop();
     return;
   }
   cm->ActorSwap();
@@ -86,9 +84,7 @@ void Entery::EntryForPlayer() {
 void Entery::EntryForEnemy() {
   ComboManager* cm = ComboManager::cm_Instance.Get();
   if (!cm || !target || !CanSwap()) {
-    spdlog::info("The re-entry at {} is dropped", name());
-    isComboOnExitPoint = false;
-    if (cm) cm->isEntryCombo = false;
+    Drop();
     return;
   }
   cm->ActorSwap();
@@ -100,6 +96,15 @@ void Entery::EntryForEnemy() {
   SetAnimatorInt(cm->cameraPivot.Get(), "Zoom", 2);
   enemyCenterTarget = false;
   InvokeRepeating("TargetFinder", kFirstCheck, kCheckEvery);
+}
+
+void Entery::Drop() {
+  spdlog::info("The re-entry at {} is dropped", name());
+  isComboOnExitPoint = false;
+  // Another exit's re-entry may be the one holding the fighters.
+  for (const Entery* other : engine().FindObjectsOfType<Entery>())
+    if (other != this && other->isComboOnExitPoint) return;
+  if (ComboManager* cm = ComboManager::cm_Instance.Get()) cm->isEntryCombo = false;
 }
 
 void Entery::TargetFinder() {

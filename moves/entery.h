@@ -32,6 +32,7 @@ class Entery : public gp::Component {
 
  private:
   void Begin(const char* call);
+  void Drop();
 };
 
 }  // namespace grapplore
