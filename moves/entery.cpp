@@ -40,8 +40,8 @@ void Entery::OnCollisionEnter(gp::Collision& collision) {
   // Only a fighter in open play walks back in: one already in a scripted move, or a match that
   // is over, belongs to that sequence.
   if (other != PlayerFighter() && other != EnemyFighter()) return;
-  if (ComboManager::comboInPlay || cm->chairAttackPressed ||
-      cm->isHammerAttackHappend || cm->isRoundEned || !cm->winnerPerson.empty())
+  if (ComboManager::comboInPlay || cm->chairAttackPressed || cm->isHammerAttackHappend ||
+      cm->isRoundEned || !cm->winnerPerson.empty())
     return;
   Begin(player ? "EntryForPlayer" : "EntryForEnemy");
 }

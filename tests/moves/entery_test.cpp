@@ -37,7 +37,8 @@ TEST(Reentry, TheToucherClimbsInAndTheOtherWalksToMeetIt) {
   for (const SideCase c : {SideCase{true, "Entry", "enemy"}, SideCase{false, "Entry", "player"}}) {
     SCOPED_TRACE(c.playerSide ? "player out" : "opponent out");
     MovesRing ring;
-    Entery* exit = ring.moves.exits[c.playerSide ? 0 : 1];  // south for the player, north for the opponent
+    Entery* exit =
+        ring.moves.exits[c.playerSide ? 0 : 1];  // south for the player, north for the opponent
     ASSERT_TRUE(TouchExit(ring, exit, c.playerSide));
     ComboManager* cm = ring.combos;
     EXPECT_TRUE(cm->isEntryCombo);

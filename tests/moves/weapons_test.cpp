@@ -62,9 +62,9 @@ TEST(Hammer, ThePlayersAttackSwapsInTheActorsAndEndsWithTheFightersBack) {
     EXPECT_EQ(ring.effects.impacts[2]->GetComponent<gp::ParticleSystem>()->playCount(), 1);
     EXPECT_EQ(ring.effects.kick->GetComponent<gp::ParticleSystem>()->playCount(), 1);
 
-    ASSERT_TRUE(ring.StepUntil([&] { return TestRing::Anim(ring.EnemyActor())->GetInteger(
-                                                 "HammerReaction") == chain; },
-                               1.0));
+    ASSERT_TRUE(ring.StepUntil(
+        [&] { return TestRing::Anim(ring.EnemyActor())->GetInteger("HammerReaction") == chain; },
+        1.0));
     ASSERT_TRUE(ring.StepUntil([&] { return ring.Shown(ring.PlayerFighter()); }, 12.0));
     EXPECT_FALSE(ring.Shown(ring.PlayerActor()));
     EXPECT_TRUE(ring.Shown(ring.EnemyFighter()));
