@@ -152,6 +152,7 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
   const double now = engine.Time().unscaledTime();
   if (finger_ == Finger::Button && now >= releaseAt_) Release(engine);
   if (HandlePanels(engine)) return;
+  if (PlayDefend(engine)) return;
   auto* fk = engine.FindObjectOfType<FKManage>();
   ComboManager* combos = ComboManager::cm_Instance.Get();
   LevelManager* roster = LevelManager::level_Manager.Get();
@@ -194,6 +195,7 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
   }
   if (finger_ == Finger::Button) return;
 
+  if (PlayWeapons(engine, distance, now)) return;
   // Offered a combo: take it. Worn down in a tag team with a fresher partner: tag out.
   if (gp::GameObject* combo = engine.Find(paths::kCombo); settings_.attacks && combo &&
                                                           combo->activeInHierarchy() &&

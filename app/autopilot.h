@@ -33,6 +33,10 @@ struct AutopilotSettings {
   float engageDistance = 1.1f;
   /// False: a player who only walks in and never swings (tests use it to lose a match).
   bool attacks = true;
+  /// The defend window: true taps it on purpose when the marker is well off the target.
+  bool missDefends = false;
+  /// False: never takes the hammer or the furniture when they are offered.
+  bool weapons = true;
   /// Before the bell: the entrance style, the loadout, watching or skipping the entrance.
   PreFightSettings preFight{};
 };
@@ -55,6 +59,9 @@ class Autopilot {
   /// Answers whatever panel is open; true when one is (the fight waits behind it).
   bool HandlePanels(gp::Engine& engine);
   void Tap(gp::Engine& engine, gp::GameObject* button);
+  // The special moves (autopilot_moves.cpp): true when the finger was used.
+  bool PlayDefend(gp::Engine& engine);
+  bool PlayWeapons(gp::Engine& engine, float distance, double now);
 
   AutopilotSettings settings_;
   MenuPilot menus_;
@@ -68,6 +75,7 @@ class Autopilot {
   double nextLook_ = 0;
   double cooldownUntil_ = 0;
   double comboRetryAt_ = 0;
+  double weaponRetryAt_ = 0;
   gp::Vec2 stickCentre_{0.f};
   gp::Vec2 stickDirection_{0.f};
   float stickReach_ = 100.f;

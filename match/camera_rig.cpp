@@ -85,7 +85,13 @@ void CameraRig::Update() {
     gp::GameObject* enemyActor = roster ? roster->EnemyActor() : nullptr;
     gp::GameObject* playerFighter = roster ? roster->PlayerFighter() : Player.Get();
     const bool actors = playerActor && enemyActor;
-    if (cm && cm->isHammerAttackHappend && actors) {
+    // The tag-in and the round end tween the camera itself to their close-ups, framed where
+    // the rig stood when they began; moving the rig meanwhile would carry the shot away.
+    const bool closeUp = cm && (cm->isSecondCall || cm->isPlayerEnter || cm->isSecondCallForEnemy ||
+                                cm->isEnemyEnter || cm->isRoundEned || !cm->winnerPerson.empty());
+    if (closeUp) {
+      mode_ = "closeUp";
+    } else if (cm && cm->isHammerAttackHappend && actors) {
       mode_ = "hammer";
       EaseTowards(Mid(playerActor, enemyActor), m);
     } else if (cm && cm->tauntDelay) {
@@ -120,7 +126,7 @@ void CameraRig::Update() {
         EaseTowards(Mid(playerActor, enemyActor), m);
       }
     }
-    if (Player) EaseTowards(Player->transform().position(), m);
+    if (Player && !closeUp) EaseTowards(Player->transform().position(), m);
   }
   if (ShakeTimer < 0.f)
     if (gp::GameObject* holder = MainCamHolder.Get()) {

@@ -32,7 +32,7 @@ class CameraRig : public gp::Component {
   void StartWaitForWhile();
 
   /// What the rig framed this frame: "off", "fight", "taunt", "hammer", "enemyCombo", "chair",
-  /// "combo".
+  /// "combo", "closeUp" (a tag-in's or the round end's own shot: the rig holds still).
   const std::string& mode() const { return mode_; }
 
  private:

@@ -70,6 +70,7 @@ void Entery::EntryForPlayer() {
     Drop();
     return;
   }
+  playerWentOut_ = true;
   cm->ActorSwap();
   GiveController(EnemyActor(), cm->entryRev);
   GiveController(PlayerActor(), cm->entry);
@@ -87,6 +88,7 @@ void Entery::EntryForEnemy() {
     Drop();
     return;
   }
+  playerWentOut_ = false;
   cm->ActorSwap();
   GiveController(EnemyActor(), cm->entry);
   GiveController(PlayerActor(), cm->entryRev);
@@ -111,7 +113,11 @@ void Entery::TargetFinder() {
   ComboManager* cm = ComboManager::cm_Instance.Get();
   gp::GameObject* enemyActor = EnemyActor();
   gp::GameObject* playerActor = PlayerActor();
-  if (cm && DistanceBetween(enemyActor, playerActor) < meetDistance) {
+  // Meeting at the ropes is not back in: a fighter put back out there would step straight onto
+  // the exit again.
+  gp::GameObject* outside = playerWentOut_ ? playerActor : enemyActor;
+  const bool backIn = !target || DistanceBetween(outside, target.Get()) < backInDistance;
+  if (cm && backIn && DistanceBetween(enemyActor, playerActor) < meetDistance) {
     SetAnimatorInt(cm->cameraPivot.Get(), "Zoom", 1);
     CancelInvoke("TargetFinder");
     Invoke("DelayForHammerRegain", kRegainAfter);

@@ -21,6 +21,9 @@ class Entery : public gp::Component {
 
   float meetDistance = 1.2f;    // the actors this close end the re-entry
   float arriveDistance = 0.8f;  // an actor this close to the target stops walking
+  /// The one who went out counts as back in within this distance of the target (the target
+  /// stands this far inside the ropes).
+  float backInDistance = 1.6f;
 
   static void Reflect(gp::ClassInfo& c);
   void OnCollisionEnter(gp::Collision& collision) override;
@@ -33,6 +36,8 @@ class Entery : public gp::Component {
  private:
   void Begin(const char* call);
   void Drop();
+
+  bool playerWentOut_ = false;
 };
 
 }  // namespace grapplore

@@ -75,6 +75,20 @@ TEST(Reentry, TheToucherClimbsInAndTheOtherWalksToMeetIt) {
   }
 }
 
+TEST(Reentry, MeetingAtTheRopesIsNotBackIn) {
+  MovesRing ring;
+  Entery* south = ring.moves.exits[0];
+  ASSERT_TRUE(TouchExit(ring, south, true));
+  // The opponent followed the player out to the ropes.
+  gp::Vec3 close = TestRing::Pos(ring.PlayerFighter()) + gp::Vec3{0.f, 0.f, 0.8f};
+  ring.EnemyFighter()->transform().SetPosition(close);
+  ASSERT_TRUE(ring.StepUntil([&] { return ring.Shown(ring.PlayerActor()); }, 2.5));
+  ring.Step(3);
+  EXPECT_TRUE(ring.combos->isEntryCombo);
+  ASSERT_TRUE(ring.StepUntil([&] { return ring.Shown(ring.PlayerFighter()); }, 8.0));
+  EXPECT_LT(TestRing::DistanceBetween(ring.PlayerFighter(), south->target.Get()), 1.6f);
+}
+
 TEST(Reentry, ASecondTouchIsIgnoredAndAnotherExitIsItsOwn) {
   MovesRing ring;
   Entery* south = ring.moves.exits[0];

@@ -1,0 +1,151 @@
+// Each special move on the whole "GamePlay" scene through the player's own controls: the stick
+// framed by the camera rig, the defend tap, the hammer and furniture buttons, and the re-entry
+// after walking out of the ring.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/scene_paths.h"
+#include "match/camera_rig.h"
+#include "match/fk_manage.h"
+#include "moves/chair_table_attack_manager.h"
+#include "moves/defends.h"
+#include "moves/level_manager.h"
+#include "platform/ui/slider.h"
+#include "tests/scenes/match_fixture.h"
+
+namespace grapplore {
+namespace {
+
+FKManage* Round(gp::Engine& e) {
+  return e.FindObjectOfType<FKManage>();
+}
+
+struct MovesMatch : Match {
+  MovesMatch() : Match(0) {
+    EXPECT_TRUE(
+        h.StepUntil([&] { return Round(h.engine()) && Round(h.engine())->RoundStarted; }, 10.0));
+    h.StepFrames(2);
+  }
+  gp::Engine& e() { return h.engine(); }
+  LevelManager& roster() { return *LevelManager::level_Manager.Get(); }
+  ComboManager& combos() { return *ComboManager::cm_Instance.Get(); }
+  gp::GameObject* me() { return roster().PlayerFighter(); }
+  gp::GameObject* them() { return roster().EnemyFighter(); }
+  User_Stats& stats(gp::GameObject* f) { return *f->GetComponent<User_Stats>(); }
+  /// Holds the stick at `direction` (screen axes, up is +y) for `seconds`.
+  void Hold(gp::Vec2 direction, double seconds) {
+    gp::GameObject* area = e().Find(paths::kJoystickArea);
+    ASSERT_NE(area, nullptr);
+    const gp::Vec2 centre = gp::CanvasRectOf(*area)->Center();
+    auto& input = e().GetSystem<gp::Input>();
+    input.PushPointer(gp::PointerPhase::Down, centre);
+    input.PushPointer(gp::PointerPhase::Drag, centre + direction * 150.f);
+    h.StepSeconds(seconds);
+    input.PushPointer(gp::PointerPhase::Up, centre + direction * 150.f);
+    h.StepFrames(1);
+  }
+  bool Visible(std::string_view path) {
+    gp::GameObject* o = e().Find(path);
+    return o && o->activeInHierarchy();
+  }
+};
+
+TEST(MovesScenario, TheStickMovesTheFighterTheWayItPointsOnTheScreen) {
+  MovesMatch m;
+  m.h.StepSeconds(3.0);  // the rig has turned to its framing
+  gp::GameObject* cam = m.e().FindWithTag("MainCamera");
+  ASSERT_NE(cam, nullptr);
+  const auto flat = [](gp::Vec3 v) {
+    v.y = 0.f;
+    return glm::length(v) > 1e-6f ? glm::normalize(v) : v;
+  };
+  struct Case {
+    const char* name;
+    gp::Vec2 stick;
+    bool alongForward;  // up the screen: away from the camera; right: the camera's right
+  };
+  for (const Case c : {Case{"up", {0, 1}, true}, Case{"right", {1, 0}, false}}) {
+    SCOPED_TRACE(c.name);
+    const gp::Vec3 screenUp = flat(cam->transform().forward());
+    const gp::Vec3 screenRight = flat(cam->transform().rotation() * gp::kRight);
+    const gp::Vec3 from = m.me()->transform().position();
+    m.Hold(c.stick, 0.4);
+    const gp::Vec3 moved = flat(m.me()->transform().position() - from);
+    ASSERT_GT(glm::length(m.me()->transform().position() - from), 0.05f);
+    EXPECT_GT(glm::dot(moved, c.alongForward ? screenUp : screenRight), 0.8f);
+    m.h.StepSeconds(1.0);
+  }
+}
+
+TEST(MovesScenario, ATimedTapOnTheDefendControlBreaksTheOpponentsCombo) {
+  MovesMatch m;
+  m.stats(m.me()).Health = 25.f;
+  m.combos().OnComboClick("Enemy");
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kDefend); }, 6.0))
+      << "no defend window opened";
+  EXPECT_EQ(m.combos().comboPerson, "Enemy");
+  gp::Slider* target = m.e().Find(paths::kDefendTarget)->GetComponent<gp::Slider>();
+  gp::Slider* marker = m.e().Find(paths::kDefendMarker)->GetComponent<gp::Slider>();
+  ASSERT_TRUE(m.h.StepUntil([&] { return std::abs(marker->value - target->value) < 0.04f; }, 1.3));
+  const float health = m.stats(m.me()).Health;
+  m.Tap(paths::kDefend);
+  EXPECT_TRUE(Defends::d_Instance->stopCounter);
+  EXPECT_FALSE(Defends::isDefend);
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.me()->activeInHierarchy(); }, 1.0));
+  EXPECT_TRUE(m.them()->activeInHierarchy());
+  m.h.StepSeconds(3.0);
+  EXPECT_GE(m.stats(m.me()).Health, health - 1e-3f);
+  EXPECT_EQ(m.e().Prefs().GetInt("DefendHint"), 2);
+}
+
+TEST(MovesScenario, TheHammerButtonPlaysTheHammerAttackOnce) {
+  MovesMatch m;
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kHammer); }, 40.0))
+      << "the hammer was never offered";
+  const float before = m.stats(m.them()).Health;
+  m.Tap(paths::kHammer);
+  EXPECT_TRUE(m.combos().isHammerAttackHappend);
+  EXPECT_FALSE(m.Visible(paths::kHammer));
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.me()->activeInHierarchy(); }, 15.0));
+  EXPECT_LT(m.stats(m.them()).Health, before - 10.f);
+  EXPECT_FALSE(m.combos().isHammerAttackHappend);
+  m.h.StepSeconds(40.0);
+  EXPECT_FALSE(m.Visible(paths::kHammer));
+}
+
+TEST(MovesScenario, TheFurnitureButtonThrowsTheItemWithinReach) {
+  MovesMatch m;
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kFurniture); }, 20.0))
+      << "no furniture was offered";
+  const float before = m.stats(m.them()).Health;
+  m.Tap(paths::kFurniture);
+  EXPECT_TRUE(m.combos().chairAttackPressed);
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.e().Time().timeScale() == 0.5f; }, 4.0))
+      << "the throw never hit";
+  EXPECT_LT(m.stats(m.them()).Health, before);
+  EXPECT_EQ(Round(m.e())->CameraScript->mode(), "chair");
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.e().Time().timeScale() == 1.f; }, 5.0));
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.me()->activeInHierarchy(); }, 6.0));
+  EXPECT_FALSE(m.combos().chairAttackPressed);
+}
+
+TEST(MovesScenario, WalkingOutOfTheRingEndsInAReEntry) {
+  MovesMatch m;
+  ASSERT_TRUE(m.h.StepUntil(
+      [&] {
+        m.Hold({-1, 0}, 0.1);  // back, away from the opponent
+        return m.combos().isEntryCombo;
+      },
+      12.0))
+      << "the player never reached an exit";
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.roster().PlayerActor()->activeInHierarchy(); }, 2.5));
+  EXPECT_FALSE(m.me()->activeInHierarchy());
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.me()->activeInHierarchy(); }, 10.0));
+  EXPECT_FALSE(m.combos().isEntryCombo);
+  const gp::Vec3 p = m.me()->transform().position();
+  EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), 3.f) << "the player is back inside the ropes";
+}
+
+}  // namespace
+}  // namespace grapplore
