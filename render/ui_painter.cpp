@@ -244,7 +244,7 @@ void UiPainter::Portrait(const std::string& sprite, const gp::Rect& r, const gp:
 }
 
 void UiPainter::Sprite(const std::string& sprite, const std::string& object, const gp::Rect& rect,
-                       gp::Vec4 colour, float fill) {
+                       gp::Vec4 colour, float fill, bool withLabel) {
   gp::Rect r = rect;
   float u1 = 1.f;
   if (fill < 1.f) {
@@ -295,7 +295,7 @@ void UiPainter::Sprite(const std::string& sprite, const std::string& object, con
     case SpriteKind::Texture:
       Quad(r.x, r.y, r.width, r.height, c, kRounded, shortSide * style.radius,
            std::max(2.f, shortSide * 0.04f));
-      if (!style.label.empty())
+      if (withLabel && !style.label.empty())
         Label(style.label, Shrink(rect, 0.86f), std::min(rect.height * 0.36f, 64.f),
               {1, 1, 1, colour.a});
       break;
@@ -328,7 +328,13 @@ void UiPainter::DrawObject(const gp::GameObject& o) {
     if (!selectable && !slider && image->sprite.empty() && c.a <= 0.001f) {
       // Invisible touch areas stay invisible.
     } else {
-      Sprite(image->sprite, o.name(), r, c, image->fillAmount());
+      // A widget that carries its own label needs none made from its sprite's name.
+      bool labelled = text != nullptr;
+      for (int i = 0; i < o.transform().childCount() && !labelled; ++i) {
+        const gp::GameObject& child = o.transform().GetChild(i)->gameObject();
+        labelled = child.activeSelf() && Live<gp::Text>(child) != nullptr;
+      }
+      Sprite(image->sprite, o.name(), r, c, image->fillAmount(), !labelled);
     }
   }
   if (slider) {

@@ -54,7 +54,7 @@ class UiPainter {
   void Quad(float x, float y, float w, float h, const gp::Vec4& colour, Mode mode, float radius = 0,
             float border = 0, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
   void Sprite(const std::string& sprite, const std::string& object, const gp::Rect& rect,
-              gp::Vec4 colour, float fill);
+              gp::Vec4 colour, float fill, bool withLabel = true);
   void Portrait(const std::string& sprite, const gp::Rect& rect, const gp::Vec4& colour);
   /// Centred in `rect`, shrunk to fit its width.
   void Label(std::string_view text, const gp::Rect& rect, float size, const gp::Vec4& colour,

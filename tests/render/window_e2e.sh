@@ -12,6 +12,11 @@ mkdir -p "$work"
 W=640 H=360
 
 cat >"$work/e2e.txt" <<SCRIPT
+scene "MainMenu"
+seconds 2
+dump "$work/0.json"
+seconds 3
+dump "$work/0b.json"
 store set-int Mode 1
 store set-int E_LevelNumber 0
 store set-string GamePlay "SinglePlayer"
@@ -47,7 +52,7 @@ wait_for() {
 }
 
 win=$(xdotool search --sync --name '^Grapplore$' | head -1)
-wait_for "$work/1.json"
+wait_for "$work/0.json"
 grep -q "window ${W}x${H} on x11" "$work/out.log" || { echo "no X11 window:"; cat "$work/out.log"; exit 1; }
 
 # Window coordinates of a widget's centre: the canvas is 1920x1080 with y up, letterboxed.
@@ -68,6 +73,12 @@ else:
 PY
 }
 
+# The main menu's Play button, clicked where the dump says it is.
+play=$(python3 -c 'import json,sys; print(next(w["path"] for w in json.load(open(sys.argv[1]))["widgets"] if w["path"].endswith("/Play")))' "$work/0.json")
+read -r px py < <(centre "$work/0.json" "$play")
+xdotool mousemove --window "$win" "$px" "$py" click 1
+wait_for "$work/1.json"
+
 # The pointer rests over the window so that the keyboard goes to it (no window manager here).
 xdotool mousemove --window "$win" $((W / 2)) $((H / 2))
 xdotool keydown j
@@ -82,7 +93,8 @@ trap - EXIT
 python3 - "$work" <<'PY'
 import json, sys
 work = sys.argv[1]
-d1, d2, d3 = (json.load(open(f"{work}/{n}.json")) for n in (1, 2, 3))
+d0b, d1, d2, d3 = (json.load(open(f"{work}/{n}.json")) for n in ("0b", 1, 2, 3))
+assert d0b["scene"] != "MainMenu", "the click on Play did not leave the main menu"
 def fighter(d):
     for o in d["objects"]:
         if o["path"] == "Gameplay/Roster/PlayerFighters/W0":
@@ -94,5 +106,5 @@ punched = (after["User_Stats"]["Punch"] or after["Animator"]["state"].startswith
 assert punched, f"J did not punch: {after['User_Stats']} {after['Animator']}"
 assert d2["scene"] == "GamePlay"
 assert d3["timeScale"] == 0, f"the pause button did not pause: timeScale {d3['timeScale']}"
-print("e2e: J punched, the click on Pause paused the match")
+print(f"e2e: Play led to {d0b['scene']!r}, J punched, the click on Pause paused the match")
 PY

@@ -44,6 +44,18 @@ screenshot ")" + Shot("mid_fight").string() +
   EXPECT_TRUE(MatchesGolden("mid_fight", Shot("mid_fight")));
 }
 
+TEST(RenderGolden, MainMenu) {
+  GameRun run(true);
+  REQUIRE_WINDOW(run);
+  ASSERT_EQ(run.Run(R"(
+scene "MainMenu"
+seconds 2
+screenshot ")" + Shot("main_menu").string() +
+                    "\"\n"),
+            "");
+  EXPECT_TRUE(MatchesGolden("main_menu", Shot("main_menu")));
+}
+
 TEST(RenderGolden, PreFight) {
   GameRun run(true);
   REQUIRE_WINDOW(run);
