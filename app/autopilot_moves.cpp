@@ -4,6 +4,7 @@
 
 #include "app/autopilot.h"
 #include "common/scene_paths.h"
+#include "moves/defends.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/slider.h"
 
@@ -23,6 +24,9 @@ bool Shown(gp::GameObject* o) {
 }  // namespace
 
 bool Autopilot::PlayDefend(gp::Engine& engine) {
+  // Looked at every frame, so the bar is only searched for while a window runs.
+  Defends* window = Defends::d_Instance.Get();
+  if (!window || !window->counterOne) return false;
   gp::GameObject* defend = engine.Find(paths::kDefend);
   if (!Shown(defend)) return false;
   if (finger_ == Finger::Button) return true;  // the tap is on its way
