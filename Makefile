@@ -6,7 +6,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build run test test-asan bench format format-check assets clean
+.PHONY: all bootstrap configure build run test test-asan bench fuzz fuzz-build format format-check assets clean
 
 all: build
 
@@ -38,6 +38,28 @@ test-asan: bootstrap $(ASAN_DIR)/CMakeCache.txt
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
+# libFuzzer targets in a clang build of their own: each runs FUZZ_SECONDS from its seed corpus
+# (tests/fuzz/corpus/<name>, read only; what it finds goes to $(FUZZ_DIR)/corpus/<name>), and a
+# crash stops with the input saved in $(FUZZ_DIR)/artifacts/<name>/.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard tests/fuzz/*.cpp))))
+
+$(FUZZ_DIR)/CMakeCache.txt: | bootstrap
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAPPLORE_FUZZ=ON $(CMAKE_FLAGS)
+
+fuzz-build: bootstrap $(FUZZ_DIR)/CMakeCache.txt
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/artifacts/$$t; \
+	  echo "== fuzz_$$t, $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/$$t/ \
+	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t; \
+	done
+
 # Every source folder: the program, the engine, the front-end, tests, benchmarks and the game's
 # folders (game_folders.txt, the list the build reads too); folders not made yet are left out.
 GAME_FOLDERS := $(shell sed -n '/^[[:alnum:]_]/p' game_folders.txt)
@@ -58,4 +80,4 @@ assets: bootstrap
 	python3 tools/make_move_controllers.py
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

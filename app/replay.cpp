@@ -9,6 +9,8 @@
 #include "app/state_hash.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/services/ads.h"
+#include "platform/services/http.h"
 #include "platform/services/network.h"
 #include "platform/store/store.h"
 
@@ -136,6 +138,16 @@ void InputRecorder::Command(std::int64_t frame, const grapplore::Command& comman
   if (auto* c = std::get_if<cmd::StoreDelete>(&command)) Record(frame, "store-delete", {c->key});
   if (auto* c = std::get_if<cmd::Call>(&command))
     Record(frame, "call", {c->object, c->method, ArgJson(c->arg)});
+  if (auto* c = std::get_if<cmd::Ads>(&command))
+    Record(frame, "ads",
+           {gp::ToString(c->answer),
+            c->format ? nlohmann::json(gp::ToString(*c->format)) : nlohmann::json(nullptr)});
+  if (auto* c = std::get_if<cmd::App>(&command))
+    Record(frame, "app", {c->paused ? "pause" : "resume"});
+}
+
+void InputRecorder::Response(std::int64_t frame, std::uint64_t request, const gp::HttpResponse& r) {
+  Record(frame, "http", {request, gp::ToString(r.result), r.code, r.body, r.error});
 }
 
 void InputRecorder::PollNetwork(std::int64_t frame, gp::Engine& engine) {
@@ -246,6 +258,25 @@ bool ApplyInputEvent(gp::Engine& engine, const InputEvent& e) {
     engine.Prefs().SetString(text(0), text(1));
   } else if (e.kind == "store-delete") {
     engine.Prefs().DeleteKey(text(0));
+  } else if (e.kind == "ads") {
+    const auto answer = gp::ParseAdAnswer(text(0));
+    const std::optional<gp::AdFormat> format =
+        a.size() > 1 && a[1].is_string() ? gp::ParseAdFormat(text(1)) : std::nullopt;
+    if (answer) engine.GetSystem<gp::SimulatedAdNetwork>().SetAnswer(format, *answer);
+  } else if (e.kind == "app") {
+    engine.SetApplicationPaused(text(0) == "pause");
+  } else if (e.kind == "http") {
+    gp::HttpResponse r;
+    static constexpr gp::HttpResult kResults[] = {
+        gp::HttpResult::Success, gp::HttpResult::ConnectionError, gp::HttpResult::ProtocolError,
+        gp::HttpResult::DataProcessingError};
+    for (gp::HttpResult k : kResults)
+      if (gp::ToString(k) == text(1)) r.result = k;
+    r.code = a.size() > 2 && a[2].is_number_integer() ? a[2].get<long>() : 0;
+    r.body = text(3);
+    r.error = text(4);
+    const auto id = a.size() > 0 && a[0].is_number_unsigned() ? a[0].get<std::uint64_t>() : 0;
+    engine.GetSystem<gp::Http>().Deliver(id, std::move(r));
   } else if (e.kind == "call") {
     if (gp::GameObject* o = engine.Find(text(0)))
       o->SendMessage(text(1), a.size() > 2 ? JsonArg(a[2]) : gp::Arg{});

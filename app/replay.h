@@ -10,6 +10,7 @@
 //   0 store-int ["Coin",500]          the store as the run found it
 //   3 pointer ["down",960.0,540.0]    FRAME KIND ARGUMENTS: fed before that frame ran
 //   3 network ["online"]
+//   41 http [1,"Success",204,"",""]   a web response, handed over inside that frame
 //   5400 end ["0123456789abcdef"]      the frames run and the final hash
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,7 @@
 namespace gp {
 class Engine;
 struct InputFeed;
+struct HttpResponse;
 }  // namespace gp
 
 namespace grapplore {
@@ -67,6 +69,8 @@ class InputRecorder {
   void Feed(std::int64_t frame, const gp::InputFeed& feed);
   /// The script's commands that are not input devices (those arrive through Feed).
   void Command(std::int64_t frame, const grapplore::Command& command);
+  /// A web response as the frame `frame` hands it to the game.
+  void Response(std::int64_t frame, std::uint64_t request, const gp::HttpResponse& response);
   /// Before each frame: the network as the game will read it, logged when it changes.
   void PollNetwork(std::int64_t frame, gp::Engine& engine);
   void Finish(std::int64_t frames, const std::string& hash);

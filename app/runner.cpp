@@ -16,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
+#include "platform/services/http.h"
 #include "platform/services/services_setup.h"
 #include "platform/store/store.h"
 #include "progress/level_choice.h"
@@ -50,6 +51,8 @@ Runner::Runner(RunOptions options, RunnerHooks hooks)
     // The store as the recorded run found it; the log ends where that run ended.
     ReplayUpTo(0);
     options_.frames = options_.replayLog->endFrame;
+    // The web answers the recorded run got, at the frames it got them; nothing goes out.
+    engine_->GetSystem<gp::Http>().SetReplay(true);
   }
   if (options_.recordInputs) {
     recorder_ = std::make_unique<InputRecorder>(*options_.recordInputs, *engine_, options_.seed,
@@ -58,6 +61,11 @@ Runner::Runner(RunOptions options, RunnerHooks hooks)
       throw std::runtime_error("cannot write the input log " + options_.recordInputs->string());
     engine_->GetSystem<gp::Input>().SetFeedObserver(
         [this](const gp::InputFeed& feed) { recorder_->Feed(nextFrame(), feed); });
+    engine_->GetSystem<gp::Http>().SetResponseObserver(
+        [this](gp::HttpRequestId id, const gp::HttpResponse& r) {
+          // Handed over inside the frame being run, so replayed before that same frame.
+          recorder_->Response(engine_->Time().frameCount(), id, r);
+        });
   }
   WarnAboutTextInIntKeys(engine_->Prefs());
   // The player's own wrestler as the run finds it, before any level can force another.

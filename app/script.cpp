@@ -388,7 +388,7 @@ std::string Describe(const Command& command) {
       return "store delete " + Quote(c.key);
     }
     std::string operator()(const cmd::Call& c) const {
-      std::string out = fmt::format("call {} {}", Quote(c.object), c.method);
+      std::string out = fmt::format("call {} {}", Quote(c.object), Quote(c.method));
       if (auto* s = std::get_if<std::string>(&c.arg))
         out += " " + Quote(*s);
       else if (!std::holds_alternative<std::monostate>(c.arg))

@@ -1,7 +1,9 @@
 #pragma once
 // Every stored key of the game, once. Components read a key when they need it and write each
 // change at once; nothing here caches a value.
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,12 @@ struct IntKey {
   std::string_view name;
   int Get(gp::Store& s) const { return s.GetInt(name, 0); }
   void Set(gp::Store& s, int v) const { s.SetInt(name, v); }
-  void Add(gp::Store& s, int delta) const { s.SetInt(name, Get(s) + delta); }
+  /// Stops at the int limits rather than wrapping: a stored value near them (a hand edit, an
+  /// old save) must not turn a reward into a negative balance.
+  void Add(gp::Store& s, int delta) const {
+    const long long sum = static_cast<long long>(Get(s)) + delta;
+    s.SetInt(name, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+  }
   bool Has(gp::Store& s) const { return s.HasKey(name); }
   void Delete(gp::Store& s) const { s.DeleteKey(name); }
 };

@@ -22,6 +22,8 @@ PACKAGES=(
   libegl1 libegl-mesa0 libgl1-mesa-dri
   # The window tests as a person would run them: a virtual X server and xdotool.
   xvfb xauth xdotool
+  # The fuzz targets (make fuzz): clang and its libFuzzer runtime.
+  clang libclang-rt-14-dev
 )
 
 missing=()

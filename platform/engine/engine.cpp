@@ -323,13 +323,29 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
   return out;
 }
 
+namespace {
+// Path() == path, without building the string: the names are peeled off the end, leaf first.
+bool HasPath(const GameObject& object, std::string_view path) {
+  for (const GameObject* o = &object;;) {
+    const std::string& name = o->name();
+    if (path.size() < name.size() || path.substr(path.size() - name.size()) != name) return false;
+    path.remove_suffix(name.size());
+    const Transform* parent = o->transform().parent();
+    if (!parent) return path.empty();
+    if (path.empty() || path.back() != '/') return false;
+    path.remove_suffix(1);
+    o = &parent->gameObject();
+  }
+}
+}  // namespace
+
 std::vector<GameObject*> Engine::FindActive(std::string_view pathOrName) const {
   std::vector<GameObject*> byPath, byName;
   const bool isPath = pathOrName.find('/') != std::string_view::npos;
   for (auto& o : objects_) {
     if (!o->activeInHierarchy_ || o->lifetime_.destroyed) continue;
     if (isPath) {
-      if (o->Path() == pathOrName) byPath.push_back(o.get());
+      if (HasPath(*o, pathOrName)) byPath.push_back(o.get());
     } else if (o->name_ == pathOrName) {
       byName.push_back(o.get());
     }

@@ -99,19 +99,18 @@ class Engine {
   GameObject* Find(std::string_view pathOrName) const;
   template <class T>
   T* FindObjectOfType() const {
+    // The cheap tests first: most components are of other types, and the cast is the cost.
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c);
-          t && !c->isDestroyed() && c->gameObject().activeInHierarchy())
-        return t;
+      if (!c->isDestroyed() && c->gameObject().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c);
-          t && !c->isDestroyed() && c->gameObject().activeInHierarchy())
-        out.push_back(t);
+      if (!c->isDestroyed() && c->gameObject().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
   }
   /// Every live object, active or not, in creation order.

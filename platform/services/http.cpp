@@ -76,6 +76,10 @@ HttpRequestId Http::Get(HttpRequest request, Callback done) {
   t->request.timeoutSeconds = std::max(1, t->request.timeoutSeconds);
   t->done = std::move(done);
   ++started_;
+  if (replay_) {
+    transfers_.emplace(id, std::move(t));
+    return id;
+  }
   t->easy = curl_easy_init();
   CURL* e = t->easy;
   bool ok = e != nullptr;
@@ -123,7 +127,31 @@ bool Http::InFlight(HttpRequestId id) const {
   return transfers_.count(id) != 0;
 }
 
+void Http::Deliver(HttpRequestId id, HttpResponse response) {
+  replayed_.emplace_back(id, std::move(response));
+}
+
 void Http::Poll() {
+  if (replay_) {
+    auto due = std::move(replayed_);
+    replayed_.clear();
+    for (auto& [id, response] : due) {
+      auto it = transfers_.find(id);
+      if (it == transfers_.end()) continue;  // cancelled meanwhile, as in the recorded run
+      Callback done = std::move(it->second->done);
+      transfers_.erase(it);
+      if (observer_) observer_(id, response);
+      if (!done) continue;
+      try {
+        done(response);
+      } catch (const std::exception& e) {
+        spdlog::error("http: a request's callback threw: {}", e.what());
+      } catch (...) {
+        spdlog::error("http: a request's callback threw");
+      }
+    }
+    return;
+  }
   if (polling_ || transfers_.empty()) return;
   polling_ = true;
   int running = 0;
@@ -168,6 +196,7 @@ void Http::Finish(HttpRequestId id, int curlCode) {
     r.result = HttpResult::ConnectionError;
     r.error = t->error[0] ? t->error : curl_easy_strerror(code);
   }
+  if (observer_) observer_(id, r);
   if (t->done) {
     Callback done = std::move(t->done);
     // A throwing callback is the caller's fault; the other transfers go on.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -61,6 +63,16 @@ class Http : public EngineSystem {
 
   /// Moves transfers on and delivers finished ones; the frame calls it.
   void Poll();
+
+  // ---- input logs
+  /// Told of every response as it is handed to its caller.
+  void SetResponseObserver(std::function<void(HttpRequestId, const HttpResponse&)> observer) {
+    observer_ = std::move(observer);
+  }
+  /// A replay: no request leaves the machine, and responses come only from Deliver.
+  void SetReplay(bool on) { replay_ = on; }
+  /// Hands `response` to request `id` at the next poll (a replay's recorded answer).
+  void Deliver(HttpRequestId id, HttpResponse response);
   void BeginFrame() override { Poll(); }
 
  private:
@@ -72,6 +84,9 @@ class Http : public EngineSystem {
   HttpRequestId nextId_ = 1;
   std::uint64_t started_ = 0;
   bool polling_ = false;
+  bool replay_ = false;
+  std::vector<std::pair<HttpRequestId, HttpResponse>> replayed_;
+  std::function<void(HttpRequestId, const HttpResponse&)> observer_;
 };
 
 }  // namespace gp

@@ -18,7 +18,13 @@ std::int64_t ConfigValue::LongValue() const {
 
 std::optional<std::int64_t> ConfigValue::TryLong() const {
   if (value_.is_number_integer()) return value_.get<std::int64_t>();
-  if (value_.is_number_float()) return static_cast<std::int64_t>(value_.get<double>());
+  if (value_.is_number_float()) {
+    // A number beyond the 64-bit range holds no whole number we can give (and converting it
+    // would be undefined): it reads like text that is not a number.
+    const double d = value_.get<double>();
+    if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0)) return std::nullopt;
+    return static_cast<std::int64_t>(d);
+  }
   if (value_.is_boolean()) return value_.get<bool>() ? 1 : 0;
   if (value_.is_string()) {
     const std::string& s = value_.get_ref<const std::string&>();

@@ -201,6 +201,7 @@ TEST(ScriptParse, DescribedLinesParseBackToTheSameCommand) {
       "store set-string \"a b\" \"c\\\\d\"",
       "call \"HUD/Punch Button\" SetLabel \"x y\"",
       "call R SetCount 3",
+      "call Fightme \"a \\\"quoted\\\" name \\\\ here\"",  // found by fuzz_script_parser
       "pointer drag 12.5 40",
       "pointer up \"Some Object\"",
       "dump \"a b.json\"",

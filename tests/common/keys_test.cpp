@@ -2,6 +2,7 @@
 // first-start steps that each run once per installation.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,23 @@ TEST_F(KeysTest, IntKeysReadZeroWhenMissingAndWriteUnderTheirExactName) {
   keys::E_LevelNumber.Delete(s());
   EXPECT_FALSE(s().HasKey("E_LevelNumber"));
   EXPECT_EQ(keys::E_LevelNumber.Get(s()), 0);
+}
+
+TEST_F(KeysTest, AddStopsAtTheIntLimitsInsteadOfWrapping) {
+  struct Case {
+    int stored;
+    int delta;
+    int expected;
+  };
+  const Case cases[] = {
+      {INT_MAX, 1, INT_MAX},         {INT_MAX - 5, 100, INT_MAX}, {INT_MIN, -1, INT_MIN},
+      {INT_MIN + 1, -1000, INT_MIN}, {INT_MAX, -1, INT_MAX - 1},  {-10, 25, 15},
+  };
+  for (const Case& c : cases) {
+    keys::Coin.Set(s(), c.stored);
+    keys::Coin.Add(s(), c.delta);
+    EXPECT_EQ(keys::Coin.Get(s()), c.expected) << c.stored << " + " << c.delta;
+  }
 }
 
 TEST_F(KeysTest, StringKeysReadEmptyWhenMissingAndOnlyOnSwitchesASettingOn) {
