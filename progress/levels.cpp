@@ -80,7 +80,7 @@ void Levels::Refresh() {
   const int stored = keys::E_UnlockLevel.Get(s);
   if (!level_position.empty()) {
     const int last = static_cast<int>(level_position.size()) - 1;
-    const int anchor = std::clamp(stored - 1, 0, last);
+    const int anchor = std::clamp(stored, 1, last + 1) - 1;
     gp::GameObject* to = At(level_position, anchor);
     auto* list = content ? content->GetComponent<gp::RectTransform>() : nullptr;
     auto* place = to ? to->GetComponent<gp::RectTransform>() : nullptr;

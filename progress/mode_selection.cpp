@@ -45,7 +45,9 @@ void ModeSelection::Start() {
   Time().SetTimeScale(1.f);
   if (keys::Mode.Get(s) == 0) keys::Mode.Set(s, values::ModeEasy);
   mainSound = menus::FollowSoundSettings(engine(), _Music.Get(), sound.Get());
-  Highlight(keys::Mode.Get(s) - 1);
+  // A hand-edited mode far out of range highlights nothing rather than wrapping round.
+  const int mode = keys::Mode.Get(s);
+  Highlight(mode > 0 ? mode - 1 : -1);
 }
 
 void ModeSelection::Update() {
