@@ -125,6 +125,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
                  "final state hash")
       ->type_name("FILE")
       ->excludes("--script");
+  std::string video;
+  app.add_option("--record", video,
+                 "Write a video of the run's window to FILE.mp4 through the ffmpeg program, one "
+                 "picture per frame")
+      ->type_name("FILE.mp4");
   std::string window;
   app.add_option("--window", window, "Size of the window in pixels (default 1280x720)")
       ->type_name("WxH");
@@ -150,6 +155,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunOptions& opt
   if (app.count("--data-dir") && dataDir.empty())
     return {1, "grapplore: --data-dir needs a directory\n"};
   if (app.count("--script") && script.empty()) return {1, "grapplore: --script needs a file\n"};
+  if (app.count("--record")) {
+    if (video.empty()) return {1, "grapplore: --record needs a file name\n"};
+    options.recordVideo = video;
+  }
   if (app.count("--record-inputs") && recordInputs.empty())
     return {1, "grapplore: --record-inputs needs a file\n"};
   if (app.count("--replay") && replay.empty()) return {1, "grapplore: --replay needs a file\n"};

@@ -33,6 +33,8 @@ struct RunOptions {
   /// Print the state hash after every N frames (0: never) and at the end of the run.
   std::int64_t hashEvery = 0;
   std::optional<std::filesystem::path> recordInputs;
+  /// A video of the window's frames, through the ffmpeg program (`--record FILE.mp4`).
+  std::optional<std::filesystem::path> recordVideo;
   std::optional<std::filesystem::path> replay;
   /// The log `replay` names, once read; the runner plays it.
   std::shared_ptr<const InputLog> replayLog;

@@ -265,6 +265,13 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
     std::unique_ptr<GameWindow> window;
     if (!options.headless) window = GameWindow::Open(options);
     if (window) window->Hook(hooks);
+    if (options.recordVideo && !window) {
+      std::cerr << "grapplore: --record needs the window; there is none in this run (headless, or "
+                   "no display)\n";
+      return kExitFailure;
+    }
+    const std::optional<std::filesystem::path> video = options.recordVideo;
+    const double videoFps = 1.0 / options.dt;
     if (options.dataDir.empty())
       spdlog::error(
           "no home directory to keep data in; progress lasts this session only "
@@ -311,6 +318,11 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
     {
       Runner runner(std::move(options), std::move(hooks));
       if (window) window->Attach(runner);
+      if (video)
+        if (auto why = window->StartRecording(*video, videoFps)) {
+          std::cerr << "grapplore: " << *why << "\n";
+          return kExitFailure;
+        }
       code = runner.Run(std::cerr);
       lost = runner.engine().Prefs().UnsavedChanges();
     }

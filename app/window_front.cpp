@@ -90,6 +90,19 @@ void GameWindow::Attach(Runner& runner) {
   front_->Attach(runner.engine());
 }
 
+std::optional<std::string> GameWindow::StartRecording(const std::filesystem::path& file,
+                                                      double fps) {
+  const gp::FrameSize size = front_->drawableSize();
+  std::string error;
+  video_ = VideoRecorder::Start(file, size.width, size.height, fps, error);
+  if (!video_) return error;
+  front_->SetAfterDraw([this] {
+    const render::Picture p = front_->ReadPixels();
+    video_->AddFrame(p.pixels.data(), p.width, p.height);
+  });
+  return std::nullopt;
+}
+
 void GameWindow::RequestScreenshot(const std::filesystem::path& file) {
   front_->RequestScreenshot(file);
 }

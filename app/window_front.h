@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/runner.h"
+#include "app/video_record.h"
 
 namespace render {
 class FrontEnd;
@@ -32,6 +33,8 @@ class GameWindow : public FrameCapture {
   void Attach(Runner& runner);
 
   render::FrontEnd& frontEnd() { return *front_; }
+  /// Every frame drawn from now on goes into `file` at `fps`; the error when it cannot.
+  std::optional<std::string> StartRecording(const std::filesystem::path& file, double fps);
 
   void RequestScreenshot(const std::filesystem::path& file) override;
   std::optional<std::string> TakeScreenshotResult() override;
@@ -40,6 +43,7 @@ class GameWindow : public FrameCapture {
   GameWindow() = default;
   std::unique_ptr<render::Looks> looks_;
   std::unique_ptr<render::FrontEnd> front_;
+  std::unique_ptr<VideoRecorder> video_;
 };
 
 }  // namespace grapplore

@@ -9,6 +9,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/asset_root.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
@@ -140,6 +141,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndConfig& config, std::stri
 }
 
 FrontEnd::~FrontEnd() {
+  gamepad_.reset();
   if (context_) {
     SDL_GL_MakeCurrent(window_, context_);
     gl_.reset();
@@ -153,6 +155,20 @@ void FrontEnd::Attach(gp::Engine& engine) {
   auto& render = engine.GetSystem<gp::RenderSystem>();
   render.SetBackend(std::make_unique<WindowBackend>(*this));
   render.Resize(drawableSize());
+  if (const auto* root = engine.FindSystem<gp::AssetRoot>()) {
+    auto library = std::make_unique<gp::PoseLibrary>();
+    if (library->LoadDirectory(root->dir() / "poses")) library_ = std::move(library);
+  }
+  audio_ = gp::InstallSdlAudio(engine);
+  auto pad = std::make_unique<gp::Gamepad>(engine);
+  std::string error;
+  if (pad->Init(error))
+    gamepad_ = std::move(pad);
+  else
+    spdlog::info("no gamepad support ({})", error);
+  gl_->ui->SetHidden(
+      [this](const gp::GameObject& o) { return gamepad_ && gamepad_->HidesWidget(o); });
+  gl_->ui->SetShowSelection([this] { return gamepad_ && gamepad_->lastInputWasGamepad(); });
 }
 
 gp::FrameSize FrontEnd::drawableSize() const {
@@ -210,6 +226,10 @@ void FrontEnd::Pump(gp::Engine& engine) {
   };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (gamepad_ && gamepad_->HandleEvent(e)) continue;
+    if (gamepad_ && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+                     (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID)))
+      gamepad_->NotePointer();
     switch (e.type) {
       case SDL_QUIT:
         closed_ = true;
@@ -306,6 +326,8 @@ void FrontEnd::Pump(gp::Engine& engine) {
         break;
     }
   }
+  if (gamepad_) gamepad_->Update();
+  if (audio_) audio_->UpdateListener();
 }
 
 Picture FrontEnd::ReadPixels() const {
@@ -329,7 +351,7 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   SDL_GL_MakeCurrent(window_, context_);
   const gp::FrameSize size = drawableSize();
   const Viewport v = LetterBox(size.width, size.height);
-  ReadOptions read{config_.looks, poses_.get(), 16.f / 9.f};
+  ReadOptions read{config_.looks, poses_.get(), 16.f / 9.f, library_.get()};
   const WorldView world = ReadWorld(engine, read);
   const auto readDone = Clock::now();
 
@@ -354,6 +376,7 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
     if (screenshotResult_) spdlog::error("screenshot: {}", *screenshotResult_);
     screenshot_.reset();
   }
+  if (afterDraw_) afterDraw_();
   SDL_GL_SwapWindow(window_);
   const auto swapped = Clock::now();
   times_.readSeconds = Seconds(start, readDone);

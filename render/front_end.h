@@ -7,14 +7,18 @@
 // only holds the loop to that pace in real time, so a window plays the same match as a headless
 // run with the same seed and inputs.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/render/render_backend.h"
+#include "render/audio_mixer.h"
 #include "render/figure.h"
+#include "render/gamepad.h"
 #include "render/image.h"
 #include "render/letterbox.h"
+#include "render/poses.h"
 #include "render/world_reader.h"
 
 struct SDL_Window;
@@ -55,6 +59,8 @@ class FrontEnd {
 
   /// Puts this window's backend on the engine's render system and tells it the size.
   void Attach(gp::Engine& engine);
+  /// The gamepad, when SDL's controller support started (null otherwise).
+  gp::Gamepad* gamepad() const { return gamepad_.get(); }
   /// Feeds the window's events into the engine; call before each frame.
   void Pump(gp::Engine& engine);
   /// The window was closed by the player.
@@ -67,6 +73,8 @@ class FrontEnd {
 
   /// Replaces where figures' poses come from (null: the built-in poses).
   void SetPoseSource(std::shared_ptr<const PoseSource> poses);
+  /// Runs after each frame is drawn, before it is shown (ReadPixels sees it).
+  void SetAfterDraw(std::function<void()> afterDraw) { afterDraw_ = std::move(afterDraw); }
   /// Paces frames in real time (on by default; off for offscreen drawing and benchmarks).
   void SetPaced(bool paced) { paced_ = paced; }
 
@@ -93,6 +101,10 @@ class FrontEnd {
   void* context_ = nullptr;
   std::unique_ptr<Gl> gl_;
   std::shared_ptr<const PoseSource> poses_;
+  std::unique_ptr<gp::PoseLibrary> library_;
+  std::function<void()> afterDraw_;
+  std::unique_ptr<gp::Gamepad> gamepad_;
+  gp::SdlAudioBackend* audio_ = nullptr;
   std::string driver_;
   bool vsync_ = false;
   bool paced_ = true;

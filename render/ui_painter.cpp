@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
@@ -369,6 +370,7 @@ void UiPainter::DrawObject(const gp::GameObject& o) {
 
 void UiPainter::Walk(const gp::GameObject& o) {
   if (!o.activeInHierarchy()) return;
+  if (hidden_ && hidden_(o)) return;
   DrawObject(o);
   const gp::Transform& t = o.transform();
   for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject());
@@ -396,6 +398,13 @@ void UiPainter::Draw(const gp::Engine& engine, float pixelsPerUnit) {
   std::vector<gp::Canvas*> canvases = ui->CanvasesTopFirst();
   std::reverse(canvases.begin(), canvases.end());
   for (const gp::Canvas* canvas : canvases) Walk(canvas->gameObject());
+  if (showSelection_ && showSelection_())
+    if (const auto* events = engine.FindObjectOfType<gp::EventSystem>())
+      if (const gp::GameObject* selected = events->currentSelectedGameObject();
+          selected && selected->activeInHierarchy())
+        if (auto r = gp::CanvasRectOf(*selected))
+          Quad(r->x - 10.f, r->y - 10.f, r->width + 20.f, r->height + 20.f, {1.f, 0.85f, 0.2f, 1.f},
+               kRounded, 18.f, 6.f);
   Flush();
   glBindVertexArray(0);
   glDisable(GL_BLEND);

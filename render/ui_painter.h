@@ -3,6 +3,7 @@
 // with their pressed and disabled looks, sliders, text inputs and panels, in the order the UI
 // stacks them.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,11 @@ class UiPainter {
   /// viewport's width over 1920, for crisp edges.
   void Draw(const gp::Engine& engine, float pixelsPerUnit);
 
+  /// Objects left undrawn with everything under them (the touch controls while a gamepad plays).
+  void SetHidden(std::function<bool(const gp::GameObject&)> hidden) { hidden_ = std::move(hidden); }
+  /// While this holds, the event system's selected widget is drawn with a focus ring.
+  void SetShowSelection(std::function<bool()> show) { showSelection_ = std::move(show); }
+
   /// Widgets drawn last frame, for tests.
   int widgetsDrawn() const { return widgets_; }
 
@@ -49,6 +55,8 @@ class UiPainter {
   };
   enum Mode { kSolid = 0, kText = 1, kRounded = 2, kEllipse = 3, kTexture = 4, kGradient = 5 };
 
+  std::function<bool(const gp::GameObject&)> hidden_;
+  std::function<bool()> showSelection_;
   void Walk(const gp::GameObject& object);
   void DrawObject(const gp::GameObject& object);
   void Quad(float x, float y, float w, float h, const gp::Vec4& colour, Mode mode, float radius = 0,

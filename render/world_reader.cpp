@@ -11,6 +11,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "render/figure_pose_draw.h"
 
 namespace render {
 namespace {
@@ -52,6 +53,13 @@ struct Reader {
   const PoseSource& poses;
   WorldView& view;
   double time;
+  std::vector<gp::PosedFigure> posed{};
+
+  const gp::PosedFigure* PosedOf(const gp::GameObject& o) const {
+    for (const gp::PosedFigure& f : posed)
+      if (f.object == &o) return &f;
+    return nullptr;
+  }
 
   void Add(Shape shape, const Mat4& m, const Vec4& colour, bool shadow = false) {
     view.solids.push_back({shape, m, colour, shadow});
@@ -169,7 +177,10 @@ struct Reader {
   void Figure(const gp::GameObject& o, const gp::Animator* animator, const FigureLook& look) {
     Mat4 root = glm::translate(Mat4{1.f}, o.transform().position());
     root = root * glm::mat4_cast(o.transform().rotation());
-    AddFigure(look, poses.PoseOf(o, animator, time), root, view.solids);
+    if (const gp::PosedFigure* f = PosedOf(o); f && !f->layers.empty())
+      AddPosedFigure(look, *f, view.solids);
+    else
+      AddFigure(look, poses.PoseOf(o, animator, time), root, view.solids);
     ++view.figures;
   }
 
@@ -251,6 +262,13 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
   WorldView view;
   Reader r{engine, options, options.poses ? *options.poses : kBasic, view,
            engine.Time().unscaledTime()};
+  if (options.library) {
+    const Looks* looks = options.looks;
+    r.posed = gp::PoseScene(engine, *options.library, [looks](const gp::GameObject& body) {
+      const FigureLook* look = looks ? looks->Wrestler(body) : nullptr;
+      return look ? gp::FigureBuild{look->height, look->bulk} : gp::FigureBuild{};
+    });
+  }
 
   // The main camera when it is live; else the last live camera made, as a scene that shows
   // a view of its own (an intro, a line-up) puts its camera after the match's.

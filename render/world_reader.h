@@ -6,6 +6,7 @@
 
 #include "render/draw_list.h"
 #include "render/figure.h"
+#include "render/poses.h"
 
 namespace gp {
 class Engine;
@@ -30,6 +31,8 @@ struct ReadOptions {
   const Looks* looks = nullptr;
   const PoseSource* poses = nullptr;  // null: the built-in poses
   float aspect = 16.f / 9.f;
+  /// The pose library: bodies whose clips it has are drawn from it (fans keep the built-in).
+  const gp::PoseLibrary* library = nullptr;
 };
 
 WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options);

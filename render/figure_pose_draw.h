@@ -1,0 +1,16 @@
+#pragma once
+// A posed figure (render/figure_pose.h) as the window draws it: each part a rounded limb in the
+// wrestler's own colours.
+#include <vector>
+
+#include "render/draw_list.h"
+#include "render/figure.h"
+#include "render/figure_pose.h"
+
+namespace render {
+
+/// Appends the figure's solids: limbs as cylinders with rounded joints, the head with its hair,
+/// trunks on the pelvis, boots on the feet.
+void AddPosedFigure(const FigureLook& look, const gp::PosedFigure& figure, std::vector<Solid>& out);
+
+}  // namespace render
