@@ -46,6 +46,7 @@ bool PreFightPilot::BeforeFrame(gp::Engine& engine) {
     ++matches_;
     entranceSeenAt_ = -1;
     fallbackToDance_ = false;
+    inTheRing_ = false;
     nextTapAt_ = 0;
   }
   if (fingerDown_) {
@@ -54,9 +55,14 @@ bool PreFightPilot::BeforeFrame(gp::Engine& engine) {
     nextTapAt_ = engine.Time().unscaledTime() + settings_.tapGapSeconds;
     return true;
   }
-  if (engine.Find(paths::kGameplay)) return false;
-  if (engine.Time().unscaledTime() < nextTapAt_) return true;
-  Next(engine);
+  if (inTheRing_) return false;
+  if (engine.Find(paths::kGameplay)) {
+    inTheRing_ = true;
+    return false;
+  }
+  const double now = engine.Time().unscaledTime();
+  if (now < nextTapAt_) return true;
+  if (!Next(engine)) nextTapAt_ = now + settings_.tapGapSeconds;
   return true;
 }
 
@@ -65,6 +71,8 @@ bool PreFightPilot::Next(gp::Engine& engine) {
     Tap(engine, ok);
     return true;
   }
+  // The objective still typing: nothing else to look at.
+  if (engine.Find(paths::kObjectiveOk)) return false;
   Fight* fight = engine.FindObjectOfType<Fight>();
   if (fight && Usable(engine, paths::kStyles[0])) {
     const int style = StyleNow();
@@ -79,7 +87,7 @@ bool PreFightPilot::Next(gp::Engine& engine) {
       else
         fallbackToDance_ = true;
     }
-    return true;
+    return fingerDown_;
   }
   // The line-up stays up behind the styles, so its way on is taken only when they are not.
   if (gp::GameObject* step = Usable(engine, paths::kEntrancesStep)) {
@@ -110,7 +118,7 @@ bool PreFightPilot::Next(gp::Engine& engine) {
     if (entranceSeenAt_ < 0) entranceSeenAt_ = now;
     if (settings_.skipAfterSeconds >= 0 && now - entranceSeenAt_ >= settings_.skipAfterSeconds)
       Tap(engine, button);
-    return true;
+    return fingerDown_;
   }
   return false;
 }

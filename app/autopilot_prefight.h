@@ -21,7 +21,8 @@ struct PreFightSettings {
   double skipAfterSeconds = -1.0;
   /// The combos to pick (1 to 5), in order; empty keeps the loadout as the panel opens.
   std::vector<int> combos = {};
-  /// Real seconds between one tap and the next, as a person reads the screen.
+  /// Real seconds between one tap and the next, and between looks at a screen that asks for
+  /// nothing yet, as a person reads the screen.
   double tapGapSeconds = 0.25;
 };
 
@@ -47,6 +48,7 @@ class PreFightPilot {
   double nextTapAt_ = 0;
   double entranceSeenAt_ = -1;
   bool fallbackToDance_ = false;
+  bool inTheRing_ = false;  // this scene's pre-fight is over
 };
 
 }  // namespace grapplore

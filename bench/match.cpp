@@ -29,8 +29,10 @@ struct Fight {
     pilot.BeforeFrame(engine);
     engine.Frame(kFrame);
   }
-  bool RoundStarted() const {
-    auto* round = engine.FindObjectOfType<grapplore::FKManage>();
+  bool RoundStarted() {
+    // Looked for once the ring is up (the combo manager registers then), and kept.
+    if (!round && grapplore::ComboManager::cm_Instance)
+      round = engine.FindObjectOfType<grapplore::FKManage>();
     return round && round->RoundStarted;
   }
   /// Through the pre-fight screens and the entrance, to the bell.
@@ -48,6 +50,7 @@ struct Fight {
   }
   gp::Engine engine;
   grapplore::Autopilot pilot;
+  gp::Ref<grapplore::FKManage> round;
 };
 
 void BM_GamePlayFrame(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include "common/keys.h"
 #include "common/scene_names.h"
+#include "match/all_cut_scene_manager.h"
 #include "match/entrance_cut.h"
 #include "match/fk_manage.h"
 #include "platform/ui/text.h"
@@ -96,9 +97,13 @@ void Fight::ShowOptions(bool on) {
 }
 
 void Fight::Update() {
-  if (letsFightAt >= 0 && bellAt < 0)
-    if (const FKManage* round = engine().FindObjectOfType<FKManage>(); round && round->RoundStarted)
-      bellAt = Time().time();
+  if (bellAt < 0 && letsFightAt >= 0) {
+    // The round is looked for once the ring has taken over, and kept.
+    const AllCutSceneManager* entrances = AllCutSceneManager::all_Instance.Get();
+    if (!round_ && entrances && entrances->handedOverAt >= 0)
+      round_ = engine().FindObjectOfType<FKManage>();
+    if (round_ && round_->RoundStarted) bellAt = Time().time();
+  }
   if (coin) coin->text = " " + std::to_string(keys::Coin.Get(Prefs()));
   const int price = PriceOf(Counter);
   const bool locked = price != 0;

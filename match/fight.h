@@ -9,6 +9,8 @@ class Text;
 
 namespace grapplore {
 
+class FKManage;
+
 class Fight : public gp::Component {
   GP_COMPONENT(Fight)
 
@@ -60,6 +62,7 @@ class Fight : public gp::Component {
   void ShowPreviews(bool on);
   void ShowOptions(bool on);
   void PlaceModels();
+  gp::Ref<FKManage> round_;
 };
 
 }  // namespace grapplore

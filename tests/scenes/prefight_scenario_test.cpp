@@ -73,8 +73,9 @@ TEST_P(PreFightToBell, TheTapsLeadToTheBellInTheEntrancesOwnTime) {
     EXPECT_NEAR(handOver, c.length, 0.1);
     EXPECT_LE(handOver, c.length + 1.0);
   } else {
-    EXPECT_NEAR(handOver, c.skipAfter, 0.35);  // the skip is tapped after a look at the screen
-    EXPECT_LE(handOver - c.skipAfter, 1.0);
+    // The skip is tapped at the first look at the screen after that time.
+    EXPECT_GE(handOver, c.skipAfter);
+    EXPECT_LE(handOver - c.skipAfter, taps.tapGapSeconds + 0.15);
   }
   // The round then waits its own five seconds for the bell, as it always has.
   EXPECT_NEAR(bell - handOver, 5.0, 0.1);
