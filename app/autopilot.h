@@ -49,6 +49,8 @@ class Autopilot {
   void BeforeFrame(gp::Engine& engine);
   /// After a loss: tap Restart on the fail panel (true), or leave the panel open.
   void SetRestartAfterLoss(bool on) { restartAfterLoss_ = on; }
+  /// True once the game has been held offline past every retry.
+  bool gaveUpOffline() const { return services_.gaveUpOffline(); }
 
  private:
   enum class Finger { Free, Stick, Button };

@@ -58,10 +58,24 @@ bool ServicesPilot::BeforeFrame(gp::Engine& engine) {
   adDoneSince_ = -1;
   if (AnyBreakOpen(engine)) return true;  // the ad follows the break by itself
 
-  if (Open(engine, paths::kNoInternetPanel))
-    return TapAfter(engine, std::string(paths::kNoInternetRetry), offlineSince_,
-                    settings_.retryEverySeconds);
+  if (Open(engine, paths::kNoInternetPanel)) {
+    // Headless frames outrun the network, so the wall clock also has to have run out: a probe
+    // that takes its whole time-out still gets its answer in.
+    const auto now = std::chrono::steady_clock::now();
+    if (offlineRetries_ == 0 && offlineSince_ < 0) offlineWallStart_ = now;
+    const std::chrono::duration<double> held = now - offlineWallStart_;
+    if (offlineRetries_ >= settings_.giveUpAfterRetries &&
+        held.count() >= settings_.giveUpAfterWallSeconds) {
+      gaveUpOffline_ = true;
+      return true;
+    }
+    TapAfter(engine, std::string(paths::kNoInternetRetry), offlineSince_,
+             settings_.retryEverySeconds);
+    if (fingerDown_) ++offlineRetries_;
+    return true;
+  }
   offlineSince_ = -1;
+  offlineRetries_ = 0;
   if (Open(engine, paths::kPrivacyNotice))
     return TapAfter(engine, std::string(paths::kPrivacyAgree), noticeSince_, settings_.readSeconds);
   noticeSince_ = -1;

@@ -70,6 +70,16 @@ class MatchWatch {
       return;
     }
     if (!options_.autoplay) return;
+    if (autopilot_.gaveUpOffline() && !heldOffline_) {
+      heldOffline_ = true;
+      std::fflush(stdout);
+      std::fprintf(stderr,
+                   "grapplore: the game is held offline: neither connectivity probe answered "
+                   "through every retry; point the probes at a reachable server with "
+                   "--settings FILE (connectivity.probeUrlPrimary, probeUrlFallback)\n");
+      engine.Quit();
+      return;
+    }
     // The coins are counted in before the next scene loads; that scene's panels start at 0.
     if (pending_ && engine.sceneLoadCount() == pending_->loads)
       if (const UI* ui = UI::ui_Intance.Get()) pending_->paid = ui->coinsPaid();
@@ -161,6 +171,10 @@ class MatchWatch {
   std::optional<Result> pending_;
   bool handled_ = false;
   int matchesDone_ = 0;
+  bool heldOffline_ = false;
+
+ public:
+  bool heldOffline() const { return heldOffline_; }
 };
 
 }  // namespace
@@ -209,7 +223,9 @@ int GameMain(int argc, char** argv) {
     ChooseLevel(runner.engine(), level);
     return true;
   };
-  const int code = RunMain(argc, argv, std::move(hooks), extensions);
+  int code = RunMain(argc, argv, std::move(hooks), extensions);
+  // An autopilot run that could never get past the no-internet panel did not do its job.
+  if (code == kExitOk && watch && watch->heldOffline()) code = kExitFailure;
   watch.reset();
   return code;
 }
