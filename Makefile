@@ -30,10 +30,17 @@ test: build
 $(ASAN_DIR)/CMakeCache.txt: | bootstrap
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DGRAPPLORE_SANITIZE=ON -DGRAPPLORE_BENCH=OFF
 
+# The tests that open a window. Mesa's GL driver is unloaded before the leak check runs, so its
+# own allocations are reported as leaks from an unknown module: these run with the address and
+# undefined-behaviour checks but without the leak check.
+WINDOW_TESTS := ^RenderGolden\.|^RenderWindow|UsableDisplay
+
 test-asan: bootstrap $(ASAN_DIR)/CMakeCache.txt
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j$(JOBS)
+		ctest --output-on-failure -j$(JOBS) -E '$(WINDOW_TESTS)'
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j$(JOBS) -R '$(WINDOW_TESTS)'
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

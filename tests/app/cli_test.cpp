@@ -165,6 +165,9 @@ class Program : public ::testing::Test {
   /// Runs the program with `args` and only the environment given (plus PATH).
   Result Exec(const std::string& args, const std::map<std::string, std::string>& env = {}) {
     std::string command = "cd '" + dir_.string() + "' && env -i PATH=/usr/bin:/bin";
+    // The sanitizer build's settings reach the program too (the window runs skip the leak check).
+    for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* v = std::getenv(keep)) command += std::string(" ") + keep + "='" + v + "'";
     for (const auto& [k, v] : env) command += " " + k + "='" + v + "'";
     command += std::string(" '") + GRAPPLORE_BINARY + "' " + args + " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
