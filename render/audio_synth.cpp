@@ -275,16 +275,16 @@ Pcm SynthesizeClip(std::string_view name, float seconds) {
 }
 
 bool LoadWav(const std::filesystem::path& file, Pcm& out, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec fileFormat;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &bytes)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &fileFormat, &data, &bytes)) {
     error = SDL_GetError();
     return false;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kMixRate) <
-      0) {
+  if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS,
+                        1, kMixRate) < 0) {
     error = SDL_GetError();
     SDL_FreeWAV(data);
     return false;
