@@ -81,11 +81,10 @@ Json PreFightState(gp::Engine& engine) {
   } else if (playing == "car") {
     if (auto* m = Any<CutSceneManager>(engine)) step = EntranceStep(*m);
   } else if (playing == "run") {
-    if (ThirdCutManager* m = ThirdCutManager::t_Instance.Get())
-      step = Json{{"stage", m->Stage()},
-                  {"cameraPose", m->counter},
-                  {"fades", m->count},
-                  {"fade", m->fade && m->fade->activeSelf()}};
+    if (ThirdCutManager* m = ThirdCutManager::t_Instance.Get()) {
+      step = Json{{"stage", m->Stage()}};
+      step.update(EntranceStep(*m));
+    }
   }
   out["entranceStep"] = std::move(step);
   out["letsFightAt"] = fight ? Json(fight->letsFightAt) : Json(nullptr);

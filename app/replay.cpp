@@ -40,25 +40,6 @@ std::string ExecutableHash() {
   return HashText(h);
 }
 
-const char* PhaseName(gp::PointerPhase phase) {
-  switch (phase) {
-    case gp::PointerPhase::Down:
-      return "down";
-    case gp::PointerPhase::Drag:
-      return "drag";
-    case gp::PointerPhase::Up:
-      return "up";
-  }
-  return "down";
-}
-
-std::optional<gp::PointerPhase> ParsePhase(const std::string& s) {
-  if (s == "down") return gp::PointerPhase::Down;
-  if (s == "drag") return gp::PointerPhase::Drag;
-  if (s == "up") return gp::PointerPhase::Up;
-  return std::nullopt;
-}
-
 nlohmann::json ArgJson(const gp::Arg& arg) {
   return std::visit(
       [](const auto& v) -> nlohmann::json {
@@ -124,7 +105,8 @@ void InputRecorder::Feed(std::int64_t frame, const gp::InputFeed& feed) {
       break;
     case gp::InputFeed::Kind::Pointer:
       Record(frame, "pointer",
-             {PhaseName(feed.pointer.phase), feed.pointer.position.x, feed.pointer.position.y});
+             {gp::PointerPhaseName(feed.pointer.phase), feed.pointer.position.x,
+              feed.pointer.position.y});
       break;
   }
 }
@@ -247,7 +229,8 @@ bool ApplyInputEvent(gp::Engine& engine, const InputEvent& e) {
   } else if (e.kind == "axis-clear") {
     input.ClearAxis(text(0));
   } else if (e.kind == "pointer") {
-    if (auto phase = ParsePhase(text(0))) input.PushPointer(*phase, {number(1), number(2)});
+    if (auto phase = gp::PointerPhaseNamed(text(0)))
+      input.PushPointer(*phase, {number(1), number(2)});
   } else if (e.kind == "network") {
     engine.GetSystem<gp::Network>().SetOverride(gp::ParseNetworkReachability(text(0)));
   } else if (e.kind == "scene") {

@@ -133,13 +133,6 @@ gp::Arg CallArgument(const Token& t) {
       Shown(t.text))};
 }
 
-std::optional<gp::PointerPhase> PointerPhaseOf(std::string_view word) {
-  if (word == "down") return gp::PointerPhase::Down;
-  if (word == "drag") return gp::PointerPhase::Drag;
-  if (word == "up") return gp::PointerPhase::Up;
-  return std::nullopt;
-}
-
 std::string Lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -200,7 +193,7 @@ Command Parse(const std::vector<Token>& w) {
   if (name == "pointer") {
     Args a(w, "pointer down|drag|up X Y | pointer down|drag|up \"OBJECT\"");
     a.Expect(2, 3);
-    auto phase = PointerPhaseOf(a[0].text);
+    auto phase = gp::PointerPhaseNamed(a[0].text);
     if (!phase) a.Bad(0, "down, drag or up");
     if (a.count() == 2) return cmd::Pointer{*phase, a.Text(1, "object")};
     return cmd::Pointer{*phase, gp::Vec2{a.Float(1, "x"), a.Float(2, "y")}};
@@ -266,18 +259,6 @@ std::string Quote(std::string_view s) {
     out += c;
   }
   return out + '"';
-}
-
-std::string_view PhaseWord(gp::PointerPhase p) {
-  switch (p) {
-    case gp::PointerPhase::Down:
-      return "down";
-    case gp::PointerPhase::Drag:
-      return "drag";
-    case gp::PointerPhase::Up:
-      return "up";
-  }
-  return "?";
 }
 
 }  // namespace
@@ -398,8 +379,8 @@ std::string Describe(const Command& command) {
     std::string operator()(const cmd::Click& c) const { return "click " + Quote(c.object); }
     std::string operator()(const cmd::Pointer& c) const {
       if (auto* p = std::get_if<gp::Vec2>(&c.target))
-        return fmt::format("pointer {} {} {}", PhaseWord(c.phase), p->x, p->y);
-      return fmt::format("pointer {} {}", PhaseWord(c.phase),
+        return fmt::format("pointer {} {} {}", gp::PointerPhaseName(c.phase), p->x, p->y);
+      return fmt::format("pointer {} {}", gp::PointerPhaseName(c.phase),
                          Quote(std::get<std::string>(c.target)));
     }
     std::string operator()(const cmd::Key& c) const {

@@ -25,7 +25,7 @@ const EntrancePoses& CutSceneManager::Poses() const {
 }
 
 void CutSceneManager::Start() {
-  TakeCameraTargets();
+  TakeCameraTargets(_Camera.Get());
   SetActive(fade.Get(), false);
   Invoke("WaitingForOn", 0.5f);
   YouEntry();

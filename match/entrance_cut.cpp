@@ -45,13 +45,28 @@ gp::GameObject* ShowModelNamed(const ObjList& models, const std::string& name,
   return nullptr;
 }
 
-void EntranceCut::TakeCameraTargets() {
-  gp::GameObject* cam = _Camera.Get();
-  if (!cam) return;
-  if (auto* t = cam->GetComponent<gp::TweenPosition>()) lastToPos = t->to;
-  if (auto* t = cam->GetComponent<gp::TweenRotation>()) lastToRot = t->to;
-  if (auto* t = cam->GetComponent<gp::TweenFieldOfView>()) lastFOV = t->to;
+void EntranceCut::TakeCameraTargets(gp::GameObject* camera) {
   counter = -1;
+  if (!camera) return;
+  if (auto* t = camera->GetComponent<gp::TweenPosition>()) lastToPos = t->to;
+  if (auto* t = camera->GetComponent<gp::TweenRotation>()) lastToRot = t->to;
+  if (auto* t = camera->GetComponent<gp::TweenFieldOfView>()) lastFOV = t->to;
+}
+
+void EntranceCut::MoveCamera(gp::GameObject* camera, const EntrancePoses& poses, float seconds) {
+  ++counter;
+  // Past the last pose the camera holds where it is and the targets stay as they were.
+  if (!camera || counter < 0 || counter >= static_cast<int>(poses.size())) return;
+  const EntrancePose& p = poses[static_cast<std::size_t>(counter)];
+  rot = gp::TweenRotation::Begin(*camera, seconds, p.rotation);
+  rot->from = p.held != Held::Nothing ? p.rotation : lastToRot;
+  pos = gp::TweenPosition::Begin(*camera, seconds, p.position);
+  pos->from = p.held == Held::TurnAndPlace ? p.position : lastToPos;
+  fov = gp::TweenFieldOfView::Begin(*camera, seconds, p.fieldOfView);
+  fov->from = lastFOV;
+  lastToRot = p.rotation;
+  lastToPos = p.position;
+  lastFOV = p.fieldOfView;
 }
 
 void EntranceCut::YouEntry() {
@@ -63,7 +78,7 @@ void EntranceCut::YouEntry() {
 }
 
 void EntranceCut::EnemyEntry() {
-  TakeCameraTargets();
+  TakeCameraTargets(_Camera.Get());
   const EntranceCast cast = EntranceCast::FromStore(Prefs());
   HideAll(Enemy);
   ShowModelNamed(Enemy, cast.opponent, EP2.Get());
@@ -72,20 +87,7 @@ void EntranceCut::EnemyEntry() {
 }
 
 void EntranceCut::CameraMovementManager() {
-  ++counter;
-  gp::GameObject* cam = _Camera.Get();
-  // Past the last pose the camera holds where it is and the targets stay as they were.
-  if (!cam || counter < 0 || counter >= static_cast<int>(Poses().size())) return;
-  const EntrancePose& p = Poses()[static_cast<std::size_t>(counter)];
-  rot = gp::TweenRotation::Begin(*cam, kMoveSeconds, p.rotation);
-  rot->from = p.fixed ? p.rotation : lastToRot;
-  pos = gp::TweenPosition::Begin(*cam, kMoveSeconds, p.position);
-  pos->from = p.fixed ? p.position : lastToPos;
-  fov = gp::TweenFieldOfView::Begin(*cam, kMoveSeconds, p.fieldOfView);
-  fov->from = lastFOV;
-  lastToRot = p.rotation;
-  lastToPos = p.position;
-  lastFOV = p.fieldOfView;
+  MoveCamera(_Camera.Get(), Poses(), kMoveSeconds);
 }
 
 void EntranceCut::Fade() {

@@ -1,6 +1,6 @@
 #pragma once
-// What the car and the dance entrances share: the wrestler models on their marks, the camera
-// stepping through its poses on tweens, and the two fades that lead to the hand-over.
+// What the entrances share: the wrestler models on their marks, the camera stepping through its
+// poses on tweens, and the two fades that lead to the hand-over.
 #include <array>
 #include <string>
 
@@ -15,13 +15,16 @@ class TweenRotation;
 
 namespace grapplore {
 
+/// What of a camera pose is held from its first moment instead of being reached from the last
+/// pose (the field of view is always reached).
+enum class Held { Nothing, Turn, TurnAndPlace };
+
 /// One camera pose of an entrance: local position, Euler angles in degrees, field of view.
-/// A `fixed` pose is held from its first moment instead of being reached from the last one.
 struct EntrancePose {
   gp::Vec3 position;
   gp::Vec3 rotation;
   float fieldOfView;
-  bool fixed = false;
+  Held held = Held::Nothing;
 };
 using EntrancePoses = std::array<EntrancePose, 6>;
 
@@ -67,12 +70,23 @@ class EntranceCut : public gp::Component {
   void Wait();
 
  protected:
-  /// Seconds each camera move takes.
+  /// Seconds each camera move of `CameraMovementManager` takes.
   static constexpr float kMoveSeconds = 2.f;
+  /// The poses `CameraMovementManager` steps `_Camera` through.
   virtual const EntrancePoses& Poses() const = 0;
   /// The camera's current tween targets become the last pose; the pose index starts again.
-  void TakeCameraTargets();
+  void TakeCameraTargets(gp::GameObject* camera);
+  /// Tweens `camera` to the next of `poses` over `seconds`; past the last one it stays.
+  void MoveCamera(gp::GameObject* camera, const EntrancePoses& poses, float seconds);
 
+  template <class C>
+  static void ReflectFields(gp::ClassInfo& c) {
+    c.Field("counter", &C::counter)
+        .Field("count", &C::count)
+        .Field("lastToPos", &C::lastToPos)
+        .Field("lastToRot", &C::lastToRot)
+        .Field("lastFOV", &C::lastFOV);
+  }
   template <class C>
   static void ReflectShared(gp::ClassInfo& c) {
     c.Method("YouEntry", &C::YouEntry)
@@ -81,12 +95,8 @@ class EntranceCut : public gp::Component {
         .Method("Fade", &C::Fade)
         .Method("Wait", &C::Wait)
         .Method("WaitingForOn", &C::WaitingForOn)
-        .Method("WaitForPlay", &C::WaitForPlay)
-        .Field("counter", &C::counter)
-        .Field("count", &C::count)
-        .Field("lastToPos", &C::lastToPos)
-        .Field("lastToRot", &C::lastToRot)
-        .Field("lastFOV", &C::lastFOV);
+        .Method("WaitForPlay", &C::WaitForPlay);
+    ReflectFields<C>(c);
   }
 };
 

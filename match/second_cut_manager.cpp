@@ -8,8 +8,8 @@ namespace grapplore {
 namespace {
 // The first two poses hold the camera on the player while only the zoom moves.
 const EntrancePoses kDancePoses = {{
-    {{0.725f, 2.869f, 8.967f}, {11.002f, -179.1f, 3.14f}, 35.f, true},
-    {{0.725f, 2.869f, 8.967f}, {11.002f, -179.1f, 3.14f}, 35.f, true},
+    {{0.725f, 2.869f, 8.967f}, {11.002f, -179.1f, 3.14f}, 35.f, Held::TurnAndPlace},
+    {{0.725f, 2.869f, 8.967f}, {11.002f, -179.1f, 3.14f}, 35.f, Held::TurnAndPlace},
     {{8.13f, 2.45f, -0.58f}, {10.34f, -94.2f, -1.769f}, 35.f},
     {{1.1f, 2.66f, -8.78f}, {11.96f, -3.5f, -2.8099f}, 35.f},
     {{8.13f, 2.45f, -0.58f}, {10.34f, -94.2f, -1.769f}, 35.f},
@@ -26,7 +26,7 @@ const EntrancePoses& SecondCutManager::Poses() const {
 }
 
 void SecondCutManager::Start() {
-  TakeCameraTargets();
+  TakeCameraTargets(_Camera.Get());
   SetActive(fade.Get(), false);
   YouEntry();
   Invoke("WaitingForOn", 0.5f);

@@ -2,21 +2,18 @@
 
 #include "common/keys.h"
 #include "match/all_cut_scene_manager.h"
-#include "platform/tween/tween_field_of_view.h"
-#include "platform/tween/tween_position.h"
-#include "platform/tween/tween_rotation.h"
 
 namespace grapplore {
 
 namespace {
 
-constexpr float kMoveSeconds = 3.f;
+constexpr float kRunInMoveSeconds = 3.f;
 
 // The first three poses keep the camera's turn and only slide (and zoom) it.
 const EntrancePoses kPlayerPoses = {{
-    {{0.725f, 2.869f, 8.967f}, {11.002f, -179.1f, 3.14f}, 50.f, true},
-    {{0.725f, 2.869f, 8.967f}, {11.002f, -179.1f, 3.14f}, 50.f, true},
-    {{0.725f, 2.869f, 8.967f}, {11.002f, -179.1f, 3.14f}, 40.f, true},
+    {{0.725f, 2.869f, 8.967f}, {11.002f, -179.1f, 3.14f}, 50.f, Held::Turn},
+    {{0.725f, 2.869f, 8.967f}, {11.002f, -179.1f, 3.14f}, 50.f, Held::Turn},
+    {{0.725f, 2.869f, 8.967f}, {11.002f, -179.1f, 3.14f}, 40.f, Held::Turn},
     {{-0.037f, 2.215f, 6.75f}, {5.599f, -169.8f, 2.489f}, 60.f},
     {{5.82f, 3.09f, -0.78f}, {10.34f, -85.7f, -1.77f}, 50.f},
     {{5.22f, 3.25f, 6.13f}, {10.34f, -1.33f, 6.13f}, 50.f},
@@ -45,13 +42,13 @@ void ThirdCutManager::Reflect(gp::ClassInfo& c) {
       .Method("Fade", &ThirdCutManager::Fade)
       .Method("WaitingforCall", &ThirdCutManager::WaitingforCall)
       .Method("Wait", &ThirdCutManager::Wait)
-      .Method("WaitForPlay", &ThirdCutManager::WaitForPlay)
-      .Field("counter", &ThirdCutManager::counter)
-      .Field("count", &ThirdCutManager::count)
-      .Field("lastToPos", &ThirdCutManager::lastToPos)
-      .Field("lastToRot", &ThirdCutManager::lastToRot)
-      .Field("lastFOV", &ThirdCutManager::lastFOV)
-      .Computed<ThirdCutManager>("stage", [](const ThirdCutManager& m) { return m.Stage(); });
+      .Method("WaitForPlay", &ThirdCutManager::WaitForPlay);
+  ReflectFields<ThirdCutManager>(c);
+  c.Computed<ThirdCutManager>("stage", [](const ThirdCutManager& m) { return m.Stage(); });
+}
+
+const EntrancePoses& ThirdCutManager::Poses() const {
+  return kPlayerPoses;
 }
 
 void ThirdCutManager::EnableAnimators(bool on) {
@@ -67,8 +64,7 @@ void ThirdCutManager::Awake() {
 
 void ThirdCutManager::Start() {
   if (!t_Instance) t_Instance = this;
-  TakeTargets(_camera2.Get());
-  counter = -1;
+  TakeCameraTargets(_camera2.Get());
   SetActive(fade.Get(), false);
   SetActive(_Camera.Get(), true);
   SetActive(_camera2.Get(), false);
@@ -78,13 +74,6 @@ void ThirdCutManager::Start() {
 
 void ThirdCutManager::WaitingforCall() {
   EnableAnimators(true);
-}
-
-void ThirdCutManager::TakeTargets(gp::GameObject* camera) {
-  if (!camera) return;
-  if (auto* t = camera->GetComponent<gp::TweenPosition>()) lastToPos = t->to;
-  if (auto* t = camera->GetComponent<gp::TweenRotation>()) lastToRot = t->to;
-  if (auto* t = camera->GetComponent<gp::TweenFieldOfView>()) lastFOV = t->to;
 }
 
 void ThirdCutManager::YouEntry() {
@@ -105,8 +94,7 @@ void ThirdCutManager::YouEntry() {
 }
 
 void ThirdCutManager::EnemyEntry() {
-  TakeTargets(_Camera.Get());
-  counter = -1;
+  TakeCameraTargets(_Camera.Get());
   opponentsRunning_ = true;
   const EntranceCast cast = EntranceCast::FromStore(Prefs());
   HideAll(Enemy);
@@ -122,39 +110,12 @@ void ThirdCutManager::EnemyEntry() {
   HideAll(Player);
 }
 
-void ThirdCutManager::Move(gp::GameObject* camera, const EntrancePoses& poses) {
-  ++counter;
-  // Past the last pose the camera holds where it is and the targets stay as they were.
-  if (!camera || counter < 0 || counter >= static_cast<int>(poses.size())) return;
-  const EntrancePose& p = poses[static_cast<std::size_t>(counter)];
-  rot = gp::TweenRotation::Begin(*camera, kMoveSeconds, p.rotation);
-  rot->from = p.fixed ? p.rotation : lastToRot;
-  pos = gp::TweenPosition::Begin(*camera, kMoveSeconds, p.position);
-  pos->from = lastToPos;
-  fov = gp::TweenFieldOfView::Begin(*camera, kMoveSeconds, p.fieldOfView);
-  fov->from = lastFOV;
-  lastToRot = p.rotation;
-  lastToPos = p.position;
-  lastFOV = p.fieldOfView;
-}
-
 void ThirdCutManager::CameraMovementManagerPlayer() {
-  Move(_Camera.Get(), kPlayerPoses);
+  MoveCamera(_Camera.Get(), kPlayerPoses, kRunInMoveSeconds);
 }
 
 void ThirdCutManager::CameraMovementManagerEnemy() {
-  Move(_camera2.Get(), kOpponentPoses);
-}
-
-void ThirdCutManager::Fade() {
-  ++count;
-  if (count == 2) Invoke("WaitForPlay", 2.f);
-  SetActive(fade.Get(), true);
-  Invoke("Wait", 3.f);
-}
-
-void ThirdCutManager::Wait() {
-  SetActive(fade.Get(), false);
+  MoveCamera(_camera2.Get(), kOpponentPoses, kRunInMoveSeconds);
 }
 
 void ThirdCutManager::WaitForPlay() {

@@ -1,11 +1,13 @@
 #pragma once
-// What the combo manager's sources share: the fighters and actors now in the ring, and small
-// steps every scripted sequence uses.
+// What the combo manager's sources and the defend bar share: the fighters and actors now in the
+// ring, and small steps every scripted sequence uses.
 #include <string_view>
 
 #include "common/types.h"
 #include "match/user_stats.h"
+#include "match/vfx_manager.h"
 #include "moves/level_manager.h"
+#include "moves/on_combo_enemy.h"
 
 namespace grapplore::combo_parts {
 
@@ -49,6 +51,16 @@ inline void Face(gp::GameObject* who, gp::GameObject* target) {
 
 inline void GiveController(gp::GameObject* actor, const ControllerPtr& controller) {
   if (auto* a = AnimatorOf(actor); a && controller) a->SetController(controller);
+}
+
+/// The tag-in's hand-touch effect, at the actor's combo effect point where it has one.
+inline void TagEffectAt(gp::GameObject* actor) {
+  VFXManager* vfx = VFXManager::vfx_Instance.Get();
+  if (!vfx || !actor) return;
+  gp::GameObject* point = actor;
+  if (auto* side = actor->GetComponent<OnComboEnemy>(); side && side->comboVFXPoint)
+    point = side->comboVFXPoint.Get();
+  PlayEffect(vfx->playerChange.Get(), point);
 }
 
 inline void SetAnimatorBool(gp::GameObject* o, std::string_view name, bool v) {

@@ -123,17 +123,6 @@ void ComboManager::SecondEnemyCall() {
   CameraCloseUp(kTagCloseUpPosition, kTagCloseUpRotation, CloseUpFrameBy(tempPos_E.Get()));
 }
 
-namespace {
-void TagEffectAt(gp::GameObject* actor) {
-  VFXManager* vfx = VFXManager::vfx_Instance.Get();
-  if (!vfx || !actor) return;
-  gp::GameObject* point = actor;
-  if (auto* side = actor->GetComponent<OnComboEnemy>(); side && side->comboVFXPoint)
-    point = side->comboVFXPoint.Get();
-  PlayEffect(vfx->playerChange.Get(), point);
-}
-}  // namespace
-
 void ComboManager::OnHandTouchPlayer() {
   TagEffectAt(PlayerActor());
 }

@@ -4,6 +4,7 @@
 #include "match/user_stats.h"
 #include "match/vfx_manager.h"
 #include "moves/combo_manager.h"
+#include "moves/combo_parts.h"
 #include "moves/level_manager.h"
 #include "moves/on_combo_enemy.h"
 #include "platform/audio/audio_source.h"
@@ -12,39 +13,22 @@
 
 namespace grapplore {
 
+using combo_parts::EnemyActor;
+using combo_parts::EnemyFighter;
+using combo_parts::PlayerActor;
+using combo_parts::PlayerFighter;
+using combo_parts::TagEffectAt;
+
 namespace {
 constexpr float kSweepRate = 0.8f;     // of the bar per second: one sweep takes 1.25 s
 constexpr float kHalfZone = 0.15f;     // either side of the target mark
 constexpr int kLastSweep = 4;          // the count after the third sweep
 constexpr float kEnableDelay = 0.35f;  // the tag effect plays before the fighters come back
 
-gp::GameObject* PlayerFighter() {
-  return LevelManager::CurrentPlayer();
-}
-gp::GameObject* EnemyFighter() {
-  return LevelManager::CurrentEnemy();
-}
-gp::GameObject* PlayerActor() {
-  LevelManager* r = LevelManager::level_Manager.Get();
-  return r ? r->PlayerActor() : nullptr;
-}
-gp::GameObject* EnemyActor() {
-  LevelManager* r = LevelManager::level_Manager.Get();
-  return r ? r->EnemyActor() : nullptr;
-}
-
 void SetSpeed(gp::GameObject* actor, float speed) {
   if (auto* a = AnimatorOf(actor)) a->SetSpeed(speed);
 }
 
-void TagEffectAt(gp::GameObject* actor) {
-  VFXManager* vfx = VFXManager::vfx_Instance.Get();
-  if (!vfx || !actor) return;
-  gp::GameObject* point = actor;
-  if (auto* side = actor->GetComponent<OnComboEnemy>(); side && side->comboVFXPoint)
-    point = side->comboVFXPoint.Get();
-  PlayEffect(vfx->playerChange.Get(), point);
-}
 }  // namespace
 
 void Defends::Reflect(gp::ClassInfo& c) {

@@ -10,6 +10,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
 #include "platform/services/settings.h"
+#include "services/lasting_instance.h"
 #include "services/reward_manager_applovin.h"
 
 namespace grapplore {
@@ -90,21 +91,15 @@ void AdManagerAppLovin::DumpFields(nlohmann::json& out) const {
 }
 
 void AdManagerAppLovin::Awake() {
-  if (Instance && Instance.Get() != this) {
-    duplicate_ = true;
-    engine().Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-  if (!gameObject().transform().parent()) engine().DontDestroyOnLoad(&gameObject());
-  service_ = &gp::AdServiceOf(engine());
+  duplicate_ = !ClaimLastingInstance(*this, Instance);
+  if (!duplicate_) service_ = &gp::AdServiceOf(engine());
 }
 
 void AdManagerAppLovin::OnDestroy() {
   if (service_)
     for (gp::AdSubscription id : subscriptions_) service_->Unsubscribe(id);
   subscriptions_.clear();
-  if (Instance.Get() == this) Instance = nullptr;
+  ReleaseInstance(*this, Instance);
 }
 
 void AdManagerAppLovin::Start() {

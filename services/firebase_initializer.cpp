@@ -1,6 +1,7 @@
 #include "services/firebase_initializer.h"
 
 #include "services/ad_manager_app_lovin.h"
+#include "services/lasting_instance.h"
 
 namespace grapplore {
 
@@ -14,20 +15,14 @@ void FirebaseInitializer::Reflect(gp::ClassInfo& c) {
 }
 
 void FirebaseInitializer::Awake() {
-  // The first one stays; a later copy (the start-up scene loaded again) takes no part.
-  if (instance && instance.Get() != this) {
-    engine().Destroy(&gameObject());
-    return;
-  }
-  if (!gameObject().transform().parent()) engine().DontDestroyOnLoad(&gameObject());
-  instance = this;
+  ClaimLastingInstance(*this, instance);
 }
 
 void FirebaseInitializer::OnDestroy() {
   auto& push = engine().GetSystem<gp::PushMessaging>();
   if (tokenSub_) push.Unsubscribe(tokenSub_);
   if (messageSub_) push.Unsubscribe(messageSub_);
-  if (instance.Get() == this) instance = nullptr;
+  ReleaseInstance(*this, instance);
 }
 
 void FirebaseInitializer::Start() {

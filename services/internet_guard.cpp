@@ -2,6 +2,7 @@
 
 #include "platform/services/http.h"
 #include "platform/services/network.h"
+#include "services/lasting_instance.h"
 
 namespace grapplore {
 
@@ -55,17 +56,11 @@ void InternetGuard::Reflect(gp::ClassInfo& c) {
 }
 
 void InternetGuard::Awake() {
-  if (Instance && Instance.Get() != this) {
-    duplicate_ = true;
-    engine().Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-  if (!gameObject().transform().parent()) engine().DontDestroyOnLoad(&gameObject());
+  duplicate_ = !ClaimLastingInstance(*this, Instance);
 }
 
 void InternetGuard::OnDestroy() {
-  if (Instance.Get() == this) Instance = nullptr;
+  ReleaseInstance(*this, Instance);
 }
 
 void InternetGuard::Start() {

@@ -1,8 +1,26 @@
 #include "platform/input/input.h"
 
 #include <cmath>
+#include <utility>
 
 namespace gp {
+
+namespace {
+constexpr std::pair<PointerPhase, std::string_view> kPhaseNames[] = {
+    {PointerPhase::Down, "down"}, {PointerPhase::Drag, "drag"}, {PointerPhase::Up, "up"}};
+}  // namespace
+
+std::string_view PointerPhaseName(PointerPhase phase) {
+  for (const auto& [p, name] : kPhaseNames)
+    if (p == phase) return name;
+  return "down";
+}
+
+std::optional<PointerPhase> PointerPhaseNamed(std::string_view name) {
+  for (const auto& [p, n] : kPhaseNames)
+    if (n == name) return p;
+  return std::nullopt;
+}
 
 namespace {
 

@@ -17,6 +17,10 @@ namespace gp {
 
 enum class PointerPhase { Down, Drag, Up };
 
+/// "down", "drag" or "up": the word scripts and input logs write for a phase.
+std::string_view PointerPhaseName(PointerPhase phase);
+std::optional<PointerPhase> PointerPhaseNamed(std::string_view name);
+
 /// One pointer event in canvas coordinates: 1920x1080, origin bottom-left, y up.
 struct PointerEvent {
   PointerPhase phase;

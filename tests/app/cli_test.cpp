@@ -1,6 +1,4 @@
 // The command line in-process, and the built program end to end.
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "common/scene_names.h"
 #include "common/scene_paths.h"
 #include "platform/engine/asset_root.h"
+#include "tests/support/program_run.h"
 
 namespace grapplore {
 namespace {
@@ -135,54 +134,27 @@ TEST(CommandLine, ExtensionsAddTheirOwnOptions) {
 
 class Program : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("grapplore-cli-") + info->name() + "-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    data_ = dir_ / "data";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  struct Result {
-    int code = -1;
-    std::string out, err;
-  };
+  using Result = gp::test::ProgramResult;
 
   fs::path Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
+    return program_.Write(name, text);
   }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read(const fs::path& p) { return gp::test::ProgramDir::Read(p); }
 
   /// Runs the program with `args` and only the environment given (plus PATH).
   Result Exec(const std::string& args, const std::map<std::string, std::string>& env = {}) {
-    std::string command = "cd '" + dir_.string() + "' && env -i PATH=/usr/bin:/bin";
-    // The sanitizer build's settings reach the program too (the window runs skip the leak check).
-    for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-      if (const char* v = std::getenv(keep)) command += std::string(" ") + keep + "='" + v + "'";
-    for (const auto& [k, v] : env) command += " " + k + "='" + v + "'";
-    command += std::string(" '") + GRAPPLORE_BINARY + "' " + args + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Read(dir_ / "out.txt");
-    r.err = Read(dir_ / "err.txt");
-    return r;
+    gp::test::ProgramEnv with;
+    with.vars = env;
+    return program_.Run(args, with);
   }
   /// The usual headless run in the test's own data directory.
   Result Headless(const std::string& args) {
     return Exec("--headless --data-dir '" + data_.string() + "' " + args);
   }
 
-  fs::path dir_, data_;
+  gp::test::ProgramDir program_{GRAPPLORE_BINARY, "grapplore-cli"};
+  const fs::path dir_ = program_.dir();
+  const fs::path data_ = dir_ / "data";
 };
 
 TEST_F(Program, Version) {

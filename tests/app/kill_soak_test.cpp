@@ -3,12 +3,8 @@
 // dumps after each step: a dump on stdout acknowledges every write before it. SIGKILL lands at
 // 100 random moments; after each, the database passes `PRAGMA integrity_check` and holds every
 // acknowledged write or a later one.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -26,8 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/scene_names.h"
-
-extern char** environ;
+#include "tests/support/program_run.h"
 
 namespace grapplore {
 namespace {
@@ -114,36 +109,20 @@ Database ReadDatabase(const fs::path& file) {
   return d;
 }
 
-pid_t Launch(const std::vector<std::string>& args, const fs::path& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
-}
-
 TEST(KillSoak, NoKillLosesAnAcknowledgedWrite) {
-  const fs::path dir = fs::temp_directory_path() / ("grapplore-soak-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  const gp::test::ProgramDir program(GRAPPLORE_BINARY, "grapplore-soak");
+  const fs::path dir = program.dir();
   fs::create_directories(dir / "data");
   const fs::path script = dir / "soak.txt";
   std::ofstream(script) << SoakScript();
-  const std::vector<std::string> args = {GRAPPLORE_BINARY,        "--headless", "--data-dir",
-                                         (dir / "data").string(), "--script",   script.string()};
+  const std::string args =
+      "--headless --data-dir '" + (dir / "data").string() + "' --script '" + script.string() + "'";
+  const std::string redirects = ">out.txt 2>/dev/null";
 
   // How long the whole script takes here (sanitizer builds are slower): the kills spread over it.
   const auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = Launch(args, dir / "out.txt");
-  ASSERT_GT(pid, 0);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the soak script must run clean";
+  const auto clean = program.Wait(program.Start(args, {}, redirects));
+  ASSERT_EQ(clean.code, 0) << "the soak script must run clean";
   ASSERT_EQ(AcknowledgedStep(dir / "out.txt"), kSteps);
   const auto full = std::chrono::steady_clock::now() - t0;
   const auto span = std::chrono::duration_cast<std::chrono::microseconds>(full).count();
@@ -155,12 +134,11 @@ TEST(KillSoak, NoKillLosesAnAcknowledgedWrite) {
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const fs::path out = dir / "out.txt";
-    pid = Launch(args, out);
+    const pid_t pid = program.Start(args, {}, redirects);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     ::kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) ++cutShort;
+    if (program.Wait(pid).signal == SIGKILL) ++cutShort;
 
     const int acked = AcknowledgedStep(out);
     const Database db = ReadDatabase(dir / "data" / "prefs.db");
@@ -191,7 +169,6 @@ TEST(KillSoak, NoKillLosesAnAcknowledgedWrite) {
   }
   // Kills must land mid-run, or the soak tested nothing.
   EXPECT_GT(cutShort, kKills / 4);
-  fs::remove_all(dir);
 }
 
 }  // namespace

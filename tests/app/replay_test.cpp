@@ -1,10 +1,6 @@
 // Input logs end to end, on the built program: a recorded match replays to the recorded final
 // hash, a scripted run's store writes and calls replay too, and a log that does not fit this
 // build, seed or frame time is refused before a frame runs.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/program_run.h"
+
 namespace grapplore {
 namespace {
 
@@ -20,18 +18,7 @@ namespace fs = std::filesystem;
 
 class Replay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("grapplore-replay-") + info->name() + "-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  struct Result {
-    int code = -1;
-    std::string out, err;
+  struct Result : gp::test::ProgramResult {
     /// The hash of the "final hash frame F H" line, empty without one.
     std::string FinalHash() const {
       std::smatch m;
@@ -40,25 +27,16 @@ class Replay : public ::testing::Test {
     }
   };
 
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read(const fs::path& p) { return gp::test::ProgramDir::Read(p); }
   void Write(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
   }
 
+  // A home of the test's own: a run without --data-dir stays out of the user's save.
   Result Exec(const std::string& args) {
-    const std::string command = "cd '" + dir_.string() + "' && '" + GRAPPLORE_BINARY +
-                                "' --headless " + args + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Read(dir_ / "out.txt");
-    r.err = Read(dir_ / "err.txt");
-    return r;
+    gp::test::ProgramEnv home;
+    home.vars["HOME"] = dir_.string();
+    return {program_.Run("--headless " + args, home)};
   }
 
   /// Records an autoplayed ladder match into log.txt; its final hash.
@@ -70,7 +48,8 @@ class Replay : public ::testing::Test {
     return r.FinalHash();
   }
 
-  fs::path dir_;
+  gp::test::ProgramDir program_{GRAPPLORE_BINARY, "grapplore-replay"};
+  const fs::path dir_ = program_.dir();
 };
 
 TEST_F(Replay, ARecordedMatchReplaysToItsFinalHashEveryTime) {

@@ -1,20 +1,24 @@
 // The built program as a new user meets it: runs that nothing drives, signals, a save the user
 // may not write, hand-edited saves, long and bad values on the command line.
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "tests/support/program_run.h"
 
 namespace grapplore {
 namespace {
@@ -23,37 +27,18 @@ namespace fs = std::filesystem;
 
 class Run : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("grapplore-run-") + info->name() + "-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    data_ = dir_ / "data";
-  }
   void TearDown() override {
     std::error_code ec;
     fs::permissions(data_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::permissions(data_ / "prefs.db", fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_);
   }
 
-  struct Result {
-    int code = -1;
-    std::string out, err;
-  };
+  using Result = gp::test::ProgramResult;
 
   fs::path Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
+    return program_.Write(name, text);
   }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read(const fs::path& p) { return gp::test::ProgramDir::Read(p); }
   static std::string LastLine(const std::string& text) {
     std::string t = text;
     while (!t.empty() && t.back() == '\n') t.pop_back();
@@ -61,26 +46,22 @@ class Run : public ::testing::Test {
     return nl == std::string::npos ? t : t.substr(nl + 1);
   }
 
-  /// Runs the program with `args`, no display, as `prefix` says (e.g. another user).
-  Result Exec(const std::string& args, const std::string& prefix = "") {
-    const std::string command = "cd '" + dir_.string() + "' && env -i PATH=/usr/bin:/bin " +
-                                prefix + " '" + GRAPPLORE_BINARY + "' " + args +
-                                " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Read(dir_ / "out.txt");
-    r.err = Read(dir_ / "err.txt");
-    return r;
+  /// Runs the program with `args`, no display, under `wrapper` (e.g. as another user).
+  Result Exec(const std::string& args, const std::string& wrapper = "") {
+    gp::test::ProgramEnv under;
+    under.wrapper = wrapper;
+    return program_.Run(args, under);
   }
-  Result Headless(const std::string& args, const std::string& prefix = "") {
-    return Exec("--headless --data-dir '" + data_.string() + "' " + args, prefix);
+  Result Headless(const std::string& args, const std::string& wrapper = "") {
+    return Exec("--headless --data-dir '" + data_.string() + "' " + args, wrapper);
   }
-  Result Script(const std::string& text, const std::string& prefix = "") {
-    return Headless("--script '" + Write("script.txt", text).string() + "'", prefix);
+  Result Script(const std::string& text, const std::string& wrapper = "") {
+    return Headless("--script '" + Write("script.txt", text).string() + "'", wrapper);
   }
 
-  fs::path dir_, data_;
+  gp::test::ProgramDir program_{GRAPPLORE_BINARY, "grapplore-run"};
+  const fs::path dir_ = program_.dir();
+  const fs::path data_ = dir_ / "data";
 };
 
 TEST_F(Run, ARunThatNothingDrivesSaysWhatWouldAndExitsWithTwo) {
@@ -99,17 +80,17 @@ TEST_F(Run, SignalsEndTheRunAfterSavingWithTheShellsCodes) {
   const fs::path script = Write("long.txt", "store set-int Coin 42\nframes 100000000\n");
   struct Case {
     const char* signal;
+    int number;
     int code;
   };
-  for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}}) {
+  for (const Case c : {Case{"INT", SIGINT, 130}, Case{"TERM", SIGTERM, 143}}) {
     SCOPED_TRACE(c.signal);
     fs::remove_all(data_);
-    const std::string command =
-        "cd '" + dir_.string() + "' || exit 1; env -i PATH=/usr/bin:/bin '" + GRAPPLORE_BINARY +
-        "' --headless --data-dir '" + data_.string() + "' --script '" + script.string() +
-        "' 2>err.txt & pid=$!; sleep 1; kill -" + c.signal + " $pid; wait $pid; echo $? > code.txt";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(std::stoi(Read(dir_ / "code.txt")), c.code) << Read(dir_ / "err.txt");
+    const pid_t pid = program_.Start("--headless --data-dir '" + data_.string() + "' --script '" +
+                                     script.string() + "'");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_EQ(kill(pid, c.number), 0);
+    EXPECT_EQ(program_.Wait(pid).code, c.code) << Read(dir_ / "err.txt");
     EXPECT_NE(Read(dir_ / "err.txt").find("interrupted after"), std::string::npos);
     auto after = Script("dump\n");
     ASSERT_EQ(after.code, 0) << after.err;

@@ -4,16 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz_input.h"
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    spdlog::set_level(spdlog::level::off);
-    return true;
-  }();
-  (void)quiet;
+  gp::fuzz::QuietLog();
   gp::Engine engine;
   auto& library = engine.GetSystem<gp::AnimationLibrary>();
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,16 +1,14 @@
 // The settings file (`--settings FILE`, laid over assets/settings.json) on arbitrary bytes: a
 // bad file is refused with its reason, and every setting of one that loads reads in every type
 // without a crash or an overflow.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "fuzz_input.h"
 #include "platform/engine/engine.h"
 #include "platform/services/settings.h"
 
@@ -32,16 +30,8 @@ void ReadEvery(const gp::Settings& settings, const nlohmann::json& node, const s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    spdlog::set_level(spdlog::level::off);
-    return true;
-  }();
-  (void)quiet;
-  static const std::filesystem::path file =
-      std::filesystem::temp_directory_path() /
-      ("grapplore-fuzz-settings-" + std::to_string(getpid()) + ".json");
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  gp::fuzz::QuietLog();
+  const std::filesystem::path file = gp::fuzz::InputAsFile("settings", data, size);
   gp::Engine engine;
   auto& settings = engine.GetSystem<gp::Settings>();
   settings.LoadDefaults(GRAPPLORE_ASSETS_DIR "/settings.json");
