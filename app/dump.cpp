@@ -7,6 +7,7 @@
 
 #include "app/dump_menus.h"
 #include "app/dump_prefight.h"
+#include "app/dump_services.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 #include "platform/ui/rect_transform.h"
@@ -105,6 +106,7 @@ Json Snapshot(gp::Engine& engine) {
   }
   out["widgets"] = std::move(widgets);
   out["menus"] = MenusDump(engine);
+  out["services"] = ServicesDump(engine);
   // Only a match scene has a time before the bell.
   if (Json preFight = PreFightState(engine); !preFight.is_null())
     out["preFight"] = std::move(preFight);

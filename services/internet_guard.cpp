@@ -11,6 +11,7 @@ gp::Ref<InternetGuard> InternetGuard::Instance;
 /// One availability check in flight: the reachability test, the primary probe, then the
 /// fallback. Dropping the last owner releases the request still running.
 struct InternetGuard::Check {
+  gp::Ref<InternetGuard> guard;
   gp::Http* http = nullptr;
   std::string primary, fallback;
   int timeout = 3;
@@ -36,6 +37,7 @@ struct InternetGuard::Check {
       auto check = weak.lock();
       if (!check) return;
       check->request = 0;
+      if (InternetGuard* g = check->guard.Get()) g->lastAnswer_ = gp::HttpAnswer::Of(r);
       if (Answered(r) || last || check->fallback.empty()) {
         check->online = Answered(r);
         check->finished = true;
@@ -72,6 +74,7 @@ void InternetGuard::Start() {
 std::shared_ptr<InternetGuard::Check> InternetGuard::StartCheck(bool withReachability,
                                                                 std::string onlyUrl) {
   auto check = std::make_shared<Check>();
+  check->guard = this;
   check->http = &engine().GetSystem<gp::Http>();
   check->timeout = requestTimeoutSeconds;
   if (withReachability &&

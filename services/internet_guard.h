@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/types.h"
+#include "platform/services/http.h"
 
 namespace grapplore {
 
@@ -40,6 +41,8 @@ class InternetGuard : public gp::Component {
   int checksDone() const { return checksDone_; }
   /// The time scale the guard restores when it lets the game go.
   float heldTimeScale() const { return heldTimeScale_; }
+  /// How the last probe was answered (the dump); empty before one was.
+  const std::optional<gp::HttpAnswer>& lastAnswer() const { return lastAnswer_; }
 
   struct Check;
 
@@ -48,6 +51,7 @@ class InternetGuard : public gp::Component {
   bool duplicate_ = false;
   float heldTimeScale_ = 1.f;
   int checksDone_ = 0;
+  std::optional<gp::HttpAnswer> lastAnswer_;
 };
 
 }  // namespace grapplore

@@ -243,6 +243,8 @@ void SimulatedAdNetwork::Show(const std::string& unit) {
   }
   showing_ = unit;
   showingFormat_ = u.format;
+  lastShown_ = u.format;
+  ++shows_[u.format];
   rewardPaid_ = false;
   const double length = u.format == AdFormat::Rewarded  ? settings_.rewardedSeconds
                         : u.format == AdFormat::AppOpen ? settings_.appOpenSeconds
@@ -258,6 +260,20 @@ void SimulatedAdNetwork::Show(const std::string& unit) {
 void SimulatedAdNetwork::Later(AdFormat format, AdEvent event, AdCallback callback) {
   // As from the real service: the show call returns first, its callbacks come after.
   later_.push_back({format, event, std::move(callback)});
+}
+
+std::map<AdFormat, SimulatedAdNetwork::FormatState> SimulatedAdNetwork::formatStates() const {
+  std::map<AdFormat, FormatState> out;
+  for (const auto& [unit, u] : units_) {
+    FormatState& f = out[u.format];
+    ++f.units;
+    f.loaded += u.ready ? 1 : 0;
+    f.loading += u.loading ? 1 : 0;
+    f.loads += u.loads;
+    f.visible += u.isView && u.visible && !u.destroyed ? 1 : 0;
+  }
+  for (const auto& [format, n] : shows_) out[format].shows = n;
+  return out;
 }
 
 double SimulatedAdNetwork::countdownLeft() const {

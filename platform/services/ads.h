@@ -158,6 +158,20 @@ class SimulatedAdNetwork : public EngineSystem, public AdService {
   /// Closes the shown ad as its close control does (the overlay's button calls this).
   void CloseShown();
 
+  /// The units of one format taken together (a unit's id is the ad account's, so a report
+  /// goes by format).
+  struct FormatState {
+    int units = 0;
+    int loaded = 0;   // ready to show
+    int loading = 0;  // a load under way
+    int loads = 0;    // load requests so far
+    int shows = 0;    // full-screen ads put up so far
+    int visible = 0;  // banners and MRecs on screen
+  };
+  std::map<AdFormat, FormatState> formatStates() const;
+  /// The format of the last full-screen ad put up; empty before one.
+  std::optional<AdFormat> lastShown() const { return lastShown_; }
+
   void BeginFrame() override;
 
  private:
@@ -199,6 +213,8 @@ class SimulatedAdNetwork : public EngineSystem, public AdService {
   int debuggerOpened_ = 0;
   std::string showing_;
   AdFormat showingFormat_ = AdFormat::Interstitial;
+  std::optional<AdFormat> lastShown_;
+  std::map<AdFormat, int> shows_;
   double countdownEnd_ = 0;
   bool rewardPaid_ = false;
   struct Pending {

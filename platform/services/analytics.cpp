@@ -197,6 +197,8 @@ void Analytics::Send(AnalyticsEvent event) {
   }
   event.gameTime = engine().Time().time();
   event.wallTime = std::chrono::system_clock::now();
+  ++sent_;
+  lastSent_ = event.name;
   sink_->Record(event);
 }
 

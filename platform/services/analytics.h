@@ -143,8 +143,14 @@ class Analytics : public EngineSystem {
   /// The sink when it is a recorder, else null.
   AnalyticsRecorder* recorder();
 
+  /// Events handed to the sink since start, and the name of the last one (empty before one).
+  int sent() const { return sent_; }
+  const std::string& lastSent() const { return lastSent_; }
+
  private:
   std::unique_ptr<AnalyticsSink> sink_;
+  int sent_ = 0;
+  std::string lastSent_;
 };
 
 }  // namespace gp

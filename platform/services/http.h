@@ -33,6 +33,13 @@ struct HttpResponse {
   std::string error;
 };
 
+/// How a response ended, as a status report keeps it: no body, no headers.
+struct HttpAnswer {
+  HttpResult result = HttpResult::ConnectionError;
+  long code = 0;
+  static HttpAnswer Of(const HttpResponse& r) { return {r.result, r.code}; }
+};
+
 struct HttpRequest {
   std::string url;
   /// Whole seconds for the whole request, connection included; at least 1.

@@ -106,6 +106,7 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchDone done) {
   }
   HttpRequest request{url_, timeoutSeconds_};
   engine().GetSystem<Http>().Get(request, [this, done](const HttpResponse& r) {
+    lastAnswer_ = HttpAnswer::Of(r);
     auto fail = [&](std::string why) {
       spdlog::warn("remote config: fetch failed: {}", why);
       info_.lastFetchStatus = LastFetchStatus::Failure;

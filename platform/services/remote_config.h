@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/services/http.h"
 
 namespace gp {
 
@@ -70,6 +71,8 @@ class RemoteConfig : public EngineSystem {
   /// Values from an earlier run's fetch are in force (none fetched in this run yet).
   bool hasCachedValues() const { return !active_.empty(); }
   int fetchesStarted() const { return fetches_; }
+  /// How the last fetch's request was answered; empty before one was answered.
+  const std::optional<HttpAnswer>& lastAnswer() const { return lastAnswer_; }
 
  private:
   void LoadCache();
@@ -84,6 +87,7 @@ class RemoteConfig : public EngineSystem {
   double lastFetchAt_ = -1;
   FetchInfo info_;
   int fetches_ = 0;
+  std::optional<HttpAnswer> lastAnswer_;
 };
 
 }  // namespace gp

@@ -31,7 +31,8 @@ TEST_F(DumpTest, TopLevelKeysInTheirOrder) {
   std::vector<std::string> keys;
   for (auto it = dump.begin(); it != dump.end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"scene", "time", "unscaledTime", "timeScale", "frame",
-                                            "store", "objects", "texts", "widgets", "menus"}));
+                                            "store", "objects", "texts", "widgets", "menus",
+                                            "services"}));
 }
 
 TEST_F(DumpTest, ClockValues) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dump.h"
 #include "common/keys.h"
 #include "platform/services/analytics.h"
 #include "platform/services/platform_links.h"
@@ -121,6 +122,23 @@ TEST(RateUs, AStarAnswerClosesItForGoodAndHighStarsOpenTheStore) {
     EXPECT_FALSE(s.Win());
     EXPECT_EQ(keys::RateUsLevelsCompleted.Get(s.store()), counted);
   }
+}
+
+TEST(RateUs, TheDumpFollowsThePrompt) {
+  RateScene s(1);
+  const auto prompt = [&] { return Snapshot(s.h.engine())["services"]["rateUs"]; };
+  const int sentBefore = Snapshot(s.h.engine())["services"]["analytics"]["sent"].get<int>();
+  EXPECT_EQ(prompt(), nlohmann::ordered_json::parse(R"({"shownThisSession": false, "asked": false,
+      "panelOpen": false, "levelsCompleted": 0, "rated": false})"));
+  ASSERT_TRUE(s.Win());
+  EXPECT_EQ(prompt(), nlohmann::ordered_json::parse(R"({"shownThisSession": true, "asked": true,
+      "panelOpen": true, "levelsCompleted": 1, "rated": false})"));
+  s.Star(5);
+  EXPECT_EQ(prompt()["panelOpen"], false);
+  EXPECT_EQ(prompt()["rated"], true);
+  const auto analytics = Snapshot(s.h.engine())["services"]["analytics"];
+  EXPECT_EQ(analytics["last"], "RateUsStar_5");
+  EXPECT_GT(analytics["sent"].get<int>(), sentBefore) << "the panel's show and the star";
 }
 
 }  // namespace

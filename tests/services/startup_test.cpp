@@ -1,5 +1,6 @@
 // The start-up flow on the real scenes: the splash, "Adsinitialization" with its services, the
-// privacy notice once per installation, the fetch, the app-open decision and "MainMenu".
+// privacy notice once per installation, the fetch, the app-open decision and "MainMenu"; and the
+// dump's view of the services along the way.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/dump.h"
 #include "common/keys.h"
 #include "common/scene_names.h"
 #include "common/service_paths.h"
@@ -151,6 +153,84 @@ TEST(StartUp, OfflineTheStartIsHeldBehindTheNoInternetPanelUntilRetry) {
   ASSERT_TRUE(s.Until([&] { return s.h.engine().Find(paths::kNoInternetPanel) == nullptr; }, 1));
   EXPECT_EQ(s.h.engine().Time().timeScale(), 1.f);
   ASSERT_TRUE(s.Until([&] { return s.scene() == scene_names::MainMenu; }, 20));
+}
+
+TEST(StartUp, TheDumpFollowsTheServicesThroughTheStart) {
+  StartUp s(true, R"({"show_app_open_2nd_user": false, "inter_ads_from_level": 7,
+                      "repeat_inter_after_level": 4, "show_rateus_after_level": 2})");
+  const auto services = [&] { return Snapshot(s.h.engine())["services"]; };
+  auto at = services();
+  EXPECT_TRUE(at["connectivity"]["guard"].is_null()) << "the guard comes with the start-up scene";
+  EXPECT_EQ(at["ads"]["initialized"], false);
+  EXPECT_EQ(at["ads"]["lastShown"], nullptr);
+  EXPECT_EQ(at["remoteConfig"]["fetchesStarted"], 0);
+  EXPECT_EQ(at["remoteConfig"]["lastAnswer"], nullptr);
+  EXPECT_EQ(at["remoteConfig"]["applied"]["inter_ads_from_level"], nullptr);
+
+  ASSERT_TRUE(s.Until([&] { return s.scene() == scene_names::MainMenu; }, 20));
+  at = services();
+  const auto& guard = at["connectivity"]["guard"];
+  EXPECT_GE(guard["checksDone"].get<int>(), 1);
+  EXPECT_EQ(guard["lastProbe"],
+            nlohmann::ordered_json::parse(R"({"result": "success", "code": 204})"));
+  EXPECT_EQ(guard["offlineShown"], false);
+  EXPECT_EQ(guard["panelOpen"], false);
+  EXPECT_EQ(at["connectivity"]["override"], nullptr);
+  EXPECT_GE(at["connectivity"]["requestsStarted"].get<int>(), 2) << "a probe and the fetch";
+
+  EXPECT_EQ(at["ads"]["initialized"], true);
+  EXPECT_EQ(at["ads"]["sdkKeySet"], true);
+  const auto& interstitials = at["ads"]["formats"]["interstitial"];
+  EXPECT_EQ(interstitials["units"], 1) << "the forced and resume units come later";
+  EXPECT_GE(interstitials["loads"].get<int>(), 1);
+  EXPECT_GE(interstitials["loaded"].get<int>(), 1);
+  EXPECT_EQ(at["ads"]["showing"], nullptr);
+  EXPECT_FALSE(at["ads"]["pacing"].is_null());
+
+  const auto& config = at["remoteConfig"];
+  EXPECT_EQ(config["fetchesStarted"], 1);
+  EXPECT_EQ(config["fetchesCompleted"], 1);
+  EXPECT_EQ(config["lastFetchStatus"], "success");
+  EXPECT_EQ(config["failureReason"], "none");
+  EXPECT_EQ(config["lastAnswer"],
+            nlohmann::ordered_json::parse(R"({"result": "success", "code": 200})"));
+  EXPECT_EQ(config["applied"], nlohmann::ordered_json::parse(R"({"inter_ads_from_level": 7,
+      "repeat_inter_after_level": 4, "show_rateus_after_level": 2})"));
+
+  // Offline: the guard's next check sends nothing and holds the game behind its panel.
+  s.h.engine().GetSystem<gp::Network>().SetOverride(gp::NetworkReachability::None);
+  const int checks = guard["checksDone"].get<int>();
+  ASSERT_TRUE(s.Until([&] { return s.h.engine().Find(paths::kNoInternetPanel) != nullptr; }, 8));
+  at = services();
+  EXPECT_EQ(at["connectivity"]["override"], "none");
+  EXPECT_GT(at["connectivity"]["guard"]["checksDone"].get<int>(), checks);
+  EXPECT_EQ(at["connectivity"]["guard"]["offlineShown"], true);
+  EXPECT_EQ(at["connectivity"]["guard"]["panelOpen"], true);
+  EXPECT_EQ(at["connectivity"]["guard"]["gameHeld"], true);
+
+  // The account's key and unit ids stay out of every part of the dump.
+  const std::string text = Snapshot(s.h.engine()).dump();
+  const nlohmann::json& ads = s.h.engine().GetSystem<gp::Settings>().values()["ads"];
+  ASSERT_FALSE(ads["sdkKey"].get<std::string>().empty());
+  EXPECT_EQ(text.find(ads["sdkKey"].get<std::string>()), std::string::npos);
+  for (const auto& [name, id] : ads["units"].items())
+    EXPECT_EQ(text.find(id.get<std::string>()), std::string::npos) << name;
+}
+
+TEST(StartUp, TheDumpShowsTheAppOpenAdThatIsUp) {
+  StartUp s(true, R"({"show_app_open_2nd_user": true})");
+  keys::Frist_Open.Set(s.h.engine().Prefs(), 1);
+  ASSERT_TRUE(s.Until([&] { return s.h.log().Contains("Showing App Open Ad"); }, 16));
+  s.h.StepFrames(2);
+  auto ads = Snapshot(s.h.engine())["services"]["ads"];
+  EXPECT_EQ(ads["showing"], "appopen");
+  EXPECT_EQ(ads["lastShown"], "appopen");
+  EXPECT_EQ(ads["formats"]["appopen"]["shows"], 1);
+  s.h.engine().GetSystem<gp::SimulatedAdNetwork>().CloseShown();
+  s.h.StepFrames(2);
+  ads = Snapshot(s.h.engine())["services"]["ads"];
+  EXPECT_EQ(ads["showing"], nullptr);
+  EXPECT_EQ(ads["lastShown"], "appopen");
 }
 
 }  // namespace
