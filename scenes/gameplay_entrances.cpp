@@ -131,8 +131,7 @@ Common EntranceBase(kit::Kit& b, gp::GameObject* parent, const std::string& name
   return c;
 }
 
-template <class Manager>
-void Wire(Manager& m, const Common& c, gp::GameObject* camera) {
+void Wire(EntranceCut& m, const Common& c, gp::GameObject* camera) {
   m.Player = c.players;
   m.Enemy = c.enemies;
   m.EP1 = c.ep1;
@@ -217,15 +216,8 @@ gp::GameObject* BuildRunIn(kit::Kit& b, gp::GameObject* parent, AllCutSceneManag
                           {0.f, 0.3f, kAisleStart}, {1.f, 0.f, 0.f});
   c.root->AddComponent<ThirdrdCutScene>();
   auto* manager = c.root->AddComponent<ThirdCutManager>();
-  manager->Player = c.players;
-  manager->Enemy = c.enemies;
-  manager->EP1 = c.ep1;
-  manager->EP2 = c.ep2;
-  manager->PP1 = c.pp1;
-  manager->PP2 = c.pp2;
-  manager->fade = c.fade;
   // Both cameras ride behind their wrestler's shoulder.
-  manager->_Camera = EntranceCamera(b, "PlayerCamera", c.root, {0.f, 2.4f, -4.f}, {15, 0, 0}, 50.f);
+  Wire(*manager, c, EntranceCamera(b, "PlayerCamera", c.root, {0.f, 2.4f, -4.f}, {15, 0, 0}, 50.f));
   manager->_camera2 =
       EntranceCamera(b, "OpponentCamera", c.root, {0.f, 2.4f, -4.f}, {15, 0, 0}, 50.f);
 

@@ -22,6 +22,45 @@ float Gap(const gp::Vec3& a, const gp::Vec3& b) {
   return gp::Distance(a, b);
 }
 
+// The leaving actor walks to `spot` along `away`: 0.55 away it is still calling, 0.5 away the
+// hands touch, the tag effect plays once at its combo effect point. The time of the touch.
+double TouchAtTheSpot(TestRing& ring, const kit::Wrestler& leaving, const gp::Vec3& spot,
+                      const gp::Vec3& away, const bool& calling) {
+  const auto* effect = ring.effects.playerChange->GetComponent<gp::ParticleSystem>();
+  const int tagsBefore = effect->playCount();
+  leaving.actor->transform().SetPosition(spot + away * 0.55f);
+  ring.Step(2);
+  EXPECT_TRUE(calling);
+  leaving.actor->transform().SetPosition(spot + away * 0.5f);
+  ring.Step(1);
+  EXPECT_FALSE(calling);
+  EXPECT_TRUE(TestRing::Anim(leaving.actor)->GetBool("IsReachNear"));
+  EXPECT_TRUE(ring.effects.playerChange->activeSelf());
+  EXPECT_EQ(effect->playCount(), tagsBefore + 1);
+  EXPECT_LT(
+      Gap(TestRing::Pos(ring.effects.playerChange), leaving.comboVFXPoint->transform().position()),
+      1e-5f);
+  return ring.Now();
+}
+
+// Right after the hand-over: the leaving wrestler waits outside at `spot`, and the partner's
+// actor stands where the partner waited, on its entry controller, turned to `opponent`.
+void ExpectHandedOver(const kit::Wrestler& leaving, const kit::Wrestler& entering,
+                      const gp::Vec3& spot, const gp::Vec3& partnerWaitsAt,
+                      gp::GameObject* opponent) {
+  EXPECT_FALSE(leaving.actor->activeSelf());
+  EXPECT_FALSE(leaving.marker->activeSelf());
+  EXPECT_TRUE(leaving.standby->activeSelf());
+  EXPECT_LT(Gap(TestRing::Pos(leaving.standby), spot), 1e-5f);
+  EXPECT_FALSE(entering.standby->activeSelf());
+  EXPECT_TRUE(entering.marker->activeSelf());
+  EXPECT_FALSE(entering.fighter->activeSelf());
+  EXPECT_TRUE(entering.actor->activeSelf());
+  EXPECT_LT(Gap(TestRing::Pos(entering.actor), partnerWaitsAt), 1e-5f);
+  EXPECT_EQ(TestRing::ControllerOf(entering.actor), "EntryAfterHandTouch");
+  EXPECT_GT(TestRing::Facing(entering.actor, opponent), 0.999f);
+}
+
 // One player tag-in from the call to the partner's opening combo, checking every phase. The
 // wrestler in the ring is `out`, the partner `in`.
 void PlayerTagIn(TestRing& ring, int out, int in) {
@@ -52,36 +91,13 @@ void PlayerTagIn(TestRing& ring, int out, int in) {
   EXPECT_LT(Gap(cm->lastRot, kTagCloseUpTurn), 1e-5f);
 
   // Walking to the spot: 0.55 away is not there, 0.5 is.
-  leaving.actor->transform().SetPosition(TestRing::kTagSpot + gp::Vec3{0.55f, 0.f, 0.f});
-  ring.Step(2);
-  EXPECT_TRUE(cm->isSecondCall);
-  const int tagsBefore = ring.effects.playerChange->GetComponent<gp::ParticleSystem>()->playCount();
-  leaving.actor->transform().SetPosition(TestRing::kTagSpot + gp::Vec3{0.5f, 0.f, 0.f});
-  ring.Step(1);
-  const double touch = ring.Now();
-  EXPECT_FALSE(cm->isSecondCall);
-  EXPECT_TRUE(TestRing::Anim(leaving.actor)->GetBool("IsReachNear"));
-  EXPECT_TRUE(ring.effects.playerChange->activeSelf());
-  EXPECT_EQ(ring.effects.playerChange->GetComponent<gp::ParticleSystem>()->playCount(),
-            tagsBefore + 1);
-  EXPECT_LT(
-      Gap(TestRing::Pos(ring.effects.playerChange), leaving.comboVFXPoint->transform().position()),
-      1e-5f);
+  const double touch =
+      TouchAtTheSpot(ring, leaving, TestRing::kTagSpot, gp::Vec3{1.f, 0.f, 0.f}, cm->isSecondCall);
 
   // The hand-over, 1.1 s after the touch.
   ASSERT_TRUE(ring.StepUntil([&] { return cm->isPlayerEnter; }, 2.0));
   EXPECT_NEAR(ring.Now() - touch, 1.1, kFrame + 1e-6);
-  EXPECT_FALSE(leaving.actor->activeSelf());
-  EXPECT_FALSE(leaving.marker->activeSelf());
-  EXPECT_TRUE(leaving.standby->activeSelf());  // the leaving wrestler waits outside now
-  EXPECT_LT(Gap(TestRing::Pos(leaving.standby), TestRing::kTagSpot), 1e-5f);
-  EXPECT_FALSE(entering.standby->activeSelf());
-  EXPECT_TRUE(entering.marker->activeSelf());
-  EXPECT_FALSE(entering.fighter->activeSelf());
-  EXPECT_TRUE(entering.actor->activeSelf());
-  EXPECT_LT(Gap(TestRing::Pos(entering.actor), partnerWaitsAt), 1e-5f);
-  EXPECT_EQ(TestRing::ControllerOf(entering.actor), "EntryAfterHandTouch");
-  EXPECT_GT(TestRing::Facing(entering.actor, ring.EnemyActor()), 0.999f);
+  ExpectHandedOver(leaving, entering, TestRing::kTagSpot, partnerWaitsAt, ring.EnemyActor());
   EXPECT_EQ(cm->isPlayerChange, !changeBefore);
   EXPECT_EQ(r->playerRand, out);  // still the leaving wrestler's index until the partner is in
 
@@ -224,31 +240,12 @@ TEST(OpponentTagIn, ThePartnerComesInAndOpensWithACombo) {
   EXPECT_LT(Gap(ring.cam.closeUpPosition->to, kTagCloseUp), 1e-5f);
   EXPECT_LT(Gap(ring.cam.closeUpRotation->to, kTagCloseUpTurn), 1e-5f);
 
-  leaving.actor->transform().SetPosition(TestRing::kTagSpotE + gp::Vec3{0.f, 0.f, 0.55f});
-  ring.Step(2);
-  EXPECT_TRUE(cm->isSecondCallForEnemy);
-  leaving.actor->transform().SetPosition(TestRing::kTagSpotE + gp::Vec3{0.f, 0.f, 0.5f});
-  ring.Step(1);
-  const double touch = ring.Now();
-  EXPECT_FALSE(cm->isSecondCallForEnemy);
-  EXPECT_TRUE(TestRing::Anim(leaving.actor)->GetBool("IsReachNear"));
-  EXPECT_LT(
-      Gap(TestRing::Pos(ring.effects.playerChange), leaving.comboVFXPoint->transform().position()),
-      1e-5f);
+  const double touch = TouchAtTheSpot(ring, leaving, TestRing::kTagSpotE, gp::Vec3{0.f, 0.f, 1.f},
+                                      cm->isSecondCallForEnemy);
 
   ASSERT_TRUE(ring.StepUntil([&] { return cm->isEnemyEnter; }, 2.0));
   EXPECT_NEAR(ring.Now() - touch, 1.1, kFrame + 1e-6);
-  EXPECT_FALSE(leaving.actor->activeSelf());
-  EXPECT_FALSE(leaving.marker->activeSelf());
-  EXPECT_TRUE(leaving.standby->activeSelf());
-  EXPECT_LT(Gap(TestRing::Pos(leaving.standby), TestRing::kTagSpotE), 1e-5f);
-  EXPECT_FALSE(entering.standby->activeSelf());
-  EXPECT_TRUE(entering.marker->activeSelf());
-  EXPECT_FALSE(entering.fighter->activeSelf());
-  EXPECT_TRUE(entering.actor->activeSelf());
-  EXPECT_LT(Gap(TestRing::Pos(entering.actor), partnerWaitsAt), 1e-5f);
-  EXPECT_EQ(TestRing::ControllerOf(entering.actor), "EntryAfterHandTouch");
-  EXPECT_GT(TestRing::Facing(entering.actor, ring.PlayerActor()), 0.999f);
+  ExpectHandedOver(leaving, entering, TestRing::kTagSpotE, partnerWaitsAt, ring.PlayerActor());
   EXPECT_TRUE(cm->isEnemyChange);
 
   const gp::Vec3 playerAt = TestRing::Pos(ring.PlayerActor());

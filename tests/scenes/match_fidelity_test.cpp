@@ -110,7 +110,9 @@ TEST(ComboStart, StartsInTheMiddleOfTheRingAndNotWithBothAtTheRopes) {
     const int before = m.h.log().Count("Player starts a combo");
     cm->OnComboClick("Player");
     EXPECT_EQ(m.h.log().Count("Player starts a combo") > before, c.starts);
-    if (c.health > 8.1f) EXPECT_EQ(buttonShown, c.starts) << "the combo button";
+    if (c.health > 8.1f) {
+      EXPECT_EQ(buttonShown, c.starts) << "the combo button";
+    }
   }
 }
 

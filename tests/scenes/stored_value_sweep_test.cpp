@@ -49,7 +49,8 @@ const std::vector<Hostile>& HostileValues() {
       {"1 MB", {}, std::string(1 << 20, 'W')},
       {"non-ASCII",
        {},
-       "\xc3\x9cn\xc3\xafc\xc3\xb8"
+       "\xc3\x9cn\xc3\xaf"
+       "c\xc3\xb8"
        "d\xc3\xa9 \xe2\x98\x83 \xff\xfe"},
   };
   return values;
