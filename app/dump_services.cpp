@@ -9,8 +9,10 @@
 #include "platform/engine/engine.h"
 #include "platform/services/ads.h"
 #include "platform/services/analytics.h"
+#include "platform/services/attribution.h"
 #include "platform/services/http.h"
 #include "platform/services/network.h"
+#include "platform/services/push.h"
 #include "platform/services/remote_config.h"
 #include "services/ad_manager_app_lovin.h"
 #include "services/firebase_initializer.h"
@@ -146,6 +148,20 @@ Json RatingPrompt(gp::Engine& engine) {
               {"rated", keys::RateUsDone.Get(s) == 1}};
 }
 
+// The installation's token identifies it: only whether messaging may start shows.
+Json Push(const gp::Engine& engine) {
+  const auto* push = engine.FindSystem<gp::PushMessaging>();
+  if (!push) return nullptr;
+  return Json{{"dependencyStatus", gp::ToString(push->dependencyStatus())}};
+}
+
+Json AttributionReport(const gp::Engine& engine) {
+  const auto* attribution = engine.FindSystem<gp::Attribution>();
+  if (!attribution) return nullptr;
+  return Json{{"available", attribution->available()},
+              {"impressions", attribution->impressions().size()}};
+}
+
 }  // namespace
 
 Json ServicesDump(gp::Engine& engine) {
@@ -156,7 +172,9 @@ Json ServicesDump(gp::Engine& engine) {
               // No analytics system yet: nothing was sent.
               {"analytics", Json{{"sent", analytics ? analytics->sent() : 0},
                                  {"last", analytics ? analytics->lastSent() : std::string()}}},
-              {"rateUs", RatingPrompt(engine)}};
+              {"rateUs", RatingPrompt(engine)},
+              {"push", Push(engine)},
+              {"attribution", AttributionReport(engine)}};
 }
 
 }  // namespace grapplore

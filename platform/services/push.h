@@ -37,6 +37,7 @@ class PushMessaging : public EngineSystem {
   explicit PushMessaging(Engine& engine);
 
   void SetDependencyStatus(DependencyStatus status) { status_ = status; }
+  DependencyStatus dependencyStatus() const { return status_; }
   void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
 
   int SubscribeTokenReceived(TokenHandler handler);

@@ -166,6 +166,7 @@ TEST(StartUp, TheDumpFollowsTheServicesThroughTheStart) {
   EXPECT_EQ(at["remoteConfig"]["fetchesStarted"], 0);
   EXPECT_EQ(at["remoteConfig"]["lastAnswer"], nullptr);
   EXPECT_EQ(at["remoteConfig"]["applied"]["inter_ads_from_level"], nullptr);
+  EXPECT_EQ(at["attribution"]["impressions"], 0);
 
   ASSERT_TRUE(s.Until([&] { return s.scene() == scene_names::MainMenu; }, 20));
   at = services();
@@ -186,6 +187,7 @@ TEST(StartUp, TheDumpFollowsTheServicesThroughTheStart) {
   EXPECT_GE(interstitials["loaded"].get<int>(), 1);
   EXPECT_EQ(at["ads"]["showing"], nullptr);
   EXPECT_FALSE(at["ads"]["pacing"].is_null());
+  EXPECT_EQ(at["push"]["dependencyStatus"], "available");
 
   const auto& config = at["remoteConfig"];
   EXPECT_EQ(config["fetchesStarted"], 1);
@@ -226,6 +228,8 @@ TEST(StartUp, TheDumpShowsTheAppOpenAdThatIsUp) {
   EXPECT_EQ(ads["showing"], "appopen");
   EXPECT_EQ(ads["lastShown"], "appopen");
   EXPECT_EQ(ads["formats"]["appopen"]["shows"], 1);
+  EXPECT_EQ(Snapshot(s.h.engine())["services"]["attribution"]["impressions"], 1)
+      << "the shown ad's paid impression";
   s.h.engine().GetSystem<gp::SimulatedAdNetwork>().CloseShown();
   s.h.StepFrames(2);
   ads = Snapshot(s.h.engine())["services"]["ads"];
