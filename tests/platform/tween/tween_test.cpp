@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "platform/render/camera.h"
@@ -32,6 +33,22 @@ Signature Sig(const Quat& q) {
 
 float Gap(const Signature& a, const Signature& b) {
   return glm::length(a - b);
+}
+
+// Scene "S" with one object, "Mover", placed at `at` and carrying the position tween that
+// `setup` tunes as the scene is built.
+TweenPosition* Mover(Headless& h, Vec3 at, const std::function<void(TweenPosition&)>& setup) {
+  TweenPosition* t = nullptr;
+  h.LoadScene("S", [&](Engine& e) {
+    GameObject* o = e.CreateObject("Mover");
+    o->transform().SetLocalPosition(at);
+    t = o->AddComponent<TweenPosition>();
+    setup(*t);
+  });
+  return t;
+}
+TweenPosition* Mover(Headless& h, const std::function<void(TweenPosition&)>& setup) {
+  return Mover(h, Vec3{0.f}, setup);
 }
 
 struct KindCase {
@@ -130,11 +147,7 @@ TEST(Tween, RunsOnGameTimeSoTimeScaleZeroFreezesAndAHalfStretches) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << ", frames " << c.frames);
     Headless h;
-    TweenPosition* t = nullptr;
-    h.LoadScene("S", [&](Engine& e) {
-      t = e.CreateObject("Mover")->AddComponent<TweenPosition>();
-      t->to = {10, 0, 0};
-    });
+    TweenPosition* t = Mover(h, [](TweenPosition& tween) { tween.to = {10, 0, 0}; });
     h.engine().Time().SetTimeScale(c.timeScale);
     h.StepFrames(c.frames);
     EXPECT_NEAR(t->transform().localPosition().x, c.expectedX, 1e-4f);
@@ -143,14 +156,10 @@ TEST(Tween, RunsOnGameTimeSoTimeScaleZeroFreezesAndAHalfStretches) {
 
 TEST(Tween, DelayLeavesThePropertyAloneThenRunsTheFullDuration) {
   Headless h;
-  TweenPosition* t = nullptr;
-  h.LoadScene("S", [&](Engine& e) {
-    GameObject* o = e.CreateObject("Mover");
-    o->transform().SetLocalPosition({-1, 0, 0});
-    t = o->AddComponent<TweenPosition>();
-    t->from = {0, 0, 0};
-    t->to = {10, 0, 0};
-    t->delay = 0.5f;
+  TweenPosition* t = Mover(h, {-1, 0, 0}, [](TweenPosition& tween) {
+    tween.from = {0, 0, 0};
+    tween.to = {10, 0, 0};
+    tween.delay = 0.5f;
   });
   h.StepFrames(kSecond / 4);
   EXPECT_EQ(t->transform().localPosition().x, -1.f);
@@ -228,13 +237,11 @@ TEST(Tween, RepeatingStylesKeepGoing) {
     SCOPED_TRACE(testing::Message()
                  << "style " << static_cast<int>(c.style) << " frames " << c.frames);
     Headless h;
-    TweenPosition* t = nullptr;
     int finished = 0;
-    h.LoadScene("S", [&](Engine& e) {
-      t = e.CreateObject("Mover")->AddComponent<TweenPosition>();
-      t->to = {8, 0, 0};
-      t->style = c.style;
-      t->onFinished.push_back([&] { ++finished; });
+    TweenPosition* t = Mover(h, [&](TweenPosition& tween) {
+      tween.to = {8, 0, 0};
+      tween.style = c.style;
+      tween.onFinished.push_back([&] { ++finished; });
     });
     h.StepFrames(c.frames);
     EXPECT_NEAR(t->transform().localPosition().x, c.expectedX, 1e-3f);
@@ -270,11 +277,9 @@ TEST(Tween, EnablingRestartsFromFromUnlessToldToResume) {
   for (bool restart : {true, false}) {
     SCOPED_TRACE(restart ? "restartOnEnable" : "resume");
     Headless h;
-    TweenPosition* t = nullptr;
-    h.LoadScene("S", [&](Engine& e) {
-      t = e.CreateObject("Mover")->AddComponent<TweenPosition>();
-      t->to = {10, 0, 0};
-      t->restartOnEnable = restart;
+    TweenPosition* t = Mover(h, [&](TweenPosition& tween) {
+      tween.to = {10, 0, 0};
+      tween.restartOnEnable = restart;
     });
     h.StepFrames(kSecond / 2);
     t->SetEnabled(false);
@@ -351,12 +356,10 @@ TEST(Tween, StartingOneTweenOfAKindStopsTheOtherOnTheObject) {
 
 TEST(Tween, SetTargetMidwayHeadsThereFromHereOverTheFullDuration) {
   Headless h;
-  TweenPosition* t = nullptr;
-  h.LoadScene("S", [&](Engine& e) {
-    t = e.CreateObject("Mover")->AddComponent<TweenPosition>();
-    t->to = {10, 0, 0};
-    t->duration = 2.f;
-    t->delay = 1.f;  // waited once, not again on a retarget
+  TweenPosition* t = Mover(h, [](TweenPosition& tween) {
+    tween.to = {10, 0, 0};
+    tween.duration = 2.f;
+    tween.delay = 1.f;  // waited once, not again on a retarget
   });
   h.StepFrames(2 * kSecond);
   ASSERT_NEAR(t->transform().localPosition().x, 5.f, 1e-4f);
@@ -372,13 +375,7 @@ TEST(Tween, SetTargetMidwayHeadsThereFromHereOverTheFullDuration) {
 
 TEST(Tween, SetTargetOnADisabledTweenWaitsForEnabling) {
   Headless h;
-  TweenPosition* t = nullptr;
-  h.LoadScene("S", [&](Engine& e) {
-    GameObject* o = e.CreateObject("Camera");
-    o->transform().SetLocalPosition({1, 1, 1});
-    t = o->AddComponent<TweenPosition>();
-    t->SetEnabled(false);
-  });
+  TweenPosition* t = Mover(h, {1, 1, 1}, [](TweenPosition& tween) { tween.SetEnabled(false); });
   t->SetTarget({3, 1, 1});
   h.StepFrames(kSecond);
   EXPECT_EQ(t->transform().localPosition(), Vec3(1, 1, 1));
