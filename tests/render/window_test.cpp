@@ -32,56 +32,45 @@ std::filesystem::path Shot(const std::string& name) {
 #define REQUIRE_WINDOW(run) \
   if (!(run).ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 here"
 
-TEST(RenderGolden, MidFight) {
+// Plays `script` in a window and screenshots the frame after it: the picture must match the
+// golden one called `name`.
+void ExpectGolden(const std::string& name, const std::string& script) {
   GameRun run(true);
   REQUIRE_WINDOW(run);
-  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + kReachTheRing + R"(
+  ASSERT_EQ(run.Run(script + "screenshot \"" + Shot(name).string() + "\"\n"), "");
+  EXPECT_TRUE(MatchesGolden(name, Shot(name)));
+}
+
+TEST(RenderGolden, MidFight) {
+  ExpectGolden("mid_fight", std::string(kLevelOneSetup) + kReachTheRing + R"(
 pointer down "Gameplay/HUD/Controls/Punch"
 frames 10
-screenshot ")" + Shot("mid_fight").string() +
-                    "\"\n"),
-            "");
-  EXPECT_TRUE(MatchesGolden("mid_fight", Shot("mid_fight")));
+)");
 }
 
 TEST(RenderGolden, MainMenu) {
-  GameRun run(true);
-  REQUIRE_WINDOW(run);
-  ASSERT_EQ(run.Run(R"(
+  ExpectGolden("main_menu", R"(
 scene "MainMenu"
 seconds 2
-screenshot ")" + Shot("main_menu").string() +
-                    "\"\n"),
-            "");
-  EXPECT_TRUE(MatchesGolden("main_menu", Shot("main_menu")));
+)");
 }
 
 TEST(RenderGolden, PreFight) {
-  GameRun run(true);
-  REQUIRE_WINDOW(run);
-  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + R"(
+  ExpectGolden("pre_fight", std::string(kLevelOneSetup) + R"(
 scene "GamePlay"
 seconds 6
 click "Intro/ObjectiveCanvas/ObjectivePanel/OK"
 seconds 1
-screenshot ")" + Shot("pre_fight").string() +
-                    "\"\n"),
-            "");
-  EXPECT_TRUE(MatchesGolden("pre_fight", Shot("pre_fight")));
+)");
 }
 
 TEST(RenderGolden, WinPanel) {
-  GameRun run(true);
-  REQUIRE_WINDOW(run);
-  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + kReachTheRing + R"(
+  ExpectGolden("win_panel", std::string(kLevelOneSetup) + kReachTheRing + R"(
 call "Gameplay/Roster/EnemyFighters/E3" TakeDamage 100
 seconds 10
 click "Later"
 frames 2
-screenshot ")" + Shot("win_panel").string() +
-                    "\"\n"),
-            "");
-  EXPECT_TRUE(MatchesGolden("win_panel", Shot("win_panel")));
+)");
 }
 
 TEST(RenderWindow, TheSameScriptGivesTheSameDumpsWithAndWithoutAWindow) {
