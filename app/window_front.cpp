@@ -39,7 +39,10 @@ struct GameLooks : render::Looks {
     return it == rows.end() ? nullptr : &it->second;
   }
   const render::FigureLook* Wrestler(const gp::GameObject& body) const override {
-    return Find(body.name());
+    if (const render::FigureLook* look = Find(body.name())) return look;
+    // A showroom model's body sits under the object that names the wrestler.
+    const gp::Transform* parent = body.transform().parent();
+    return parent && body.name() == "Body" ? Find(parent->gameObject().name()) : nullptr;
   }
   const render::FigureLook* Portrait(std::string_view sprite) const override {
     return Find(sprite);

@@ -1,6 +1,7 @@
 #include "moves/wrestler_looks.h"
 
 #include <array>
+#include <cctype>
 #include <string>
 
 namespace grapplore {
@@ -103,7 +104,11 @@ std::span<const WrestlerLook> WrestlerLooks() {
 
 const WrestlerLook* FindWrestlerLook(std::string_view name) {
   std::string key(name);
-  if (name.starts_with("wrestler_")) key = "W" + std::string(name.substr(9));
+  // The character screen names its pictures and showroom models by roster index.
+  for (std::string_view prefix : {"wrestler_", "portrait_", "Wrestler"})
+    if (name.starts_with(prefix) && name.size() > prefix.size() &&
+        std::isdigit(static_cast<unsigned char>(name[prefix.size()])))
+      key = "W" + std::string(name.substr(prefix.size()));
   for (const WrestlerLook& look : kLooks)
     if (key == look.key) return &look;
   return nullptr;

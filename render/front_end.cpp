@@ -365,8 +365,10 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   glScissor(v.x, v.y, v.width, v.height);
   glClearColor(world.sky.r, world.sky.g, world.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  const float pixelsPerUnit = static_cast<float>(v.width) / 1920.f;
+  gl_->ui->Draw(engine, pixelsPerUnit, UiPainter::Layer::BehindWorld, world.hasCamera);
   gl_->world->Draw(world);
-  gl_->ui->Draw(engine, static_cast<float>(v.width) / 1920.f);
+  gl_->ui->Draw(engine, pixelsPerUnit, UiPainter::Layer::Overlay, world.hasCamera);
   glDisable(GL_SCISSOR_TEST);
   const auto drawn = Clock::now();
 

@@ -73,21 +73,53 @@ SpriteStyle StyleOf(std::string_view sprite) {
   SpriteStyle s;
   const std::string name = Lower(sprite);
   if (name.empty()) return s;
-  if (name.starts_with("button_")) {
+  if (name.starts_with("button_") || name.starts_with("style_")) {
     s.kind = SpriteKind::Rounded;
-    const std::string_view rest = std::string_view(sprite).substr(7);
+    const std::string_view rest = std::string_view(sprite).substr(name.find('_') + 1);
     s.label = Humanize(rest);
     s.tint = kPalette[Hash(name) % std::size(kPalette)];
     for (const Keyword& k : kButtonColours)
-      if (Has(name.substr(7), k.word)) {
+      if (Has(std::string_view(name).substr(name.find('_') + 1), k.word)) {
         s.tint = k.colour;
         break;
       }
     return s;
   }
+  if (name == "lock" || name == "padlock") {
+    s.kind = SpriteKind::Padlock;
+    s.tint = {0.98f, 0.8f, 0.2f, 1};
+    return s;
+  }
+  if (name.ends_with("_lock")) {
+    s.kind = SpriteKind::Shade;
+    s.tint = {0.02f, 0.02f, 0.05f, 0.6f};
+    s.radius = Has(name, "portrait") ? 0.5f : 0.18f;
+    return s;
+  }
+  if (Has(name, "glow") || Has(name, "highlight")) {
+    s.kind = SpriteKind::Outline;
+    s.tint = {1.f, 0.84f, 0.2f, 1};
+    s.radius = Has(name, "portrait") ? 0.5f : 0.12f;
+    return s;
+  }
+  if (name == "hand") {  // where to tap next
+    s.kind = SpriteKind::Ring;
+    s.tint = {1, 1, 1, 0.9f};
+    return s;
+  }
+  if (name == "tick") {
+    s.kind = SpriteKind::Tick;
+    s.tint = {0.15f, 0.7f, 0.3f, 1};
+    return s;
+  }
+  if (name.starts_with("flag_")) {
+    s.kind = SpriteKind::Flag;
+    s.radius = 0.12f;
+    return s;
+  }
   if (name.starts_with("wrestler_") ||
       (name.size() >= 2 && name[0] == 'e' && std::isdigit(static_cast<unsigned char>(name[1]))) ||
-      Has(name, "portrait") || Has(name, "avatar")) {
+      Has(name, "portrait") || Has(name, "avatar") || Has(name, "teaser")) {
     s.kind = SpriteKind::Portrait;
     return s;
   }

@@ -9,7 +9,25 @@
 
 namespace render {
 
-enum class SpriteKind { Plain, Rounded, Ellipse, Ring, Gradient, Portrait, Bar, Texture };
+enum class SpriteKind {
+  Plain,
+  Rounded,
+  Ellipse,
+  Ring,
+  Gradient,
+  Portrait,
+  Bar,
+  Texture,
+  /// A locked thing's cover: the thing stays visible under a shade (round for a portrait, with
+  /// a padlock of its own since nothing else on it says it is locked).
+  Shade,
+  Padlock,
+  /// A chosen thing's rim: a glow round a portrait, a frame round a card.
+  Outline,
+  Tick,
+  /// Three stripes, told apart by the name's number.
+  Flag,
+};
 
 struct SpriteStyle {
   SpriteKind kind = SpriteKind::Plain;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <spdlog/spdlog.h>
 
@@ -89,6 +90,12 @@ gp::Vec4 Mul(const gp::Vec4& a, const gp::Vec4& b) {
 gp::Rect Shrink(const gp::Rect& r, float k) {
   return {r.x + r.width * (1 - k) * 0.5f, r.y + r.height * (1 - k) * 0.5f, r.width * k,
           r.height * k};
+}
+
+// The largest square centred in `r`: round pictures keep their shape in a long rectangle.
+gp::Rect Square(const gp::Rect& r) {
+  const float s = std::min(r.width, r.height);
+  return {r.x + (r.width - s) * 0.5f, r.y + (r.height - s) * 0.5f, s, s};
 }
 
 template <class T>
@@ -206,9 +213,24 @@ void UiPainter::Label(std::string_view text, const gp::Rect& rect, float size,
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
+  float scale = size / FontAtlas::kBakedHeight;
+  // A sentence wider than its box breaks at spaces while the box has room for more lines; only
+  // what still does not fit is shrunk.
+  const float lineRoom = (font_->ascent() - font_->descent()) * scale;
+  const auto fitsLines = static_cast<std::size_t>(std::max(1.f, rect.height / lineRoom));
+  const float room = rect.width * 0.96f / scale;
+  for (std::size_t i = 0; i < lines.size() && lines.size() < fitsLines; ++i) {
+    const std::string_view line = lines[i];
+    if (font_->Measure(line) <= room) continue;
+    std::size_t cut = std::string_view::npos;
+    for (std::size_t sp = line.find(' '); sp != std::string_view::npos; sp = line.find(' ', sp + 1))
+      if (font_->Measure(line.substr(0, sp)) <= room) cut = sp;
+    if (cut == std::string_view::npos) continue;
+    lines[i] = line.substr(0, cut);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, line.substr(cut + 1));
+  }
   float widest = 0;
   for (auto l : lines) widest = std::max(widest, font_->Measure(l));
-  float scale = size / FontAtlas::kBakedHeight;
   if (widest * scale > rect.width * 0.96f && widest > 0)
     scale = std::max(scale * 0.35f, rect.width * 0.96f / widest);
   const float lineHeight = (font_->ascent() - font_->descent()) * scale;
@@ -242,6 +264,39 @@ void UiPainter::Portrait(const std::string& sprite, const gp::Rect& r, const gp:
   Quad(cx - s * 0.2f, by + s * 0.36f, s * 0.4f, s * 0.44f, rgb(look.skin), kEllipse);
   Quad(cx - s * 0.21f, by + s * 0.62f, s * 0.42f, s * 0.22f, rgb(look.hair), kEllipse);
   Quad(cx - s * 0.5f, by, s, s, Mul({look.accent, 1.f}, colour), kEllipse, 0, s * 0.05f);
+}
+
+void UiPainter::Padlock(const gp::Rect& r, const gp::Vec4& colour) {
+  const float s = r.width;
+  Quad(r.x + s * 0.24f, r.y + s * 0.36f, s * 0.52f, s * 0.6f, colour, kEllipse, 0, s * 0.1f);
+  Quad(r.x + s * 0.12f, r.y, s * 0.76f, s * 0.6f, colour, kRounded, s * 0.12f, s * 0.05f);
+  Quad(r.x + s * 0.43f, r.y + s * 0.2f, s * 0.14f, s * 0.2f, {0.1f, 0.08f, 0.05f, colour.a},
+       kEllipse);
+}
+
+void UiPainter::PanelCard(const gp::GameObject& panel, float alpha) {
+  // Over a menu, a dim alone leaves the screen's own buttons readable between the panel's:
+  // the panel's widgets get a card of their own.
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  const gp::Transform& t = panel.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    const gp::GameObject& child = t.GetChild(i)->gameObject();
+    if (!child.activeSelf()) continue;
+    const auto r = gp::CanvasRectOf(child);
+    if (!r) continue;
+    x0 = std::min(x0, r->x);
+    y0 = std::min(y0, r->y);
+    x1 = std::max(x1, r->x + r->width);
+    y1 = std::max(y1, r->y + r->height);
+  }
+  if (x1 <= x0 || y1 <= y0) return;
+  constexpr float kPad = 50.f;
+  x0 = std::max(0.f, x0 - kPad);
+  y0 = std::max(0.f, y0 - kPad);
+  x1 = std::min(gp::Canvas::kReferenceWidth, x1 + kPad);
+  y1 = std::min(gp::Canvas::kReferenceHeight, y1 + kPad);
+  Quad(x0, y0, x1 - x0, y1 - y0, {0.1f, 0.12f, 0.2f, std::min(0.96f, alpha + 0.26f)}, kRounded,
+       40.f, 4.f);
 }
 
 void UiPainter::Sprite(const std::string& sprite, const std::string& object, const gp::Rect& rect,
@@ -292,6 +347,68 @@ void UiPainter::Sprite(const std::string& sprite, const std::string& object, con
     case SpriteKind::Portrait:
       Portrait(sprite, rect, colour);
       break;
+    case SpriteKind::Shade:
+      if (style.radius >= 0.5f) {
+        const gp::Rect sq = Square(r);
+        Quad(sq.x, sq.y, sq.width, sq.height, c, kEllipse);
+        const float k = sq.width * 0.34f;
+        Padlock({sq.x + (sq.width - k) * 0.5f, sq.y + sq.height * 0.5f, k, k},
+                {0.98f, 0.8f, 0.2f, colour.a});
+      } else {
+        Quad(r.x, r.y, r.width, r.height, c, kRounded, shortSide * style.radius);
+      }
+      break;
+    case SpriteKind::Padlock:
+      Padlock(Square(r), c);
+      break;
+    case SpriteKind::Outline:
+      if (style.radius >= 0.5f) {
+        const gp::Rect sq = Square(r);
+        Quad(sq.x, sq.y, sq.width, sq.height, c, kEllipse, 0, sq.width * 0.06f);
+      } else {
+        const float t = std::max(4.f, shortSide * 0.025f);
+        Quad(r.x, r.y, r.width, t, c, kSolid);
+        Quad(r.x, r.y + r.height - t, r.width, t, c, kSolid);
+        Quad(r.x, r.y, t, r.height, c, kSolid);
+        Quad(r.x + r.width - t, r.y, t, r.height, c, kSolid);
+      }
+      break;
+    case SpriteKind::Tick: {
+      const gp::Rect sq = Square(r);
+      Quad(sq.x, sq.y, sq.width, sq.height, c, kEllipse);
+      // The mark as a stroke of overlapping dots along its two strokes.
+      const gp::Vec2 path[] = {{0.26f, 0.52f}, {0.43f, 0.32f}, {0.76f, 0.7f}};
+      const float dot = sq.width * 0.13f;
+      for (int seg = 0; seg < 2; ++seg)
+        for (int i = 0; i <= 8; ++i) {
+          const gp::Vec2 p = path[seg] + (path[seg + 1] - path[seg]) * (static_cast<float>(i) / 8);
+          Quad(sq.x + p.x * sq.width - dot * 0.5f, sq.y + p.y * sq.height - dot * 0.5f, dot, dot,
+               {1, 1, 1, colour.a}, kEllipse);
+        }
+      break;
+    }
+    case SpriteKind::Flag: {
+      static const gp::Vec3 kStripes[][3] = {
+          {{0.1f, 0.55f, 0.25f}, {0.95f, 0.95f, 0.95f}, {0.8f, 0.15f, 0.15f}},
+          {{0.15f, 0.3f, 0.7f}, {0.95f, 0.95f, 0.95f}, {0.8f, 0.15f, 0.15f}},
+          {{0.1f, 0.1f, 0.1f}, {0.85f, 0.15f, 0.15f}, {0.95f, 0.75f, 0.1f}},
+          {{0.95f, 0.55f, 0.15f}, {0.95f, 0.95f, 0.95f}, {0.1f, 0.55f, 0.25f}},
+          {{0.8f, 0.15f, 0.15f}, {0.95f, 0.8f, 0.15f}, {0.1f, 0.45f, 0.2f}},
+          {{0.2f, 0.5f, 0.85f}, {0.95f, 0.95f, 0.95f}, {0.2f, 0.5f, 0.85f}},
+      };
+      const auto digits = sprite.find_first_of("0123456789");
+      const std::size_t n =
+          digits == std::string::npos ? 0 : static_cast<std::size_t>(std::atoi(&sprite[digits]));
+      const auto& flag = kStripes[n % std::size(kStripes)];
+      Quad(r.x, r.y, r.width, r.height, {0.05f, 0.05f, 0.08f, colour.a}, kRounded,
+           shortSide * style.radius);
+      const float inset = std::max(2.f, shortSide * 0.06f);
+      const float w = (r.width - 2 * inset) / 3;
+      for (int i = 0; i < 3; ++i)
+        Quad(r.x + inset + w * static_cast<float>(i), r.y + inset, w, r.height - 2 * inset,
+             Mul({flag[i], 1.f}, colour), kSolid);
+      break;
+    }
     case SpriteKind::Rounded:
     case SpriteKind::Texture:
       Quad(r.x, r.y, r.width, r.height, c, kRounded, shortSide * style.radius,
@@ -313,6 +430,10 @@ void UiPainter::DrawObject(const gp::GameObject& o) {
   const auto* selectable = o.GetComponent<gp::Selectable>();
   if (selectable && !selectable->enabled()) selectable = nullptr;
 
+  const bool backdrop = cameraSpace_ && rect->width >= gp::Canvas::kReferenceWidth &&
+                        rect->height >= gp::Canvas::kReferenceHeight &&
+                        o.GetComponent<gp::Image>() && !o.GetComponent<gp::Selectable>();
+  if (backdrop != backdropsOnly_) return;
   gp::Rect r = *rect;
   gp::Vec4 look{1.f};
   if (selectable && !slider) {
@@ -336,6 +457,7 @@ void UiPainter::DrawObject(const gp::GameObject& o) {
         labelled = child.activeSelf() && Live<gp::Text>(child) != nullptr;
       }
       Sprite(image->sprite, o.name(), r, c, image->fillAmount(), !labelled);
+      if (!worldShown_ && image->sprite == "panel_backdrop") PanelCard(o, c.a);
     }
   }
   if (slider) {
@@ -376,8 +498,9 @@ void UiPainter::Walk(const gp::GameObject& o) {
   for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject());
 }
 
-void UiPainter::Draw(const gp::Engine& engine, float pixelsPerUnit) {
-  widgets_ = 0;
+void UiPainter::Draw(const gp::Engine& engine, float pixelsPerUnit, Layer layer, bool worldShown) {
+  worldShown_ = worldShown;
+  if (layer == Layer::Overlay) widgets_ = 0;
   if (!ok()) return;
   const gp::UISystem* ui = engine.FindSystem<gp::UISystem>();
   if (!ui) return;
@@ -397,8 +520,13 @@ void UiPainter::Draw(const gp::Engine& engine, float pixelsPerUnit) {
   glBindVertexArray(vao_);
   std::vector<gp::Canvas*> canvases = ui->CanvasesTopFirst();
   std::reverse(canvases.begin(), canvases.end());
-  for (const gp::Canvas* canvas : canvases) Walk(canvas->gameObject());
-  if (showSelection_ && showSelection_())
+  // A camera-space canvas's backdrop stands behind the scene's bodies, its widgets in front.
+  backdropsOnly_ = layer == Layer::BehindWorld;
+  for (const gp::Canvas* canvas : canvases) {
+    cameraSpace_ = canvas->renderMode == gp::RenderMode::ScreenSpaceCamera;
+    if (cameraSpace_ || !backdropsOnly_) Walk(canvas->gameObject());
+  }
+  if (layer == Layer::Overlay && showSelection_ && showSelection_())
     if (const auto* events = engine.FindObjectOfType<gp::EventSystem>())
       if (const gp::GameObject* selected = events->currentSelectedGameObject();
           selected && selected->activeInHierarchy())

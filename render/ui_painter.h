@@ -34,9 +34,14 @@ class UiPainter {
   bool ok() const { return program_ && program_->id() != 0; }
   const std::string& error() const { return error_; }
 
+  /// Camera-space canvases stand behind the scene's 3D bodies, overlays in front of them.
+  enum class Layer { BehindWorld, Overlay };
+
   /// Into the current viewport, which shows the whole 1920x1080 canvas; `pixelsPerUnit` is the
-  /// viewport's width over 1920, for crisp edges.
-  void Draw(const gp::Engine& engine, float pixelsPerUnit);
+  /// viewport's width over 1920, for crisp edges. Draws the canvases of `layer` only;
+  /// `worldShown` says a 3D view is under them (a panel then only dims it).
+  void Draw(const gp::Engine& engine, float pixelsPerUnit, Layer layer = Layer::Overlay,
+            bool worldShown = false);
 
   /// Objects left undrawn with everything under them (the touch controls while a gamepad plays).
   void SetHidden(std::function<bool(const gp::GameObject&)> hidden) { hidden_ = std::move(hidden); }
@@ -56,6 +61,9 @@ class UiPainter {
   enum Mode { kSolid = 0, kText = 1, kRounded = 2, kEllipse = 3, kTexture = 4, kGradient = 5 };
 
   std::function<bool(const gp::GameObject&)> hidden_;
+  bool cameraSpace_ = false;    // the canvas being walked stands in camera space
+  bool backdropsOnly_ = false;  // the pass behind the world
+  bool worldShown_ = false;
   std::function<bool()> showSelection_;
   void Walk(const gp::GameObject& object);
   void DrawObject(const gp::GameObject& object);
@@ -64,6 +72,9 @@ class UiPainter {
   void Sprite(const std::string& sprite, const std::string& object, const gp::Rect& rect,
               gp::Vec4 colour, float fill, bool withLabel = true);
   void Portrait(const std::string& sprite, const gp::Rect& rect, const gp::Vec4& colour);
+  void PanelCard(const gp::GameObject& panel, float alpha);
+  /// A padlock filling the square `rect`.
+  void Padlock(const gp::Rect& rect, const gp::Vec4& colour);
   /// Centred in `rect`, shrunk to fit its width.
   void Label(std::string_view text, const gp::Rect& rect, float size, const gp::Vec4& colour,
              bool shadow = true);

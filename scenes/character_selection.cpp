@@ -2,6 +2,7 @@
 
 #include "common/keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 #include "progress/character_selection.h"
 #include "progress/exit_out.h"
@@ -52,6 +53,8 @@ void BuildCharacterSelection(gp::Engine& e) {
     b.Animate(b.Obj("Body", w), "showcase");
     cs->SelectedCh.push_back(w);
   }
+  // The screen's canvas is drawn in camera space, behind the wrestler on show.
+  b.At("ShowcaseCamera", showcase, {0.f, 1.1f, 0.f}, {4, 0, 0})->AddComponent<gp::Camera>();
 
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "CharacterCanvas", "character_backdrop");
   cs->_canvas = canvas->GetComponent<gp::Canvas>();

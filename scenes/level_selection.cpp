@@ -35,7 +35,8 @@ gp::GameObject* LevelButton(kit::Kit& b, gp::GameObject* content, Levels* levels
   b.Backdrop("Picture", o, "level_picture_" + std::to_string(number));
   b.Label("Number", o, {kCentre, {0, 25}, {250, 60}}, "LEVEL " + std::to_string(number), 44);
   gp::GameObject* lock = &b.Backdrop("Lock", o, "level_lock")->gameObject();
-  b.Picture("Padlock", lock, {kCentre, {0, 25}, {60, 60}}, "padlock");
+  // In a corner: the shade leaves the number readable, and the padlock must not cover it.
+  b.Picture("Padlock", lock, {kit::kBottomRight, {-30, 30}, {44, 44}}, "padlock");
   b.Label("Next", lock, {kCentre, {0, -35}, {250, 50}}, "NEXT", 36)->gameObject().SetActive(false);
   return o;
 }

@@ -115,6 +115,20 @@ TEST(RenderSprites, EveryNameGetsALookAndButtonsTheirLabel) {
       {"JoystickBase", SpriteKind::Ring, ""},
       {"coin_icon", SpriteKind::Ellipse, ""},
       {"something_new", SpriteKind::Rounded, ""},
+      // A locked thing stays visible under its shade; the small lock badge is a padlock.
+      {"level_lock", SpriteKind::Shade, ""},
+      {"portrait_lock", SpriteKind::Shade, ""},
+      {"lock", SpriteKind::Padlock, ""},
+      {"padlock", SpriteKind::Padlock, ""},
+      {"block_1", SpriteKind::Rounded, ""},
+      {"button_UnlockVideo", SpriteKind::Rounded, "UNLOCK VIDEO"},
+      {"portrait_glow", SpriteKind::Outline, ""},
+      {"mode_highlight", SpriteKind::Outline, ""},
+      {"tick", SpriteKind::Tick, ""},
+      {"flag_2", SpriteKind::Flag, ""},
+      {"style_RunIn", SpriteKind::Rounded, "RUN IN"},
+      {"teaser_default", SpriteKind::Portrait, ""},
+      {"hand", SpriteKind::Ring, ""},
   };
   for (const Case& c : cases) {
     const SpriteStyle s = StyleOf(c.sprite);
@@ -168,6 +182,10 @@ TEST(RenderLooks, EveryRosterBodyHasItsOwnLook) {
   for (const char* key : {"W0", "W9", "E1", "E5"})
     EXPECT_NE(grapplore::FindWrestlerLook(key), nullptr);
   EXPECT_EQ(grapplore::FindWrestlerLook("wrestler_4"), grapplore::FindWrestlerLook("W4"));
+  // The character screen's portraits and its showroom models are the roster's own looks.
+  EXPECT_EQ(grapplore::FindWrestlerLook("portrait_3"), grapplore::FindWrestlerLook("W3"));
+  EXPECT_EQ(grapplore::FindWrestlerLook("Wrestler7"), grapplore::FindWrestlerLook("W7"));
+  EXPECT_EQ(grapplore::FindWrestlerLook("portrait_glow"), nullptr);
   EXPECT_EQ(grapplore::FindWrestlerLook("W10"), nullptr);
   EXPECT_EQ(grapplore::FindWrestlerLook("wrestler_"), nullptr);
   // Distinct at a glance: no two wrestlers share their trunks' colour.

@@ -6,9 +6,12 @@
 
 namespace grapplore::test {
 
-GameRun::GameRun(bool window, int width, int height, std::uint64_t seed) : wantWindow_(window) {
+GameRun::GameRun(bool window, int width, int height, std::uint64_t seed,
+                 std::optional<std::filesystem::path> settings)
+    : wantWindow_(window) {
   RunOptions options;
   options.seed = seed;
+  options.settings = std::move(settings);
   options.headless = !window;
   options.windowWidth = width;
   options.windowHeight = height;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@ namespace grapplore::test {
 class GameRun {
  public:
   /// With `window`, an offscreen window of `width` x `height`; ok() is false when none opened.
-  GameRun(bool window, int width = 480, int height = 270, std::uint64_t seed = 1);
+  /// `settings`, when given, is laid over the game's settings (`--settings`).
+  GameRun(bool window, int width = 480, int height = 270, std::uint64_t seed = 1,
+          std::optional<std::filesystem::path> settings = {});
   ~GameRun();
 
   bool ok() const { return !wantWindow_ || window_ != nullptr; }
