@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 #include <spdlog/spdlog.h>
 
@@ -26,6 +27,12 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
+}
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 // The backend the render system owns: it hands each finished frame to the window.
@@ -211,6 +218,8 @@ std::optional<std::string> FrontEnd::TakeScreenshotResult() {
 }
 
 void FrontEnd::Pump(gp::Engine& engine) {
+  const auto start = Clock::now();
+  const double cpuStart = ThreadCpuSeconds();
   gp::Input& input = engine.GetSystem<gp::Input>();
   const gp::FrameSize win = windowSize(), drawable = drawableSize();
   auto canvasAt = [&](float x, float y) {
@@ -328,6 +337,8 @@ void FrontEnd::Pump(gp::Engine& engine) {
   }
   if (gamepad_) gamepad_->Update();
   if (audio_) audio_->UpdateListener();
+  times_.pumpSeconds = Seconds(start, Clock::now());
+  times_.pumpCpuSeconds = ThreadCpuSeconds() - cpuStart;
 }
 
 Picture FrontEnd::ReadPixels() const {
@@ -348,6 +359,7 @@ Picture FrontEnd::ReadPixels() const {
 
 void FrontEnd::DrawFrame(const gp::Engine& engine) {
   const auto start = Clock::now();
+  const double cpuStart = ThreadCpuSeconds();
   SDL_GL_MakeCurrent(window_, context_);
   const gp::FrameSize size = drawableSize();
   const Viewport v = LetterBox(size.width, size.height);
@@ -384,7 +396,8 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   times_.readSeconds = Seconds(start, readDone);
   times_.drawSeconds = Seconds(readDone, drawn);
   times_.totalSeconds = Seconds(start, swapped);
-  ++times_.framesDrawn;
+  times_.drawCpuSeconds = ThreadCpuSeconds() - cpuStart;
+  if (++times_.framesDrawn == 1) spdlog::info("first frame drawn");
   Pace();
 }
 

@@ -45,6 +45,10 @@ struct FrameTimes {
   double readSeconds = 0;   // the world and canvas read from the engine
   double drawSeconds = 0;   // GL calls, to the end of the frame's commands
   double totalSeconds = 0;  // with the swap
+  double pumpSeconds = 0;   // the window's events, the gamepad and the listener, before the frame
+  /// This thread's CPU time in the drawing and in the pump (the wall times above include waits
+  /// for the rasterizer and time lost to other threads).
+  double drawCpuSeconds = 0, pumpCpuSeconds = 0;
   std::int64_t framesDrawn = 0;
 };
 
