@@ -27,6 +27,7 @@ Engine::~Engine() {
   }
   coroutines_.reset();
   invokes_.reset();
+  byName_.clear();
   objects_.clear();
   MergePendingSystems();
   while (!systems_.empty()) systems_.pop_back();
@@ -71,9 +72,40 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent, bool acti
     parent->transform_.children_.push_back(raw);
   }
   objects_.push_back(std::move(object));
+  IndexName(raw);
   raw->activeInHierarchy_ = active && (!raw->transform_.parent_ || parent->activeInHierarchy_);
   // A fresh object has no components yet; the ones added next wake as they arrive.
   return raw;
+}
+
+void Engine::IndexName(GameObject* object) {
+  auto it = byName_.find(std::string_view(object->name_));
+  if (it == byName_.end()) it = byName_.emplace(object->name_, std::vector<GameObject*>{}).first;
+  auto& list = it->second;
+  // Fresh objects go last; a renamed one takes its place by creation.
+  auto pos = std::upper_bound(
+      list.begin(), list.end(), object->creationIndex_,
+      [](std::uint64_t index, const GameObject* o) { return index < o->creationIndex_; });
+  list.insert(pos, object);
+  object->nameIndexed_ = true;
+}
+
+void Engine::UnindexName(GameObject* object) {
+  if (!object->nameIndexed_) return;
+  object->nameIndexed_ = false;
+  auto it = byName_.find(std::string_view(object->name_));
+  if (it == byName_.end()) return;
+  std::erase(it->second, object);
+  if (it->second.empty()) byName_.erase(it);
+}
+
+void Engine::Rename(GameObject* object, std::string name) {
+  if (object->name_ == name) return;
+  // A collected object (held on by someone) is out of the index and stays out.
+  const bool indexed = object->nameIndexed_;
+  UnindexName(object);
+  object->name_ = std::move(name);
+  if (indexed) IndexName(object);
 }
 
 void Engine::RegisterComponent(Component* c) {
@@ -160,7 +192,8 @@ void Engine::WakeTree(GameObject* o) {
   for (GameObject* k : kids) WakeTree(k);
 }
 
-GameObject* Engine::CloneTree(const GameObject& original, GameObject* parent, ObjectMap& map) {
+GameObject* Engine::CloneTree(const GameObject& original, GameObject* parent, ObjectMap& map,
+                              std::uint64_t firstCopy) {
   GameObject* copy = CreateObject(original.name_, parent, original.activeSelf_);
   copy->tag_ = original.tag_;
   copy->transform_.localPosition_ = original.transform_.localPosition_;
@@ -170,8 +203,10 @@ GameObject* Engine::CloneTree(const GameObject& original, GameObject* parent, Ob
   map.Add(&original, copy);
   for (const auto& c : original.components_)
     if (!c->lifetime_.destroyed) copy->Attach(c->Clone());
+  // A copy placed inside its own original must not be copied again on the way down.
   for (const GameObject* child : original.transform_.children_)
-    if (!child->lifetime_.destroyed) CloneTree(*child, copy, map);
+    if (!child->lifetime_.destroyed && child->creationIndex_ < firstCopy)
+      CloneTree(*child, copy, map, firstCopy);
   return copy;
 }
 
@@ -184,7 +219,7 @@ GameObject* Engine::Instantiate(const GameObject& original, std::optional<Vec3> 
   ObjectMap map;
   const bool outerBuild = building_ > 0;
   ++building_;  // wake the copy only once it is complete and its references point home
-  GameObject* root = CloneTree(original, parent, map);
+  GameObject* root = CloneTree(original, parent, map, nextCreationIndex_);
   if (position) root->transform_.SetPosition(*position);
   if (rotation) root->transform_.SetRotation(*rotation);
   auto remap = [&](auto&& self, GameObject* o) -> void {
@@ -264,6 +299,7 @@ void Engine::DestroyNow(GameObject* object) {
   if (GameObject* p = object->transform_.parent_) {
     std::erase(p->transform_.children_, object);
     object->transform_.parent_ = nullptr;
+    object->transform_.Touch();
   }
   garbage_ = true;
 }
@@ -307,6 +343,21 @@ void Engine::CollectGarbage() {
   for (auto& o : objects_)
     if (!o->lifetime_.destroyed)
       std::erase_if(o->components_, [](const auto& c) { return c->lifetime_.destroyed; });
+  // Each name's list is swept once, however many of its objects went.
+  std::vector<std::string_view> goneNames;
+  for (auto& o : objects_)
+    if (o->lifetime_.destroyed && o->nameIndexed_) {
+      goneNames.push_back(o->name_);
+      o->nameIndexed_ = false;
+    }
+  std::sort(goneNames.begin(), goneNames.end());
+  goneNames.erase(std::unique(goneNames.begin(), goneNames.end()), goneNames.end());
+  for (std::string_view name : goneNames) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) continue;
+    std::erase_if(it->second, [](const GameObject* o) { return o->lifetime_.destroyed; });
+    if (it->second.empty()) byName_.erase(it);
+  }
   std::erase_if(objects_, [](const auto& o) { return o->lifetime_.destroyed; });
 }
 
@@ -339,23 +390,57 @@ bool HasPath(const GameObject& object, std::string_view path) {
 }
 }  // namespace
 
-std::vector<GameObject*> Engine::FindActive(std::string_view pathOrName) const {
-  std::vector<GameObject*> byPath, byName;
-  const bool isPath = pathOrName.find('/') != std::string_view::npos;
-  for (auto& o : objects_) {
-    if (!o->activeInHierarchy_ || o->lifetime_.destroyed) continue;
-    if (isPath) {
-      if (HasPath(*o, pathOrName)) byPath.push_back(o.get());
-    } else if (o->name_ == pathOrName) {
-      byName.push_back(o.get());
-    }
+template <class Visit>
+void Engine::ForEachActiveAt(std::string_view pathOrName, Visit&& visit) const {
+  const auto live = [](const GameObject* o) {
+    return o->activeInHierarchy_ && !o->lifetime_.destroyed;
+  };
+  if (pathOrName.find('/') == std::string_view::npos) {
+    auto it = byName_.find(pathOrName);
+    if (it == byName_.end()) return;
+    for (GameObject* o : it->second)
+      if (live(o) && !visit(o)) return;
+    return;
   }
-  return isPath ? byPath : byName;
+  // The leaf's name is whatever follows one of the slashes (a name may hold slashes itself), or
+  // the whole path for a root so named.
+  std::vector<GameObject*> hits;
+  int lists = 0;
+  const auto scan = [&](std::string_view leaf) {
+    auto it = byName_.find(leaf);
+    if (it == byName_.end()) return;
+    ++lists;
+    for (GameObject* o : it->second)
+      if (live(o) && HasPath(*o, pathOrName)) hits.push_back(o);
+  };
+  scan(pathOrName);
+  for (auto k = pathOrName.find('/'); k != std::string_view::npos; k = pathOrName.find('/', k + 1))
+    scan(pathOrName.substr(k + 1));
+  if (lists > 1)
+    std::sort(hits.begin(), hits.end(), [](const GameObject* a, const GameObject* b) {
+      return a->creationIndex_ < b->creationIndex_;
+    });
+  for (GameObject* o : hits)
+    if (!visit(o)) return;
+}
+
+std::vector<GameObject*> Engine::FindActive(std::string_view pathOrName) const {
+  std::vector<GameObject*> out;
+  ForEachActiveAt(pathOrName, [&](GameObject* o) {
+    out.push_back(o);
+    return true;
+  });
+  return out;
 }
 
 GameObject* Engine::Find(std::string_view pathOrName) const {
-  auto found = FindActive(pathOrName);
-  return found.size() == 1 ? found.front() : nullptr;
+  GameObject* found = nullptr;
+  int count = 0;
+  ForEachActiveAt(pathOrName, [&](GameObject* o) {
+    found = o;
+    return ++count < 2;
+  });
+  return count == 1 ? found : nullptr;
 }
 
 std::vector<GameObject*> Engine::AllObjects() const {

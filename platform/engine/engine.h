@@ -175,6 +175,13 @@ class Engine {
 
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
   void RegisterComponent(Component* c);
+  void Rename(GameObject* object, std::string name);
+  void IndexName(GameObject* object);
+  void UnindexName(GameObject* object);
+  // Calls visit(object) for each live active object at the path or name, in creation order,
+  // until it returns false.
+  template <class Visit>
+  void ForEachActiveAt(std::string_view pathOrName, Visit&& visit) const;
   // Activation plumbing.
   void RefreshHierarchy(GameObject* root);
   void WakeComponent(Component* c);
@@ -193,7 +200,8 @@ class Engine {
   void RunPendingStarts();
   void ForEachRunnable(const std::vector<Component*>& list, void (Component::*fn)(),
                        const char* name);
-  GameObject* CloneTree(const GameObject& original, GameObject* parent, ObjectMap& map);
+  GameObject* CloneTree(const GameObject& original, GameObject* parent, ObjectMap& map,
+                        std::uint64_t firstCopy);
 
   Clock clock_;
   RandomGenerator random_;
@@ -203,6 +211,14 @@ class Engine {
   std::unique_ptr<CoroutineScheduler> coroutines_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;
+  // Every object not yet collected, by name, each list in creation order. Activation, parents
+  // and destruction are checked when a lookup reads the list, so only names and collection
+  // change it.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
   std::vector<Component*> components_;
   // The same components, in the same order, each list holding only the classes that override
   // its callback.

@@ -36,13 +36,22 @@ Mat4 Transform::LocalMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+  const std::uint64_t at = worldStamp();
+  if (worldAt_ == at) return world_;
+  // Folded from the leaf up, as always: the parent's own cached matrix would round differently.
   Mat4 m = LocalMatrix();
   for (GameObject* p = parent_; p; p = p->transform_.parent_) m = p->transform_.LocalMatrix() * m;
+  world_ = m;
+  worldAt_ = at;
   return m;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+  const std::uint64_t at = worldStamp();
+  if (inverseAt_ == at) return inverse_;
+  inverse_ = glm::inverse(localToWorldMatrix());
+  inverseAt_ = at;
+  return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -198,6 +207,10 @@ GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::SetName(std::string n) {
+  engine_->Rename(this, std::move(n));
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || lifetime_.destroyed) return;

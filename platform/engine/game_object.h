@@ -97,6 +97,12 @@ class Transform {
   static inline std::uint64_t changeClock_ = 0;
   void Touch() { stamp_ = ++changeClock_; }
   std::uint64_t stamp_ = 0;
+  // The world matrix and its inverse as last worked out, valid while worldStamp() holds at the
+  // value they were taken at (0: never).
+  mutable std::uint64_t worldAt_ = 0;
+  mutable std::uint64_t inverseAt_ = 0;
+  mutable Mat4 world_{1.f};
+  mutable Mat4 inverse_{1.f};
 
   GameObject* object_;
   GameObject* parent_ = nullptr;
@@ -118,7 +124,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const Transform& transform() const { return transform_; }
 
   const std::string& name() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  void SetName(std::string n);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
@@ -207,6 +213,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool awakeDone_ = false;          // the engine has run the first activation pass
   bool surviveLoads_ = false;
   bool destroyQueued_ = false;
+  bool nameIndexed_ = false;  // in the engine's name index (until collected)
   std::uint64_t creationIndex_ = 0;
 };
 

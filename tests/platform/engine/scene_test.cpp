@@ -126,6 +126,28 @@ TEST(Scene, FindByPathOrUniqueName) {
   EXPECT_EQ(e.Find("Ring/C/Fighter"), nullptr);
 }
 
+TEST(Instantiate, ACopyPlacedInsideItsOriginalCopiesTheTreeAsItWas) {
+  for (int depth : {0, 1, 2}) {
+    SCOPED_TRACE(depth);
+    Headless h;
+    GameObject* top = nullptr;
+    std::vector<GameObject*> chain;
+    h.LoadScene("S", [&](Engine& e) {
+      top = e.CreateObject("Top");
+      chain.push_back(top);
+      chain.push_back(e.CreateObject("Mid", top));
+      chain.push_back(e.CreateObject("Low", chain.back()));
+    });
+    const std::size_t before = h.engine().objectCount();
+    GameObject* copy = h.engine().Instantiate(*top, {}, {}, chain[static_cast<std::size_t>(depth)]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(h.engine().objectCount(), before + 3);
+    ASSERT_NE(copy->transform().Find("Mid/Low"), nullptr);
+    EXPECT_EQ(copy->transform().Find("Mid/Low")->childCount(), 0);
+    EXPECT_EQ(copy->transform().parent(), &chain[static_cast<std::size_t>(depth)]->transform());
+  }
+}
+
 TEST(Instantiate, CopiesTheTreeWithFieldValuesAndRetargetsInnerReferences) {
   Headless h;
   GameObject* tmpl = nullptr;
