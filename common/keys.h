@@ -11,16 +11,18 @@
 
 namespace grapplore {
 
+/// a + b, stopping at the int limits rather than wrapping.
+inline int SaturatingAdd(int a, int b) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
+}
+
 struct IntKey {
   std::string_view name;
   int Get(gp::Store& s) const { return s.GetInt(name, 0); }
   void Set(gp::Store& s, int v) const { s.SetInt(name, v); }
   /// Stops at the int limits rather than wrapping: a stored value near them (a hand edit, an
   /// old save) must not turn a reward into a negative balance.
-  void Add(gp::Store& s, int delta) const {
-    const long long sum = static_cast<long long>(Get(s)) + delta;
-    s.SetInt(name, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
-  }
+  void Add(gp::Store& s, int delta) const { s.SetInt(name, SaturatingAdd(Get(s), delta)); }
   bool Has(gp::Store& s) const { return s.HasKey(name); }
   void Delete(gp::Store& s) const { s.DeleteKey(name); }
 };

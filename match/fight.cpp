@@ -143,6 +143,11 @@ void Fight::BuyClick() {
   gp::Store& s = Prefs();
   const int price = key->Get(s);
   if (price == 0) return;
+  // Only a hand-edited store holds a negative price: buying at it would pay the player.
+  if (price < 0) {
+    spdlog::warn("entrance style {}: stored price {} is not a price; not sold", Counter, price);
+    return;
+  }
   const int coins = keys::Coin.Get(s);
   if (coins < price) {
     spdlog::info("entrance style {}: {} coins, {} needed", Counter, coins, price);

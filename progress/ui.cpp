@@ -55,6 +55,12 @@ void SetText(gp::Text* t, std::string value) {
   if (t) t->text = std::move(value);
 }
 
+// The level as the player reads it: a stored index outside the ladder (a hand-edited store)
+// counts as its nearest end, as a win counts it.
+int ShownLevel(gp::Store& s) {
+  return std::clamp(keys::E_LevelNumber.Get(s), 0, values::LadderLevels - 1) + 1;
+}
+
 gp::GameObject* ObjectOf(gp::Component* c) {
   return c ? &c->gameObject() : nullptr;
 }
@@ -122,7 +128,7 @@ void UI::Start() {
   Time().SetTimeScale(1.f);
   for (gp::GameObject* panel : {pausePanel.Get(), winPanel.Get(), failPanel.Get(), ratePanel.Get()})
     SetActive(panel, false);
-  SetText(level_no_text, "LEVEL  " + std::to_string(keys::E_LevelNumber.Get(Prefs()) + 1));
+  SetText(level_no_text, "LEVEL  " + std::to_string(ShownLevel(Prefs())));
   Invoke("Level_No_Text_Off", kLevelLabelSeconds);
   SetActive(ObjectOf(Counter.Get()), false);
   SetActive(pauseBtn.Get(), true);
@@ -200,8 +206,7 @@ void UI::CloseRevivePanel() {
 void UI::onFail() {
   ShowSmallBanner();
   SetActive(failPanel.Get(), true);
-  AnalyticsOf(engine()).LogEvent("failed_level_no_" +
-                                 std::to_string(keys::E_LevelNumber.Get(Prefs()) + 1));
+  AnalyticsOf(engine()).LogEvent("failed_level_no_" + std::to_string(ShownLevel(Prefs())));
   spdlog::info("Fail panel opens");
 }
 
@@ -210,7 +215,7 @@ void UI::Waiting() {
   const int level = keys::E_LevelNumber.Get(s);
   if (keys::Mode.Get(s) == values::ModeEasy)
     AnalyticsOf(engine()).CustomEvent("E_LevelFail", {{"GamePlay", level}});
-  AnalyticsOf(engine()).LogEvent("failed_level_no_" + std::to_string(level + 1));
+  AnalyticsOf(engine()).LogEvent("failed_level_no_" + std::to_string(ShownLevel(s)));
   SetSourceEnabled(music.Get(), false);
   Time().SetTimeScale(0.f);
 }
@@ -355,7 +360,7 @@ void UI::OnReward_For_Skip_Level() {
   gp::Store& s = Prefs();
   // One past the ladder is what the level select maps back to its last level; repeated grants
   // must not climb further than that.
-  keys::E_UnlockLevel.Set(s, std::min(keys::E_UnlockLevel.Get(s) + 1, values::LadderLevels + 1));
+  keys::E_UnlockLevel.Set(s, std::min(keys::E_UnlockLevel.Get(s), values::LadderLevels) + 1);
   SetActive(claim_button.Get(), false);
   StartCoroutine(Load_Level_Selection());
 }
@@ -373,7 +378,8 @@ gp::Coroutine UI::Load_Level_Selection() {
 void UI::RateOnComplete() {
   Time().SetTimeScale(0.f);
   gp::Store& s = Prefs();
-  const int count = keys::GAMEOVER_COUNT.Get(s);
+  // A negative count (a hand-edited store) would hold the panel back for ever; it counts as none.
+  const int count = std::max(keys::GAMEOVER_COUNT.Get(s), 0);
   if (count >= kRatePanelEvery) {
     SetActive(ratePanel.Get(), true);
     keys::GAMEOVER_COUNT.Set(s, 0);

@@ -396,7 +396,7 @@ void AdManagerAppLovin::OnResumeInterstitialLoadFailedEvent(const gp::AdCallback
 }
 void AdManagerAppLovin::OnResumeInterstitialDisplayedEvent(const gp::AdCallback&) {
   // Kept under its own key, which nothing reads: the balance ("Coin") is not credited.
-  keys::Coins.Set(Prefs(), keys::Coins.Get(Prefs()) + kResumeInterstitialCoins);
+  keys::Coins.Add(Prefs(), kResumeInterstitialCoins);
 }
 void AdManagerAppLovin::OnResumeInterstitialAdFailedToDisplayEvent(const gp::AdCallback&) {
   LoadResumeInterstitial();

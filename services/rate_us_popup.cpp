@@ -53,7 +53,7 @@ void RateUsPopup::TryShowRateUsPanel() {
 void RateUsPopup::HandleRateUs() {
   gp::Store& s = Prefs();
   if (keys::RateUsDone.Get(s) == 1) return;
-  const int n = keys::RateUsLevelsCompleted.Get(s) + 1;
+  const int n = SaturatingAdd(keys::RateUsLevelsCompleted.Get(s), 1);
   keys::RateUsLevelsCompleted.Set(s, n);
   // Without the remote-configuration component the threshold is its built-in 1.
   const FirebaseInitializer* config = FirebaseInitializer::instance.Get();

@@ -76,7 +76,7 @@ bool GrantRewardById(gp::Engine& engine, int id, gp::Text* coinText) {
   if (id == kFirstRung + static_cast<int>(std::size(kLadder)) - 1)
     keys::RewardUnlocked.Set(s, 0);
   else
-    keys::RewardUnlocked.Set(s, keys::RewardUnlocked.Get(s) + 1);
+    keys::RewardUnlocked.Add(s, 1);
   HideLadderPanel(engine);
   spdlog::info("{}", rung.log);
   return true;

@@ -3,6 +3,7 @@
 // entrance watched or skipped midway, the fades, the camera poses and the run-in's tags.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "common/keys.h"
@@ -107,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BuyCase{"CarOneCoinShort", kCar, 500, 499, false, 499},
                       BuyCase{"RunInWithMoreThanEnough", kRunIn, 300, 1000, true, 700},
                       BuyCase{"RunInOneCoinShort", kRunIn, 300, 299, false, 299},
-                      BuyCase{"OwnedCarNeverCharged", kCar, 0, 800, true, 800}),
+                      BuyCase{"OwnedCarNeverCharged", kCar, 0, 800, true, 800},
+                      // Only a hand edit writes one; selling at it would pay the player.
+                      BuyCase{"NegativePriceNeverSells", kCar, -500, 800, false, 800},
+                      BuyCase{"LowestPriceNeverSells", kRunIn, INT_MIN, INT_MAX, false, INT_MAX}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StylePick, LetsFightPlaysThePickedStyleAndALockedOneFallsBackToTheDance) {

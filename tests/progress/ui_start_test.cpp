@@ -2,6 +2,7 @@
 // the small handlers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,20 @@ TEST(UiStart, PutsAScrambledSceneRightAndShowsTheLevelForTwoSeconds) {
   EXPECT_EQ(m.Text(ui.level_no_text), "LEVEL  4");
   m.h.StepSeconds(0.2);
   EXPECT_EQ(m.Text(ui.level_no_text), "");
+}
+
+TEST(UiStart, ALevelOutsideTheLadderShowsAsItsNearestEnd) {
+  const std::pair<int, int> cases[] = {{0, 1}, {24, 25}, {INT_MAX, 25}, {-1, 1}, {INT_MIN, 1}};
+  for (const auto& [stored, shown] : cases) {
+    SCOPED_TRACE(stored);
+    TestRing m;
+    keys::E_LevelNumber.Set(m.store(), stored);
+    m.Open();
+    EXPECT_EQ(m.Text(m.ui().level_no_text), "LEVEL  " + std::to_string(shown));
+    m.ui().onFail();
+    ASSERT_FALSE(m.analytics().events().empty());
+    EXPECT_EQ(m.analytics().events()[0].name, "failed_level_no_" + std::to_string(shown));
+  }
 }
 
 TEST(UiStart, AnotherLivePanelsInstanceKeepsItsRegistration) {

@@ -2,6 +2,7 @@
 // prompt, the reward count-down and its alternatives (double reward, skip level), and leaving.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,27 @@ TEST(UiWin, TheRatePanelOpensOnEveryThirdEligibleWin) {
   EXPECT_TRUE(m.Shown(m.ui().winPanel.Get()));
 }
 
+TEST(UiWin, AHandEditedRateCountStillLeadsToThePanel) {
+  struct Case {
+    int stored;
+    bool opens;
+    int countAfter;
+  };
+  const Case cases[] = {{INT_MAX, true, 0}, {5, true, 0}, {-1, false, 1}, {INT_MIN, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TestRing m;
+    keys::E_LevelNumber.Set(m.store(), 3);
+    keys::E_UnlockLevel.Set(m.store(), 10);
+    keys::GAMEOVER_COUNT.Set(m.store(), c.stored);
+    m.Open();
+    Win(m);
+    m.h.StepSeconds(0.6);
+    EXPECT_EQ(m.Shown(m.ui().ratePanel.Get()), c.opens);
+    EXPECT_EQ(keys::GAMEOVER_COUNT.Get(m.store()), c.countAfter);
+  }
+}
+
 TEST(UiRate, StarsLightThenAnswerInRealTimeWhileTheGameIsHeld) {
   struct Case {
     std::string_view star;
@@ -339,10 +361,10 @@ TEST(UiClaim, SkipLevelUnlocksOneMoreAndLeaves) {
     std::string_view next;
   };
   const std::vector<Case> cases = {
-      {5, 6, scene_names::GamePlay},
-      {24, 25, scene_names::MainMenu},
+      {5, 6, scene_names::GamePlay},        {24, 25, scene_names::MainMenu},
       {25, 26, scene_names::MainMenu},  // the level select maps one past the ladder back to its end
       {26, 26, scene_names::MainMenu},  // but repeated grants climb no further
+      {INT_MAX, 26, scene_names::MainMenu},  // nor does a hand-edited count at the limit
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("unlocked " + std::to_string(c.unlock));

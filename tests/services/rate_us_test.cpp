@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/dump.h"
 #include "common/keys.h"
 #include "platform/services/analytics.h"
@@ -71,6 +73,13 @@ TEST(RateUs, ShowsOnTheThresholdWinOnceARun) {
     s.NewMatch();
     EXPECT_TRUE(s.Win());
   }
+}
+
+TEST(RateUs, ACountAtTheIntLimitStaysThereAndStillShows) {
+  RateScene s(3);
+  keys::RateUsLevelsCompleted.Set(s.store(), INT_MAX);
+  EXPECT_TRUE(s.Win());
+  EXPECT_EQ(keys::RateUsLevelsCompleted.Get(s.store()), INT_MAX);
 }
 
 TEST(RateUs, LaterLetsItShowAgainNextRun) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "common/keys.h"
 #include "platform/store/store.h"
 #include "platform/ui/text.h"
@@ -90,9 +92,20 @@ TEST(Rewards, EveryRewardIdGrantsWhatItStandsFor) {
     int characters, levels;
   };
   const Case cases[] = {
-      {0, 500, 0, 0, 0, 0},  {1, 0, 0, 0, 1, 0},    {2, 0, 0, 0, 0, 1},    {3, 0, 0, 0, 0, 0},
-      {4, 0, 0, 0, 0, 0},    {5, 1000, 0, 1, 0, 0}, {6, 2000, 1, 2, 0, 0}, {7, 3000, 2, 3, 0, 0},
-      {8, 4000, 3, 4, 0, 0}, {9, 5000, 4, 0, 0, 0}, {10, 0, 2, 2, 0, 0},   {-1, 0, 1, 1, 0, 0},
+      {0, 500, 0, 0, 0, 0},
+      {1, 0, 0, 0, 1, 0},
+      {2, 0, 0, 0, 0, 1},
+      {3, 0, 0, 0, 0, 0},
+      {4, 0, 0, 0, 0, 0},
+      {5, 1000, 0, 1, 0, 0},
+      {6, 2000, 1, 2, 0, 0},
+      {7, 3000, 2, 3, 0, 0},
+      {8, 4000, 3, 4, 0, 0},
+      {9, 5000, 4, 0, 0, 0},
+      {10, 0, 2, 2, 0, 0},
+      {-1, 0, 1, 1, 0, 0},
+      // A hand-edited rung at the limit stays there rather than wrapping negative.
+      {6, 2000, INT_MAX, INT_MAX, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
