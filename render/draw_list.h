@@ -7,16 +7,22 @@
 
 namespace render {
 
-enum class Shape { Box, Sphere, Cylinder, Cone };
+enum class Shape { Box, Sphere, Cylinder, Cone, Tile, Disc };
+inline constexpr int kShapeCount = 6;
 
 /// A unit shape (box and sphere span -0.5..0.5, cylinder and cone stand on y = 0 up to 1 with
-/// radius 0.5) placed by `model`.
+/// radius 0.5, tile and disc lie flat on y = 0 within -0.5..0.5 facing up) placed by `model`.
+/// Big flat surfaces under the lights are tiles and discs: they are lit at their vertices, and
+/// these have enough of them for the light to fall off across the surface.
 struct Solid {
   Shape shape = Shape::Box;
   gp::Mat4 model{1.f};
   gp::Vec4 color{1.f};
   /// Throws a shadow on the mat or the floor below it.
   bool shadow = false;
+  /// Scenery round the ring (floor, stands, barricade, truss), most of it behind what stands in
+  /// front: drawn after everything else, so the covered part costs no shading.
+  bool backdrop = false;
 };
 
 /// A glowing point of an effect, faced to the camera.

@@ -369,14 +369,21 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
 
   glViewport(0, 0, size.width, size.height);
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
   glClearStencil(0);
+  // One clear when the picture fills the window: a scissored clear is a pass over its pixels.
+  const bool bars = v.x != 0 || v.y != 0 || v.width != size.width || v.height != size.height;
+  if (bars)
+    glClearColor(0, 0, 0, 1);
+  else
+    glClearColor(world.sky.r, world.sky.g, world.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glViewport(v.x, v.y, v.width, v.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(v.x, v.y, v.width, v.height);
-  glClearColor(world.sky.r, world.sky.g, world.sky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (bars) {
+    glClearColor(world.sky.r, world.sky.g, world.sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   const float pixelsPerUnit = static_cast<float>(v.width) / 1920.f;
   gl_->ui->Draw(engine, pixelsPerUnit, UiPainter::Layer::BehindWorld, world.hasCamera);
   gl_->world->Draw(world);

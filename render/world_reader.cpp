@@ -64,6 +64,9 @@ struct Reader {
   void Add(Shape shape, const Mat4& m, const Vec4& colour, bool shadow = false) {
     view.solids.push_back({shape, m, colour, shadow});
   }
+  void Scenery(Shape shape, const Mat4& m, const Vec4& colour) {
+    view.solids.push_back({shape, m, colour, false, true});
+  }
 
   void Ring(const gp::GameObject& mat, const gp::BoxCollider& box) {
     const Vec3 size = box.size() * mat.transform().lossyScale();
@@ -75,10 +78,9 @@ struct Reader {
         {0.12f, 0.12f, 0.16f, 1});
     Add(Shape::Box, Place({centre.x, top - 0.02f, centre.z}, {size.x, 0.04f, size.z}),
         {0.55f, 0.58f, 0.66f, 1});
-    Add(Shape::Box,
-        Place({centre.x, top - 0.015f, centre.z}, {size.x - 1.6f, 0.04f, size.z - 1.6f}),
+    Add(Shape::Tile, Place({centre.x, top + 0.005f, centre.z}, {size.x - 1.6f, 1.f, size.z - 1.6f}),
         {0.82f, 0.84f, 0.88f, 1});
-    Add(Shape::Cylinder, Place({centre.x, top, centre.z}, {2.2f, 0.006f, 2.2f}),
+    Add(Shape::Disc, Place({centre.x, top + 0.006f, centre.z}, {2.2f, 1, 2.2f}),
         {0.7f, 0.16f, 0.14f, 1});
     view.shadowPlanes.push_back({top, centre.x - hx, centre.x + hx, centre.z - hz, centre.z + hz});
     Arena(centre, top, hx, hz);
@@ -87,30 +89,30 @@ struct Reader {
   // What stands round every ring: the floor, the barricade, the stands behind the crowd and the
   // lighting truss. Not scene objects: scenery no game code touches.
   void Arena(const Vec3& c, float top, float hx, float hz) {
-    Add(Shape::Box, Place({c.x, -0.05f, c.z}, {60, 0.1f, 60}), {0.16f, 0.15f, 0.17f, 1});
-    Add(Shape::Box, Place({c.x, 0.001f, c.z}, {2 * hx + 3.f, 0.002f, 2 * hz + 3.f}),
-        {0.24f, 0.2f, 0.26f, 1});
+    Scenery(Shape::Disc, Place({c.x, 0.f, c.z}, {86, 1, 86}), {0.16f, 0.15f, 0.17f, 1});
+    Scenery(Shape::Tile, Place({c.x, 0.002f, c.z}, {2 * hx + 3.f, 1, 2 * hz + 3.f}),
+            {0.24f, 0.2f, 0.26f, 1});
     const float bx = hx + 2.2f, bz = hz + 2.2f;
     const Vec4 barricade{0.1f, 0.1f, 0.12f, 1};
-    Add(Shape::Box, Place({c.x, 0.5f, c.z + bz}, {2 * bx, 1.f, 0.15f}), barricade);
-    Add(Shape::Box, Place({c.x - bx, 0.5f, c.z}, {0.15f, 1.f, 2 * bz}), barricade);
-    Add(Shape::Box, Place({c.x + bx, 0.5f, c.z}, {0.15f, 1.f, 2 * bz}), barricade);
+    Scenery(Shape::Box, Place({c.x, 0.5f, c.z + bz}, {2 * bx, 1.f, 0.15f}), barricade);
+    Scenery(Shape::Box, Place({c.x - bx, 0.5f, c.z}, {0.15f, 1.f, 2 * bz}), barricade);
+    Scenery(Shape::Box, Place({c.x + bx, 0.5f, c.z}, {0.15f, 1.f, 2 * bz}), barricade);
     for (int tier = 0; tier < 5; ++tier) {
       const float y = 0.4f * static_cast<float>(tier);
       const float d = bz + 1.5f + 0.9f * static_cast<float>(tier);
       const Vec4 seat{0.2f + 0.03f * static_cast<float>(tier), 0.08f, 0.1f, 1};
-      Add(Shape::Box, Place({c.x, y + 0.2f, c.z + d}, {2 * bx + 6.f, 0.4f + y, 0.9f}), seat);
-      Add(Shape::Box, Place({c.x - bx - d + bz, y + 0.2f, c.z}, {0.9f, 0.4f + y, 2 * bz + 6.f}),
-          seat);
-      Add(Shape::Box, Place({c.x + bx + d - bz, y + 0.2f, c.z}, {0.9f, 0.4f + y, 2 * bz + 6.f}),
-          seat);
+      Scenery(Shape::Box, Place({c.x, y + 0.2f, c.z + d}, {2 * bx + 6.f, 0.4f + y, 0.9f}), seat);
+      Scenery(Shape::Box, Place({c.x - bx - d + bz, y + 0.2f, c.z}, {0.9f, 0.4f + y, 2 * bz + 6.f}),
+              seat);
+      Scenery(Shape::Box, Place({c.x + bx + d - bz, y + 0.2f, c.z}, {0.9f, 0.4f + y, 2 * bz + 6.f}),
+              seat);
     }
     const Vec4 truss{0.25f, 0.25f, 0.28f, 1};
     const float ty = top + 5.5f;
-    Add(Shape::Box, Place({c.x, ty, c.z - hz}, {2 * hx, 0.2f, 0.2f}), truss);
-    Add(Shape::Box, Place({c.x, ty, c.z + hz}, {2 * hx, 0.2f, 0.2f}), truss);
-    Add(Shape::Box, Place({c.x - hx, ty, c.z}, {0.2f, 0.2f, 2 * hz}), truss);
-    Add(Shape::Box, Place({c.x + hx, ty, c.z}, {0.2f, 0.2f, 2 * hz}), truss);
+    Scenery(Shape::Box, Place({c.x, ty, c.z - hz}, {2 * hx, 0.2f, 0.2f}), truss);
+    Scenery(Shape::Box, Place({c.x, ty, c.z + hz}, {2 * hx, 0.2f, 0.2f}), truss);
+    Scenery(Shape::Box, Place({c.x - hx, ty, c.z}, {0.2f, 0.2f, 2 * hz}), truss);
+    Scenery(Shape::Box, Place({c.x + hx, ty, c.z}, {0.2f, 0.2f, 2 * hz}), truss);
     view.shadowPlanes.push_back({0.f});
   }
 
@@ -320,8 +322,8 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
   if (ropes) r.Posts(*ropes, matTop);
   if (view.shadowPlanes.empty() && view.figures > 0) {
     // A view without a ring (a line-up, a showroom): the wrestlers stand on a lit stage floor.
-    r.Add(Shape::Box, Place({0, -0.05f, 0}, {60, 0.1f, 60}), {0.12f, 0.11f, 0.14f, 1});
-    r.Add(Shape::Cylinder, Place({0, 0, 0}, {9.f, 0.004f, 9.f}), {0.3f, 0.26f, 0.34f, 1});
+    r.Scenery(Shape::Disc, Place({0, 0.f, 0}, {86, 1, 86}), {0.12f, 0.11f, 0.14f, 1});
+    r.Scenery(Shape::Disc, Place({0, 0.004f, 0}, {9.f, 1, 9.f}), {0.3f, 0.26f, 0.34f, 1});
   }
   for (gp::GameObject* o : engine.FindActive("Arrow")) r.Marker(*o);
   if (view.shadowPlanes.empty()) view.shadowPlanes.push_back({0.f});
