@@ -5,8 +5,7 @@
 
 namespace grapplore {
 
-/// `_Camera` rides with the player's side, `_camera2` with the opponents'. The wrestlers are
-/// staged as in the other entrances, with tags for the trigger volumes and a camera to ride on.
+/// `_Camera` rides with the player's side, `_camera2` with the opponents'.
 class ThirdCutManager : public EntranceCut {
   GP_COMPONENT(ThirdCutManager)
 
@@ -19,6 +18,8 @@ class ThirdCutManager : public EntranceCut {
   void Awake() override;
   void Start() override;
 
+  // The run-in stages each side its own way (the tags the trigger volumes look for, the camera
+  // to ride on, the camera switched), so these stand in for EntranceCut's.
   void YouEntry();
   void EnemyEntry();
   void CameraMovementManagerPlayer();
