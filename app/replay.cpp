@@ -103,6 +103,9 @@ void InputRecorder::Feed(std::int64_t frame, const gp::InputFeed& feed) {
     case gp::InputFeed::Kind::ClearAxis:
       Record(frame, "axis-clear", {feed.name});
       break;
+    case gp::InputFeed::Kind::Text:
+      Record(frame, "text", {feed.name});
+      break;
     case gp::InputFeed::Kind::Pointer:
       Record(frame, "pointer",
              {gp::PointerPhaseName(feed.pointer.phase), feed.pointer.position.x,
@@ -231,6 +234,8 @@ bool ApplyInputEvent(gp::Engine& engine, const InputEvent& e) {
   } else if (e.kind == "pointer") {
     if (auto phase = gp::PointerPhaseNamed(text(0)))
       input.PushPointer(*phase, {number(1), number(2)});
+  } else if (e.kind == "text") {
+    input.PushText(text(0));
   } else if (e.kind == "network") {
     engine.GetSystem<gp::Network>().SetOverride(gp::ParseNetworkReachability(text(0)));
   } else if (e.kind == "scene") {

@@ -12,10 +12,13 @@
 namespace gp {
 namespace {
 
-constexpr float kPairRange = 2.5f;  // metres: farther apart, two bodies are not a pair
-constexpr float kMaxShift = 0.6f;   // a pair closes by at most this much each
-constexpr float kGripRange = 1.6f;  // a lone grip (a tag) reaches for bodies this close
-constexpr float kDominant = 0.5f;   // the layer that decides the grips
+constexpr float kPairRange = 2.5f;    // metres: farther apart, two bodies are not a pair
+constexpr float kMaxShift = 0.6f;     // a pair closes by at most this much each
+constexpr float kGripRange = 2.2f;    // a lone grip (a tag) reaches for bodies this close
+constexpr float kLoneGripGap = 0.8f;  // and steps in until the two stand this far apart,
+constexpr float kMaxLean = 1.f;       // by this much at most
+constexpr float kLeanTime = 0.15f;    // of the clip, to lean in before the grip and back after
+constexpr float kDominant = 0.5f;     // the layer that decides the grips
 
 // Closest points between segments p1-q1 and p2-q2 (the usual clamped solution).
 float SegmentDistance(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2) {
@@ -306,6 +309,22 @@ std::vector<PosedFigure> PoseScene(const Engine& engine, const PoseLibrary& libr
       }
     }
     if (other < 0) continue;
+    if (f.partner < 0) {
+      // A hand held out to a body out of an arm's reach: the reaching one steps in for the touch
+      // and back after it.
+      const float t = layer->sequence->Wrap(layer->normalizedTime);
+      float lean = 0.f;
+      for (const Grip& g : layer->sequence->grips)
+        lean = std::max(lean, std::min(Clamp01((t - g.from + kLeanTime) / kLeanTime),
+                                       Clamp01((g.to + kLeanTime - t) / kLeanTime)));
+      const Vec3 apart = Flat(origin(other) - origin(i));
+      const float d = glm::length(apart);
+      if (d > kLoneGripGap && lean > 0.f) {
+        const Vec3 by = apart / d * (std::min(kMaxLean, d - kLoneGripGap) * lean * layer->weight);
+        Translate(f, by);
+        f.shift += by;
+      }
+    }
     for (const Grip& g : layer->sequence->grips) {
       if (!layer->sequence->InGrip(g, layer->normalizedTime)) continue;
       const PosedPart& held = figures[other].part(g.part);

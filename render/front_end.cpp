@@ -14,7 +14,6 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/input_field.h"
 #include "render/font.h"
 #include "render/input_pump.h"
 #include "render/ui_painter.h"
@@ -46,20 +45,6 @@ class WindowBackend : public gp::RenderBackend {
  private:
   FrontEnd& front_;
 };
-
-gp::InputField* FocusedField(gp::Engine& engine) {
-  for (gp::InputField* f : engine.FindObjectsOfType<gp::InputField>())
-    if (f->isFocused() && f->IsInteractable()) return f;
-  return nullptr;
-}
-
-void DropLastCharacter(std::string& s) {
-  while (!s.empty()) {
-    const auto c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xc0) != 0x80) break;  // stop at the first byte of the character
-  }
-}
 
 }  // namespace
 
@@ -280,18 +265,14 @@ void FrontEnd::Pump(gp::Engine& engine) {
           }
           break;
         }
-        if (down && key == SDLK_BACKSPACE)
-          if (gp::InputField* f = FocusedField(engine)) {
-            std::string t = f->text;
-            DropLastCharacter(t);
-            f->SetText(t);
-          }
+        // Typing reaches the game through its input, so a recorded run replays it.
+        if (down && key == SDLK_BACKSPACE) input.PushText(std::string(1, gp::Input::kBackspace));
         const std::string_view name = EngineKeyName(key);
         if (!name.empty()) input.SetKey(name, down);
         break;
       }
       case SDL_TEXTINPUT:
-        if (gp::InputField* f = FocusedField(engine)) f->SetText(f->text + e.text.text);
+        input.PushText(e.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || finger_)
@@ -364,7 +345,7 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   const gp::FrameSize size = drawableSize();
   const Viewport v = LetterBox(size.width, size.height);
   ReadOptions read{config_.looks, poses_.get(), 16.f / 9.f, library_.get()};
-  const WorldView world = ReadWorld(engine, read);
+  WorldView world = ReadWorld(engine, read);
   const auto readDone = Clock::now();
 
   glViewport(0, 0, size.width, size.height);
@@ -400,6 +381,7 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   if (afterDraw_) afterDraw_();
   SDL_GL_SwapWindow(window_);
   const auto swapped = Clock::now();
+  lastWorld_ = std::move(world);
   times_.readSeconds = Seconds(start, readDone);
   times_.drawSeconds = Seconds(readDone, drawn);
   times_.totalSeconds = Seconds(start, swapped);

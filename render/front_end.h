@@ -88,6 +88,8 @@ class FrontEnd {
   Picture ReadPixels() const;
 
   const FrameTimes& times() const { return times_; }
+  /// What the last frame drew of the world.
+  const WorldView& lastWorld() const { return lastWorld_; }
   gp::FrameSize drawableSize() const;
   gp::FrameSize windowSize() const;
   bool vsync() const { return vsync_; }
@@ -121,6 +123,7 @@ class FrontEnd {
   bool mouseHeld_ = false;
   double nextFrameAt_ = 0;
   FrameTimes times_;
+  WorldView lastWorld_;
 };
 
 }  // namespace render

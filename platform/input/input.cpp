@@ -151,12 +151,20 @@ void Input::PushPointer(PointerPhase phase, Vec2 canvasPosition) {
   pendingEvents_.push_back({phase, canvasPosition});
 }
 
+void Input::PushText(std::string_view text) {
+  if (text.empty()) return;
+  if (observer_) observer_({InputFeed::Kind::Text, std::string(text)});
+  pendingText_ += text;
+}
+
 void Input::BeginFrame() {
   for (Latch& k : keys_) k.Take();
   pointer_.Take();
   axes_ = fedAxes_;
   frameEvents_.swap(pendingEvents_);
   pendingEvents_.clear();
+  frameText_.swap(pendingText_);
+  pendingText_.clear();
   if (!frameEvents_.empty()) pointerPosition_ = frameEvents_.back().position;
 }
 

@@ -29,9 +29,9 @@ struct PointerEvent {
 
 /// One call of the feeding side, as a recorder sees it.
 struct InputFeed {
-  enum class Kind { Key, Axis, ClearAxis, Pointer };
+  enum class Kind { Key, Axis, ClearAxis, Pointer, Text };
   Kind kind;
-  std::string name;  // key or axis
+  std::string name;  // key or axis, or the text typed
   bool down = false;
   float value = 0.f;
   PointerEvent pointer{PointerPhase::Down, Vec2(0.f)};
@@ -65,6 +65,10 @@ class Input : public EngineSystem {
   void ClearAxis(std::string_view axisName);
   /// Non-finite positions are refused with a warning.
   void PushPointer(PointerPhase phase, Vec2 canvasPosition);
+  /// Text typed on a keyboard (UTF-8), for the focused text field; kBackspace takes back the
+  /// character before it.
+  void PushText(std::string_view text);
+  static constexpr char kBackspace = '\b';
 
   /// Told of every feeding call before it takes effect (input recording); empty to stop.
   void SetFeedObserver(std::function<void(const InputFeed&)> observer) {
@@ -90,6 +94,8 @@ class Input : public EngineSystem {
   bool pointerHeld() const { return pointer_.held; }
   /// This frame's pointer events in the order they were fed; the UI routes them.
   const std::vector<PointerEvent>& PointerEventsThisFrame() const { return frameEvents_; }
+  /// The text typed before this frame, in order, with kBackspace for each character taken back.
+  const std::string& TextThisFrame() const { return frameText_; }
 
   // ---- names, for drivers that want to reject bad input up front
   static bool IsKeyName(std::string_view keyName);
@@ -131,6 +137,7 @@ class Input : public EngineSystem {
   Latch pointer_;
   std::array<std::optional<float>, 2> fedAxes_{}, axes_{};
   std::vector<PointerEvent> pendingEvents_, frameEvents_;
+  std::string pendingText_, frameText_;
   Vec2 pointerPosition_{0.f};
   mutable std::unordered_set<std::string> warned_;
   std::function<void(const InputFeed&)> observer_;

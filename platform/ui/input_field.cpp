@@ -1,5 +1,7 @@
 #include "platform/ui/input_field.h"
 
+#include "platform/input/input.h"
+
 namespace gp {
 
 std::string InputField::Limited(const std::string& t) const {
@@ -20,6 +22,22 @@ void InputField::SetText(const std::string& t) {
   text = std::move(next);
   const std::string snapshot = text;  // listeners may edit the field
   onValueChanged.Invoke(*this, "onValueChanged", snapshot);
+}
+
+void InputField::Type(std::string_view edits) {
+  std::string next = text;
+  for (char c : edits) {
+    if (c != Input::kBackspace) {
+      next.push_back(c);
+      continue;
+    }
+    while (!next.empty()) {
+      const auto last = static_cast<unsigned char>(next.back());
+      next.pop_back();
+      if ((last & 0xC0) != 0x80) break;  // the character's first byte
+    }
+  }
+  SetText(next);
 }
 
 void InputField::SetTextWithoutNotify(const std::string& t) {

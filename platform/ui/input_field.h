@@ -29,6 +29,9 @@ class InputField : public Selectable {
   /// Applies the character limit; notifies onValueChanged when the text changes.
   void SetText(const std::string& t);
   void SetTextWithoutNotify(const std::string& t);
+  /// Typing: `edits` is added to the text, each Input::kBackspace in it taking back the whole
+  /// character before it; notifies once.
+  void Type(std::string_view edits);
   /// Ends the edit now if the field has focus.
   void DeactivateInputField();
   bool isFocused() const { return focused_; }

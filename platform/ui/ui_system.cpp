@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 
@@ -220,7 +221,9 @@ void UISystem::Submit() {
 }
 
 void UISystem::BeginFrame() {
-  if (input_.PointerEventsThisFrame().empty() && !input_.GetKeyDown("return")) return;
+  if (input_.PointerEventsThisFrame().empty() && !input_.GetKeyDown("return") &&
+      input_.TextThisFrame().empty())
+    return;
   // Listeners run game code that may create an engine system on first use, which must not
   // happen while the engine walks its systems. The main-thread queue is drained right after
   // this pass, still before time advances.
@@ -230,6 +233,12 @@ void UISystem::BeginFrame() {
 void UISystem::Route() {
   const auto& events = input_.PointerEventsThisFrame();
   for (std::size_t i = 0; i < events.size(); ++i) Dispatch(events[i]);
+  if (const std::string& typed = input_.TextThisFrame(); !typed.empty())
+    for (InputField* field : engine().FindObjectsOfType<InputField>())
+      if (field->isFocused() && field->IsInteractable()) {
+        field->Type(typed);
+        break;
+      }
   if (input_.GetKeyDown("return")) Submit();
 }
 

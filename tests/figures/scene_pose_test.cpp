@@ -117,3 +117,43 @@ TEST(ScenePose, AFighterStandsOnTheMatAndPunchesOutOfItsGuard) {
 
 }  // namespace
 }  // namespace grapplore
+
+namespace grapplore {
+namespace {
+
+// The tag-in: the wrestler leaving the ring walks to the tag spot and slaps the waiting
+// partner's hand. Watched on the game's controllers from the call to the hand-over.
+TEST(ScenePose, TheTagTouchReachesThePartnersHand) {
+  RingOptions o = ComboMatch();
+  o.gameControllers = true;
+  TestRing ring(o);
+  gp::GameObject* leaving = ring.players[0].actor;
+  gp::GameObject* partner = ring.players[1].standby;
+  ring.combos->SecondPlayerCall();
+
+  float gap = 1e9f, sunk = 0.f;
+  int touching = 0;
+  const bool handedOver = ring.StepUntil(
+      [&] {
+        const auto figures = gp::PoseScene(ring.engine(), Library());
+        for (const auto& f : figures) sunk = std::max(sunk, f.ground - f.Lowest());
+        const gp::PosedFigure* l = FigureOf(figures, leaving);
+        const gp::PosedFigure* p = FigureOf(figures, partner);
+        if (l && p && l->clip() == "tag_touch" && l->gripping) {
+          ++touching;
+          const float d = gp::SurfaceDistance(l->part(gp::BodyPart::HandR), *p);
+          gap = std::min(gap, d);
+          // Every frame of the touch the palm is on the partner, not waving in the air.
+          EXPECT_LT(d, 0.03f) << "at " << ring.Now() << " s";
+        }
+        return ring.combos->isPlayerEnter;
+      },
+      8.0);
+  ASSERT_TRUE(handedOver) << "the tag-in never handed over";
+  EXPECT_GT(touching, 5) << "the touch was never posed against the partner";
+  EXPECT_LT(gap, 0.01f);
+  EXPECT_LT(sunk, 1e-3f);
+}
+
+}  // namespace
+}  // namespace grapplore

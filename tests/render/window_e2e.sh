@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# A person at the window: the game runs under Xvfb in a real X11 window, xdotool presses keys
-# and clicks at window coordinates worked out from the dump's widget rectangles, and the dumps
-# taken along the way show what the game made of it.
+# A person at the window: the game runs under Xvfb in a real X11 window and xdotool plays it
+# from the main menu to the fight, clicking at window coordinates worked out from the dump's
+# widget rectangles and pressing keys: the profile name typed in, the mode, the level and the
+# wrestler chosen, the objective, the line-up, the style, the loadout, the entrance skipped, then
+# punches and kicks by key and by the touch buttons, and the pause. The game's script only waits
+# and takes a dump at each step; what the dumps show is checked at the end. The inputs the
+# window received are recorded, and a headless replay of them must end on the same state.
 #
 # window_e2e.sh GRAPPLORE_BINARY WORK_DIR   (run under xvfb-run; ctest does that)
 set -euo pipefail
@@ -11,38 +15,33 @@ rm -rf "$work"
 mkdir -p "$work"
 W=640 H=360
 
-cat >"$work/e2e.txt" <<SCRIPT
-scene "MainMenu"
-seconds 2
-dump "$work/0.json"
-seconds 3
-dump "$work/0b.json"
-store set-int Mode 1
-store set-int E_LevelNumber 0
-store set-string GamePlay "SinglePlayer"
-store set-int E_UnlockLevel 1
-scene "GamePlay"
-seconds 6
-click "Intro/ObjectiveCanvas/ObjectivePanel/OK"
-click "PreFight/FightCanvas/LineUp/Entrances"
-click "PreFight/FightCanvas/Styles/Select"
-click "PreFight/FightCanvas/LetsFight/Fight"
-click "PreFight/DanceEntrance/Canvas/Skip"
-seconds 6
-dump "$work/1.json"
-seconds 3
-dump "$work/2.json"
-seconds 3
-dump "$work/3.json"
-SCRIPT
+# The steps: each dump is taken, then the game runs on for the seconds given while the person
+# acts on what the dump showed, up to the next dump.
+steps=(
+  "menu 1.5" "profile 3" "typed 1.2" "named 1.5" "modes 1.5" "levels 1.5" "character 1.5"
+  "levels2 1.2" "level_chosen 7" "objective 1.2" "lineup 1.2" "styles 1.2" "loadout 1.5"
+  "entrance 6" "ring 1" "key_punch 0.8" "rest1 1" "key_kick 0.8" "rest2 1" "button_punch 0.8"
+  "rest3 1" "button_kick 1" "paused 0"
+)
+{
+  echo 'scene "MainMenu"'
+  wait=0
+  for s in "${steps[@]}"; do
+    read -r name seconds <<<"$s"
+    [[ $wait == 0 ]] || echo "seconds $wait"
+    echo "dump \"$work/$name.json\""
+    wait=$seconds
+  done
+} >"$work/e2e.txt"
 
-"$bin" --data-dir "$work/data" --window ${W}x${H} --script "$work/e2e.txt" >"$work/out.log" 2>&1 &
+"$bin" --data-dir "$work/data" --window ${W}x${H} --script "$work/e2e.txt" \
+  --record-inputs "$work/inputs.log" >"$work/out.log" 2>&1 &
 game=$!
 trap 'kill $game 2>/dev/null || true' EXIT
 
 wait_for() {
   for _ in $(seq 1 600); do
-    [[ -s $1 ]] && return 0
+    [[ -s $work/$1.json ]] && return 0
     kill -0 $game 2>/dev/null || { echo "the game stopped early:"; cat "$work/out.log"; exit 1; }
     sleep 0.05
   done
@@ -52,17 +51,25 @@ wait_for() {
 }
 
 win=$(xdotool search --sync --name '^Grapplore$' | head -1)
-wait_for "$work/0.json"
+wait_for menu
 grep -q "window ${W}x${H} on x11" "$work/out.log" || { echo "no X11 window:"; cat "$work/out.log"; exit 1; }
+# The pointer rests over the window so that the keyboard goes to it (no window manager here).
+xdotool mousemove --window "$win" $((W / 2)) $((H / 2))
 
-# Window coordinates of a widget's centre: the canvas is 1920x1080 with y up, letterboxed.
+# Window coordinates of a widget's centre in a dump: the canvas is 1920x1080 with y up,
+# letterboxed into the window.
 centre() {
-  python3 - "$1" "$2" $W $H <<'PY'
+  python3 - "$work/$1.json" "$2" $W $H <<'PY'
 import json, sys
 dump, path, w, h = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-for widget in json.load(open(dump))["widgets"]:
-    if widget["path"] == path:
-        x, y, rw, rh = widget["rect"]
+snapshot = json.load(open(dump))
+# The buttons, then any other picture on a canvas (the touch controls are event areas).
+rects = [(w["path"], w["rect"]) for w in snapshot["widgets"]]
+rects += [(o["path"], o["components"]["RectTransform"]["rect"]) for o in snapshot["objects"]
+          if "RectTransform" in o["components"]]
+for found, rect in rects:
+    if found == path and rect:
+        x, y, rw, rh = rect
         vw = min(w, round(h * 16 / 9)); vh = round(vw * 9 / 16)
         ox, oy = (w - vw) // 2, (h - vh) // 2
         cx, cy = x + rw / 2, y + rh / 2
@@ -72,39 +79,125 @@ else:
     sys.exit(f"no widget {path} in {dump}")
 PY
 }
+# A click on the widget at PATH where dump STEP shows it.
+click() {
+  local x y
+  read -r x y < <(centre "$1" "$2")
+  xdotool mousemove --window "$win" "$x" "$y" click 1
+  sleep 0.15
+}
+# The button held down at PATH until dump NEXT has been taken.
+hold() {
+  local x y
+  read -r x y < <(centre "$1" "$2")
+  xdotool mousemove --window "$win" "$x" "$y" mousedown 1
+  wait_for "$3"
+  xdotool mouseup 1
+}
 
-# The main menu's Play button, clicked where the dump says it is.
-play=$(python3 -c 'import json,sys; print(next(w["path"] for w in json.load(open(sys.argv[1]))["widgets"] if w["path"].endswith("/Play")))' "$work/0.json")
-read -r px py < <(centre "$work/0.json" "$play")
-xdotool mousemove --window "$win" "$px" "$py" click 1
-wait_for "$work/1.json"
-
-# The pointer rests over the window so that the keyboard goes to it (no window manager here).
+click menu "MenuCanvas/Profile"
+wait_for profile
+click profile "MenuCanvas/ProfilePanel/NameInput"
+xdotool key --delay 40 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 60 "Rocky"
+xdotool key BackSpace
+wait_for typed
+click typed "MenuCanvas/ProfilePanel/Continue"
+wait_for named
+click named "MenuCanvas/Modes"
+wait_for modes
+click modes "ModesCanvas/Easy"
+wait_for levels
+click levels "LevelCanvas/Back"
+wait_for character
+click character "CharacterCanvas/Next"
+wait_for levels2
+click levels2 "LevelCanvas/Ladders/Ring/Content/Level1"
+wait_for level_chosen
+click level_chosen "LevelCanvas/Play"
+wait_for objective
+click objective "Intro/ObjectiveCanvas/ObjectivePanel/OK"
+wait_for lineup
+click lineup "PreFight/FightCanvas/LineUp/Entrances"
+wait_for styles
+click styles "PreFight/FightCanvas/Styles/Select"
+wait_for loadout
+click loadout "PreFight/FightCanvas/LetsFight/Loadout/Combo2"
+click loadout "PreFight/FightCanvas/LetsFight/Fight"
+wait_for entrance
+click entrance "PreFight/DanceEntrance/Canvas/Skip"
+wait_for ring
 xdotool mousemove --window "$win" $((W / 2)) $((H / 2))
+# Each press is held over the next dump, and let go for a dump before the next press: the
+# fighter takes a new attack only half a second of game time after the last one ended.
 xdotool keydown j
-wait_for "$work/2.json"
+wait_for key_punch
 xdotool keyup j
-read -r px py < <(centre "$work/1.json" "Gameplay/HUD/Pause")
-xdotool mousemove --window "$win" "$px" "$py" click 1
-wait_for "$work/3.json"
+wait_for rest1
+xdotool keydown k
+wait_for key_kick
+xdotool keyup k
+wait_for rest2
+hold rest2 "Gameplay/HUD/Controls/Punch" button_punch
+wait_for rest3
+hold rest3 "Gameplay/HUD/Controls/Kick" button_kick
+click button_kick "Gameplay/HUD/Pause"
+wait_for paused
 wait $game
 trap - EXIT
 
 python3 - "$work" <<'PY'
 import json, sys
 work = sys.argv[1]
-d0b, d1, d2, d3 = (json.load(open(f"{work}/{n}.json")) for n in ("0b", 1, 2, 3))
-assert d0b["scene"] != "MainMenu", "the click on Play did not leave the main menu"
-def fighter(d):
-    for o in d["objects"]:
-        if o["path"] == "Gameplay/Roster/PlayerFighters/W0":
-            return o["components"]
-    sys.exit("no player fighter in the dump")
-before, after = fighter(d1), fighter(d2)
-punched = (after["User_Stats"]["Punch"] or after["Animator"]["state"].startswith("Punch")
-           or after["User_Stats"]["Stamina"] < before["User_Stats"]["Stamina"])
-assert punched, f"J did not punch: {after['User_Stats']} {after['Animator']}"
-assert d2["scene"] == "GamePlay"
-assert d3["timeScale"] == 0, f"the pause button did not pause: timeScale {d3['timeScale']}"
-print(f"e2e: Play led to {d0b['scene']!r}, J punched, the click on Pause paused the match")
+d = lambda n: json.load(open(f"{work}/{n}.json"))
+def obj(dump, path):
+    return next((o for o in dump["objects"] if o["path"] == path), None)
+def step(name, want):
+    got = d(name).get("preFight", {}).get("step")
+    assert got == want, f"{name}: the pre-fight step is {got!r}, not {want!r}"
+
+field = "MenuCanvas/ProfilePanel/NameInput"
+assert d("menu")["scene"] == "MainMenu"
+assert obj(d("profile"), field), "the click on the badge did not open the profile"
+typed = obj(d("typed"), field)["components"]["InputField"]["text"]
+assert typed == "Rock", f"typing Rocky and a backspace left {typed!r} in the name field"
+named = d("named")
+assert named["store"]["name"] == "Rock" and named["texts"]["MenuCanvas/Profile/Name"] == "Rock", \
+    "the name was not kept"
+for name, scene in [("modes", "Modes Selection"), ("levels", "Level Selection"),
+                    ("character", "Character Selection"), ("levels2", "Level Selection"),
+                    ("objective", "GamePlay")]:
+    assert d(name)["scene"] == scene, f"{name}: in {d(name)['scene']!r}, not {scene!r}"
+step("objective", "objective")
+step("lineup", "line-up")
+step("styles", "styles")
+step("loadout", "lets-fight")
+assert d("entrance")["preFight"]["loadout"], "the combo picked on the loadout is not in it"
+step("entrance", "entrance")
+step("ring", "ring")
+
+def fighter(name):
+    o = obj(d(name), "Gameplay/Roster/PlayerFighters/W0")
+    assert o, f"no player fighter in {name}"
+    return o["components"]
+def swung(before, after, move):
+    b, a = fighter(before), fighter(after)
+    return (a["User_Stats"][move] or a["Animator"]["state"].startswith(move)
+            or a["User_Stats"]["Stamina"] < b["User_Stats"]["Stamina"])
+for before, after, move, how in [("ring", "key_punch", "Punch", "J"),
+                                 ("rest1", "key_kick", "Kick", "K"),
+                                 ("rest2", "button_punch", "Punch", "the Punch button"),
+                                 ("rest3", "button_kick", "Kick", "the Kick button")]:
+    assert swung(before, after, move), f"{how} did not {move.lower()}: {fighter(after)}"
+assert d("paused")["timeScale"] == 0, "the pause button did not pause"
+print("e2e: profile named, menus passed, pre-fight tapped through, punches and kicks by key "
+      "and button, paused")
 PY
+
+# The inputs the window took, played again without a window, end on the same state.
+"$bin" --headless --data-dir "$work/replay-data" --replay "$work/inputs.log" >"$work/replay.log" 2>&1 || {
+  echo "the headless replay of the window's inputs did not end on the recorded state:"
+  tail -20 "$work/replay.log"
+  exit 1
+}
+echo "e2e: the headless replay of the window's inputs reached the recorded final hash"

@@ -180,6 +180,47 @@ TEST_F(WidgetsTest, AnEditEndsWhenTheSelectionMovesOnOrTheFieldIsSubmitted) {
   EXPECT_FALSE(field->isFocused()) << "a locked field takes no focus";
 }
 
+TEST_F(WidgetsTest, TypedTextGoesToTheFocusedFieldOnlyAndBackspaceTakesWholeCharacters) {
+  engine().CreateObject("EventSystem")->AddComponent<EventSystem>();
+  GameObject* nameObject = AddRect(canvas_, "Name", {0, 200}, {400, 60});
+  nameObject->AddComponent<Image>();
+  auto* name = nameObject->AddComponent<InputField>();
+  GameObject* townObject = AddRect(canvas_, "Town", {0, -200}, {400, 60});
+  townObject->AddComponent<Image>();
+  auto* town = townObject->AddComponent<InputField>();
+  std::vector<std::string> changes;
+  name->onValueChanged.AddListener([&](const std::string& t) { changes.push_back(t); });
+  auto type = [&](std::string_view text) {
+    input_->PushText(text);
+    h_.StepFrames(1);
+  };
+
+  type("lost");
+  EXPECT_EQ(name->text, "");
+  EXPECT_EQ(town->text, "") << "nothing has focus: the text goes nowhere";
+
+  Tap(*nameObject);
+  type("Zo");
+  type("\xC3\xAB");  // e with a diaeresis, two bytes
+  EXPECT_EQ(name->text, "Zo\xC3\xAB");
+  // Edits typed between two frames apply in order, and tell the listeners once.
+  changes.clear();
+  type(std::string("e") + Input::kBackspace + Input::kBackspace + "e!");
+  EXPECT_EQ(name->text, "Zoe!");
+  EXPECT_EQ(changes, (std::vector<std::string>{"Zoe!"}));
+  type(std::string(9, Input::kBackspace));
+  EXPECT_EQ(name->text, "") << "backspace on an empty field does nothing";
+  EXPECT_EQ(town->text, "");
+
+  Tap(*townObject);
+  type("Ry");
+  EXPECT_EQ(town->text, "Ry");
+  EXPECT_EQ(name->text, "");
+  town->interactable = false;
+  type("e");
+  EXPECT_EQ(town->text, "Ry") << "a locked field takes no typing";
+}
+
 TEST_F(WidgetsTest, InputFieldMethodsAreReachableByName) {
   auto* field = AddRect(canvas_, "Name", {0, 0}, {400, 60})->AddComponent<InputField>();
   std::vector<std::string> changes;
