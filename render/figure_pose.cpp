@@ -15,8 +15,8 @@ namespace {
 constexpr float kPairRange = 2.5f;    // metres: farther apart, two bodies are not a pair
 constexpr float kMaxShift = 0.6f;     // a pair closes by at most this much each
 constexpr float kGripRange = 2.2f;    // a lone grip (a tag) reaches for bodies this close
-constexpr float kLoneGripGap = 0.8f;  // and steps in until the two stand this far apart,
-constexpr float kMaxLean = 1.f;       // by this much at most
+constexpr float kLoneGripGap = 0.8f;  // and the two lean in until they stand this far apart,
+constexpr float kMaxLean = 0.5f;      // each by this much at most
 constexpr float kLeanTime = 0.15f;    // of the clip, to lean in before the grip and back after
 constexpr float kDominant = 0.5f;     // the layer that decides the grips
 
@@ -310,8 +310,8 @@ std::vector<PosedFigure> PoseScene(const Engine& engine, const PoseLibrary& libr
     }
     if (other < 0) continue;
     if (f.partner < 0) {
-      // A hand held out to a body out of an arm's reach: the reaching one steps in for the touch
-      // and back after it.
+      // A hand held out to a body out of an arm's reach: the two lean to each other for the
+      // touch, as a partner reaches over the ropes, and back after it.
       const float t = layer->sequence->Wrap(layer->normalizedTime);
       float lean = 0.f;
       for (const Grip& g : layer->sequence->grips)
@@ -320,9 +320,12 @@ std::vector<PosedFigure> PoseScene(const Engine& engine, const PoseLibrary& libr
       const Vec3 apart = Flat(origin(other) - origin(i));
       const float d = glm::length(apart);
       if (d > kLoneGripGap && lean > 0.f) {
-        const Vec3 by = apart / d * (std::min(kMaxLean, d - kLoneGripGap) * lean * layer->weight);
+        const Vec3 by =
+            apart / d * (std::min(kMaxLean, 0.5f * (d - kLoneGripGap)) * lean * layer->weight);
         Translate(f, by);
         f.shift += by;
+        Translate(figures[other], -by);
+        figures[other].shift -= by;
       }
     }
     for (const Grip& g : layer->sequence->grips) {
