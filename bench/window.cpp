@@ -118,7 +118,7 @@ void Frames(benchmark::State& state, Mode mode) {
     return;
   }
   int frames = 0;
-  double wall = 0, draw = 0, pump = 0, cpu = 0, threadCpu = 0, windowCpu = 0;
+  double wall = 0, draw = 0, pump = 0, cpu = 0, threadCpu = 0, windowCpu = 0, triangles = 0;
   for (auto _ : state) {
     if (++frames % 600 == 0) {
       state.PauseTiming();
@@ -141,6 +141,7 @@ void Frames(benchmark::State& state, Mode mode) {
     if (run->window) {
       draw += run->window->frontEnd().times().totalSeconds;
       pump += run->window->frontEnd().times().pumpSeconds;
+      triangles += static_cast<double>(run->window->frontEnd().times().worldTriangles);
       windowCpu += run->window->frontEnd().times().drawCpuSeconds +
                    run->window->frontEnd().times().pumpCpuSeconds;
     }
@@ -154,6 +155,7 @@ void Frames(benchmark::State& state, Mode mode) {
   if (withWindow) {
     state.counters["draw_ms"] = draw * 1000.0 / n;
     state.counters["pump_ms"] = pump * 1000.0 / n;
+    state.counters["triangles"] = triangles / n;
     if (gHeadlessGameSeconds > 0) {
       state.counters["game_vs_headless"] = game / gHeadlessGameSeconds;
       state.counters["game_cpu_vs_headless"] = gameCpu / gHeadlessGameCpuSeconds;

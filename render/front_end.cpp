@@ -368,6 +368,8 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   const float pixelsPerUnit = static_cast<float>(v.width) / 1920.f;
   gl_->ui->Draw(engine, pixelsPerUnit, UiPainter::Layer::BehindWorld, world.hasCamera);
   gl_->world->Draw(world);
+  times_.worldDrawCalls = gl_->world->stats().drawCalls;
+  times_.worldTriangles = gl_->world->stats().triangles;
   gl_->ui->Draw(engine, pixelsPerUnit, UiPainter::Layer::Overlay, world.hasCamera);
   glDisable(GL_SCISSOR_TEST);
   const auto drawn = Clock::now();

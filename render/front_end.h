@@ -49,6 +49,9 @@ struct FrameTimes {
   /// This thread's CPU time in the drawing and in the pump (the wall times above include waits
   /// for the rasterizer and time lost to other threads).
   double drawCpuSeconds = 0, pumpCpuSeconds = 0;
+  /// The world's draw calls and triangles (before culling) in the last frame.
+  int worldDrawCalls = 0;
+  long worldTriangles = 0;
   std::int64_t framesDrawn = 0;
 };
 
