@@ -27,7 +27,8 @@ Engine::~Engine() {
   }
   coroutines_.reset();
   invokes_.reset();
-  byName_.clear();
+  byName_.Clear();
+  byTag_.Clear();
   objects_.clear();
   MergePendingSystems();
   while (!systems_.empty()) systems_.pop_back();
@@ -72,40 +73,27 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent, bool acti
     parent->transform_.children_.push_back(raw);
   }
   objects_.push_back(std::move(object));
-  IndexName(raw);
+  byName_.Add(raw, raw->name_);
+  byTag_.Add(raw, raw->tag_);
+  raw->indexed_ = true;
   raw->activeInHierarchy_ = active && (!raw->transform_.parent_ || parent->activeInHierarchy_);
   // A fresh object has no components yet; the ones added next wake as they arrive.
   return raw;
 }
 
-void Engine::IndexName(GameObject* object) {
-  auto it = byName_.find(std::string_view(object->name_));
-  if (it == byName_.end()) it = byName_.emplace(object->name_, std::vector<GameObject*>{}).first;
-  auto& list = it->second;
-  // Fresh objects go last; a renamed one takes its place by creation.
-  auto pos = std::upper_bound(
-      list.begin(), list.end(), object->creationIndex_,
-      [](std::uint64_t index, const GameObject* o) { return index < o->creationIndex_; });
-  list.insert(pos, object);
-  object->nameIndexed_ = true;
-}
-
-void Engine::UnindexName(GameObject* object) {
-  if (!object->nameIndexed_) return;
-  object->nameIndexed_ = false;
-  auto it = byName_.find(std::string_view(object->name_));
-  if (it == byName_.end()) return;
-  std::erase(it->second, object);
-  if (it->second.empty()) byName_.erase(it);
-}
-
 void Engine::Rename(GameObject* object, std::string name) {
   if (object->name_ == name) return;
-  // A collected object (held on by someone) is out of the index and stays out.
-  const bool indexed = object->nameIndexed_;
-  UnindexName(object);
+  // A collected object (held on by someone) is out of the indexes and stays out.
+  if (object->indexed_) byName_.Remove(object, object->name_);
   object->name_ = std::move(name);
-  if (indexed) IndexName(object);
+  if (object->indexed_) byName_.Add(object, object->name_);
+}
+
+void Engine::Retag(GameObject* object, std::string tag) {
+  if (object->tag_ == tag) return;
+  if (object->indexed_) byTag_.Remove(object, object->tag_);
+  object->tag_ = std::move(tag);
+  if (object->indexed_) byTag_.Add(object, object->tag_);
 }
 
 void Engine::RegisterComponent(Component* c) {
@@ -195,7 +183,7 @@ void Engine::WakeTree(GameObject* o) {
 GameObject* Engine::CloneTree(const GameObject& original, GameObject* parent, ObjectMap& map,
                               std::uint64_t firstCopy) {
   GameObject* copy = CreateObject(original.name_, parent, original.activeSelf_);
-  copy->tag_ = original.tag_;
+  Retag(copy, original.tag_);
   copy->transform_.localPosition_ = original.transform_.localPosition_;
   copy->transform_.localRotation_ = original.transform_.localRotation_;
   copy->transform_.localScale_ = original.transform_.localScale_;
@@ -343,34 +331,30 @@ void Engine::CollectGarbage() {
   for (auto& o : objects_)
     if (!o->lifetime_.destroyed)
       std::erase_if(o->components_, [](const auto& c) { return c->lifetime_.destroyed; });
-  // Each name's list is swept once, however many of its objects went.
-  std::vector<std::string_view> goneNames;
+  std::vector<std::string_view> goneNames, goneTags;
   for (auto& o : objects_)
-    if (o->lifetime_.destroyed && o->nameIndexed_) {
+    if (o->lifetime_.destroyed && o->indexed_) {
       goneNames.push_back(o->name_);
-      o->nameIndexed_ = false;
+      goneTags.push_back(o->tag_);
+      o->indexed_ = false;
     }
-  std::sort(goneNames.begin(), goneNames.end());
-  goneNames.erase(std::unique(goneNames.begin(), goneNames.end()), goneNames.end());
-  for (std::string_view name : goneNames) {
-    auto it = byName_.find(name);
-    if (it == byName_.end()) continue;
-    std::erase_if(it->second, [](const GameObject* o) { return o->lifetime_.destroyed; });
-    if (it->second.empty()) byName_.erase(it);
-  }
+  byName_.SweepDestroyed(std::move(goneNames));
+  byTag_.SweepDestroyed(std::move(goneTags));
   std::erase_if(objects_, [](const auto& o) { return o->lifetime_.destroyed; });
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && !o->lifetime_.destroyed && o->tag_ == tag) return o.get();
+  if (const auto* list = byTag_.Find(tag))
+    for (GameObject* o : *list)
+      if (o->activeInHierarchy_ && !o->lifetime_.destroyed) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && !o->lifetime_.destroyed && o->tag_ == tag) out.push_back(o.get());
+  if (const auto* list = byTag_.Find(tag))
+    for (GameObject* o : *list)
+      if (o->activeInHierarchy_ && !o->lifetime_.destroyed) out.push_back(o);
   return out;
 }
 
@@ -396,10 +380,9 @@ void Engine::ForEachActiveAt(std::string_view pathOrName, Visit&& visit) const {
     return o->activeInHierarchy_ && !o->lifetime_.destroyed;
   };
   if (pathOrName.find('/') == std::string_view::npos) {
-    auto it = byName_.find(pathOrName);
-    if (it == byName_.end()) return;
-    for (GameObject* o : it->second)
-      if (live(o) && !visit(o)) return;
+    if (const auto* list = byName_.Find(pathOrName))
+      for (GameObject* o : *list)
+        if (live(o) && !visit(o)) return;
     return;
   }
   // The leaf's name is whatever follows one of the slashes (a name may hold slashes itself), or
@@ -407,10 +390,10 @@ void Engine::ForEachActiveAt(std::string_view pathOrName, Visit&& visit) const {
   std::vector<GameObject*> hits;
   int lists = 0;
   const auto scan = [&](std::string_view leaf) {
-    auto it = byName_.find(leaf);
-    if (it == byName_.end()) return;
+    const auto* list = byName_.Find(leaf);
+    if (!list) return;
     ++lists;
-    for (GameObject* o : it->second)
+    for (GameObject* o : *list)
       if (live(o) && HasPath(*o, pathOrName)) hits.push_back(o);
   };
   scan(pathOrName);

@@ -19,6 +19,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/math.h"
+#include "platform/engine/object_index.h"
 #include "platform/engine/random.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/reflect.h"
@@ -176,8 +177,7 @@ class Engine {
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
   void RegisterComponent(Component* c);
   void Rename(GameObject* object, std::string name);
-  void IndexName(GameObject* object);
-  void UnindexName(GameObject* object);
+  void Retag(GameObject* object, std::string tag);
   // Calls visit(object) for each live active object at the path or name, in creation order,
   // until it returns false.
   template <class Visit>
@@ -211,14 +211,11 @@ class Engine {
   std::unique_ptr<CoroutineScheduler> coroutines_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;
-  // Every object not yet collected, by name, each list in creation order. Activation, parents
-  // and destruction are checked when a lookup reads the list, so only names and collection
-  // change it.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+  // Every object not yet collected, by name and by tag. Activation, parents and destruction
+  // are checked when a lookup reads a list, so only creation, renames, tags and collection
+  // change them.
+  ObjectIndex byName_;
+  ObjectIndex byTag_;
   std::vector<Component*> components_;
   // The same components, in the same order, each list holding only the classes that override
   // its callback.

@@ -212,6 +212,10 @@ void GameObject::SetName(std::string n) {
   engine_->Rename(this, std::move(n));
 }
 
+void GameObject::SetTag(std::string t) {
+  engine_->Retag(this, std::move(t));
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || lifetime_.destroyed) return;
   activeSelf_ = active;
@@ -223,6 +227,22 @@ std::string GameObject::Path() const {
   for (const GameObject* p = transform_.parent_; p; p = p->transform_.parent_)
     path = p->name_ + "/" + path;
   return path;
+}
+
+const GameObject::LookupHit* GameObject::FindLookup(const std::type_info& type) const {
+  if (lookupsAt_ != engine_->componentsVersion()) return nullptr;
+  for (const LookupHit& hit : lookups_)
+    if (hit.type == &type) return &hit;  // one type_info per type here; a miss only costs a cast
+  return nullptr;
+}
+
+void GameObject::RememberLookup(const std::type_info& type, void* found) const {
+  const std::uint64_t version = engine_->componentsVersion();
+  if (lookupsAt_ != version) {
+    lookups_.clear();
+    lookupsAt_ = version;
+  }
+  lookups_.push_back({&type, found});
 }
 
 void GameObject::Attach(std::shared_ptr<Component> c) {

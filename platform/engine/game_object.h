@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -126,7 +127,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const std::string& name() const { return name_; }
   void SetName(std::string n);
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
+  void SetTag(std::string t);
   bool CompareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -148,9 +149,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   /// The first component of type T (disabled ones included), or null.
   template <class T>
   T* GetComponent() const {
+    if (const LookupHit* hit = FindLookup(typeid(T))) return static_cast<T*>(hit->found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) {
+        found = t;
+        break;
+      }
+    RememberLookup(typeid(T), found);
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -192,9 +199,18 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Engine;
   friend class Transform;
   friend class Component;
+  friend class ObjectIndex;
   friend const detail::Lifetime& detail::LifetimeOf(const GameObject&);
 
   void Attach(std::shared_ptr<Component> c);
+  // GetComponent's answers, kept while the engine's component set stands (any component added
+  // or destroyed anywhere moves its version): the casts are the cost, asked many times a frame.
+  struct LookupHit {
+    const std::type_info* type;
+    void* found;  // the cast pointer, or null
+  };
+  const LookupHit* FindLookup(const std::type_info& type) const;
+  void RememberLookup(const std::type_info& type, void* found) const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -207,13 +223,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string tag_ = "Untagged";
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;
+  mutable std::vector<LookupHit> lookups_;
+  mutable std::uint64_t lookupsAt_ = 0;
   detail::Lifetime lifetime_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set once the engine places the object
   bool awakeDone_ = false;          // the engine has run the first activation pass
   bool surviveLoads_ = false;
   bool destroyQueued_ = false;
-  bool nameIndexed_ = false;  // in the engine's name index (until collected)
+  bool indexed_ = false;  // in the engine's name and tag indexes (until collected)
   std::uint64_t creationIndex_ = 0;
 };
 

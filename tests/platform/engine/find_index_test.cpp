@@ -1,4 +1,4 @@
-// Finding objects by name and path answers from an index kept beside the object list. Every way
+// Finding objects by name, path and tag answers from indexes kept beside the object list. Every way
 // an object's name, place, activity or life can change must show in the next lookup, exactly as
 // a walk over every object comparing Path() would see it.
 #include <gmock/gmock.h>
@@ -30,6 +30,14 @@ void ExpectSameAsWalk(const Engine& e, std::string_view pathOrName) {
   const auto expected = WalkAll(e, pathOrName);
   EXPECT_EQ(e.FindActive(pathOrName), expected) << pathOrName;
   EXPECT_EQ(e.Find(pathOrName), expected.size() == 1 ? expected.front() : nullptr) << pathOrName;
+}
+
+void ExpectSameTagsAsWalk(const Engine& e, std::string_view tag) {
+  std::vector<GameObject*> expected;
+  for (GameObject* o : e.AllObjects())
+    if (o->activeInHierarchy() && o->tag() == tag) expected.push_back(o);
+  EXPECT_EQ(e.FindGameObjectsWithTag(tag), expected) << tag;
+  EXPECT_EQ(e.FindWithTag(tag), expected.empty() ? nullptr : expected.front()) << tag;
 }
 
 struct Ring {
@@ -134,6 +142,39 @@ TEST(FindIndex, FollowsEachChangeToNamePlaceActivityAndLife) {
   }
 }
 
+TEST(FindIndex, TagsFollowRetaggingActivityCopiesAndLife) {
+  Headless h;
+  Engine& e = h.engine();
+  Ring r;
+  GameObject* later = nullptr;
+  h.LoadScene("S", [&](Engine& en) {
+    r = BuildRing(en);
+    later = en.CreateObject("Later");
+  });
+  EXPECT_EQ(e.FindWithTag("Player"), nullptr);
+  EXPECT_EQ(e.FindGameObjectsWithTag("Untagged").size(), 4u);
+  later->SetTag("Player");
+  r.fighter->SetTag("Player");
+  // Creation order, not the order they were tagged in.
+  EXPECT_THAT(e.FindGameObjectsWithTag("Player"), ElementsAre(r.fighter, later));
+  EXPECT_EQ(e.FindGameObjectsWithTag("Untagged").size(), 2u);
+  r.corner->SetActive(false);
+  EXPECT_EQ(e.FindWithTag("Player"), later);
+  r.corner->SetActive(true);
+  GameObject* copy = e.Instantiate(*r.fighter);
+  EXPECT_THAT(e.FindGameObjectsWithTag("Player"), ElementsAre(r.fighter, later, copy));
+  r.fighter->SetTag("Untagged");
+  EXPECT_THAT(e.FindGameObjectsWithTag("Player"), ElementsAre(later, copy));
+  e.Destroy(later);
+  h.StepFrames(1);
+  EXPECT_THAT(e.FindGameObjectsWithTag("Player"), ElementsAre(copy));
+  for (const char* tag : {"Player", "Untagged", "Enemy"}) ExpectSameTagsAsWalk(e, tag);
+  h.LoadScene("Other", [](Engine& en) { en.CreateObject("Fresh")->SetTag("Enemy"); });
+  EXPECT_EQ(e.FindWithTag("Player"), nullptr);
+  ASSERT_NE(e.FindWithTag("Enemy"), nullptr);
+  EXPECT_EQ(e.FindWithTag("Enemy")->name(), "Fresh");
+}
+
 TEST(FindIndex, ASceneLoadForgetsTheOldSceneAndKeepsTheSurvivors) {
   Headless h;
   Engine& e = h.engine();
@@ -180,7 +221,9 @@ TEST(FindIndex, AnObjectHeldPastItsCollectionNeverComesBack) {
   e.Destroy(doomed);
   h.StepFrames(1);
   held->SetName("Alive");
+  held->SetTag("Alive");
   EXPECT_EQ(e.Find("Alive"), nullptr);
+  EXPECT_EQ(e.FindWithTag("Alive"), nullptr);
   EXPECT_THAT(e.FindActive("Doomed"), IsEmpty());
   // The engine must not reach the held object once it is gone.
   held.reset();
@@ -201,11 +244,12 @@ TEST(FindIndex, AgreesWithAWalkOverManyRandomChanges) {
     auto all = e.AllObjects();
     return all.empty() ? nullptr : all[pick(all.size())];
   };
+  const std::vector<std::string> tags = {"Untagged", "Player", "Enemy"};
   std::vector<std::string> probes;
   for (int step = 0; step < 2000; ++step) {
     GameObject* o = any();
     if (o) probes.push_back(o->Path());
-    switch (pick(8)) {
+    switch (pick(9)) {
       case 0:
       case 1:
         e.CreateObject(names[pick(names.size())], pick(3) ? any() : nullptr, pick(4) != 0);
@@ -229,9 +273,13 @@ TEST(FindIndex, AgreesWithAWalkOverManyRandomChanges) {
       case 7:
         h.StepFrames(1);
         break;
+      case 8:
+        if (o) o->SetTag(tags[pick(tags.size())]);
+        break;
     }
     if (step % 50 == 0) {
       for (const std::string& n : names) ExpectSameAsWalk(e, n);
+      for (const std::string& t : tags) ExpectSameTagsAsWalk(e, t);
       for (std::size_t i = probes.size() > 20 ? probes.size() - 20 : 0; i < probes.size(); ++i)
         ExpectSameAsWalk(e, probes[i]);
     }
