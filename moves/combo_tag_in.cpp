@@ -2,6 +2,7 @@
 #include "moves/combo_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/keys.h"
 #include "match/hit_reaction.h"
@@ -34,6 +35,22 @@ void ComboManager::TrueForUpdate() {
   TempValuse2nd_E = roster->s_enemyRand;
 }
 
+namespace {
+// The same turn written with the angles nearest the fight view's zero. The camera's tweens move
+// each angle on its own, so a yaw read as 359.6 would swing the view all the way round on its
+// way back to 0 instead of turning 0.4 degrees.
+gp::Vec3 EulerNearestZero(const gp::Vec3& e) {
+  const auto wrap = [](const gp::Vec3& v) {
+    return gp::Vec3{std::remainder(v.x, 360.f), std::remainder(v.y, 360.f),
+                    std::remainder(v.z, 360.f)};
+  };
+  const auto size = [](const gp::Vec3& v) { return std::abs(v.x) + std::abs(v.y) + std::abs(v.z); };
+  const gp::Vec3 plain = wrap(e);
+  const gp::Vec3 flipped = wrap(gp::Vec3{180.f - e.x, e.y + 180.f, e.z + 180.f});
+  return size(flipped) < size(plain) ? flipped : plain;
+}
+}  // namespace
+
 void ComboManager::CameraCloseUp(const gp::Vec3& position, const gp::Vec3& rotation,
                                  std::optional<CloseUpFrame> frame) {
   gp::GameObject* cam = _Camera.Get();
@@ -47,8 +64,8 @@ void ComboManager::CameraCloseUp(const gp::Vec3& position, const gp::Vec3& rotat
     const gp::Vec3 world = frame->at + frame->rotation * position;
     const gp::Quat worldRotation = frame->rotation * gp::Euler(rotation);
     local = parent ? parent->InverseTransformPoint(world) : world;
-    localEuler =
-        gp::EulerAngles(parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation);
+    localEuler = EulerNearestZero(
+        gp::EulerAngles(parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation));
   }
   if (auto* t = cam->GetComponent<gp::TweenPosition>()) {
     t->SetEnabled(true);

@@ -28,7 +28,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 60 * 240;
 constexpr int kFramesAfterKnockOut = 60 * 3;
 
-constexpr const char* kPinnedFinalHash = "b6540d3c3f9a182b";
+constexpr const char* kPinnedFinalHash = "f2ef82cacf9fa239";
 
 struct MatchRun {
   std::vector<std::uint64_t> hashes;  // after each frame

@@ -2,6 +2,8 @@
 // opening with a combo, on both sides; the camera close-up and its return; the partner hint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,48 @@ TEST(PlayerTagIn, EachCloseUpKeepsTheScenesTweenTiming) {
   EXPECT_FLOAT_EQ(ring.cam.closeUpPosition->duration, 1.2f);
   ring.StepSeconds(1.25);
   EXPECT_LT(Gap(ring.cam.camera->transform().localPosition(), kTagCloseUp), 1e-4f);
+}
+
+// A close-up framed by the tag spot's "CloseUpFrame" reads the camera's turn back in its parent's
+// space, where the angles come out in 0..360; the return to the fight view must still take the
+// short way, not swing the camera round through the wrestlers.
+TEST(PlayerTagIn, AFramedCloseUpTurnsBackTheShortWay) {
+  TestRing ring(ComboMatch());
+  ComboManager* cm = ring.combos;
+  gp::Transform& camera = ring.cam.camera->transform();
+  ASSERT_NE(camera.parent(), nullptr);
+  const gp::Quat parentTurn = camera.parent()->rotation();
+  gp::GameObject* frame = ring.engine().CreateObject("CloseUpFrame", ring.tempPos);
+  frame->transform().SetPosition(TestRing::kTagSpot + gp::Vec3{0.f, 0.f, -3.f});
+  frame->transform().SetRotation(parentTurn * gp::Euler(0.f, -20.f, 0.f));
+
+  cm->SecondPlayerCall();
+  const gp::Quat expected = gp::Euler(0.f, -20.f, 0.f) * gp::Euler(kTagCloseUpTurn);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GT(cm->lastRot[i], -180.f) << "angle " << i;
+    EXPECT_LE(cm->lastRot[i], 180.f) << "angle " << i;
+  }
+  EXPECT_LT(std::abs(cm->lastRot.y + 20.4f), 1.f);
+  EXPECT_LT(gp::Angle(gp::Euler(cm->lastRot), expected), 0.05f);
+  ring.StepSeconds(1.3);
+  EXPECT_LT(gp::Angle(camera.localRotation(), expected), 0.5f);
+
+  // The partner comes in, and the camera heads back to the fight view.
+  ring.PlayerActor()->transform().SetPosition(TestRing::kTagSpot);
+  ASSERT_TRUE(ring.StepUntil([&] { return cm->isPlayerEnter; }, 2.0));
+  ring.players[1].actor->transform().SetPosition(TestRing::Pos(ring.EnemyActor()) +
+                                                 gp::Vec3{1.f, 0.f, 0.f});
+  ring.Step(1);
+  ASSERT_FALSE(cm->isPlayerEnter);
+  ASSERT_TRUE(cm->rot && cm->rot->enabled());
+  const float start = gp::Angle(camera.localRotation(), gp::kIdentity);
+  float widest = start;
+  for (int frameNo = 0; frameNo < 160; ++frameNo) {
+    ring.Step(1);
+    widest = std::max(widest, gp::Angle(camera.localRotation(), gp::kIdentity));
+  }
+  EXPECT_LT(widest, start + 0.5f);
+  EXPECT_LT(gp::Angle(camera.localRotation(), gp::kIdentity), 0.01f);
 }
 
 struct RefusedCase {
