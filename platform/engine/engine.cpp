@@ -101,8 +101,9 @@ void Engine::RegisterComponent(Component* c) {
   ++componentsVersion_;
   // A subclass that left out its own GP_COMPONENT may override what its base does not: it is
   // visited for everything rather than missed.
-  const std::uint8_t runs =
-      typeid(*c) == c->FrameCallbacksClass() ? c->FrameCallbacks() : kRunsEveryCallback;
+  const std::uint8_t runs = typeid(*c) == c->FrameCallbacksClass()
+                                ? c->FrameCallbacks()
+                                : std::uint8_t{kRunsEveryCallback};
   if (runs & kRunsFixedUpdate) fixedUpdates_.push_back(c);
   if (runs & kRunsUpdate) updates_.push_back(c);
   if (runs & kRunsLateUpdate) lateUpdates_.push_back(c);
