@@ -9,43 +9,13 @@
 #include "platform/ui/event_system.h"
 #include "render/gamepad.h"
 #include "tests/support/test_ring.h"
+#include "tests/support/virtual_pad.h"
 
 namespace grapplore {
 namespace {
 
 using gp::Gamepad;
-
-// A game controller that exists only in SDL, set by the test.
-class VirtualPad {
- public:
-  VirtualPad() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test Pad";
-    index_ = SDL_JoystickAttachVirtualEx(&desc);
-    EXPECT_GE(index_, 0) << SDL_GetError();
-    joystick_ = SDL_JoystickOpen(index_);
-    EXPECT_NE(joystick_, nullptr) << SDL_GetError();
-  }
-  ~VirtualPad() { Unplug(); }
-  void Axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick_, a, v); }
-  void Button(SDL_GameControllerButton b, bool down) {
-    SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
-  }
-  void Unplug() {
-    if (!joystick_) return;
-    SDL_JoystickClose(joystick_);
-    SDL_JoystickDetachVirtual(index_);
-    joystick_ = nullptr;
-  }
-
- private:
-  int index_ = -1;
-  SDL_Joystick* joystick_ = nullptr;
-};
+using test::VirtualPad;
 
 // The match manager's ring with the in-match panels, so Start has a pause to open.
 test::RingOptions WithPanels() {

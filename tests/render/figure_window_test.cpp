@@ -15,6 +15,7 @@
 #include "render/front_end.h"
 #include "render/letterbox.h"
 #include "tests/render/window_fixture.h"
+#include "tests/support/virtual_pad.h"
 
 namespace grapplore::test {
 namespace {
@@ -73,32 +74,7 @@ TEST(RenderWindowFigures, TheWindowDrawsTheWrestlersAsThePoseLibraryPosesThem) {
       << "the window drew the fighter otherwise than the pose library poses it";
 }
 
-// A game controller that exists only in SDL.
-class VirtualPad {
- public:
-  VirtualPad() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test Pad";
-    index_ = SDL_JoystickAttachVirtualEx(&desc);
-    joystick_ = index_ >= 0 ? SDL_JoystickOpen(index_) : nullptr;
-  }
-  ~VirtualPad() {
-    if (joystick_) SDL_JoystickClose(joystick_);
-    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
-  }
-  bool ok() const { return joystick_ != nullptr; }
-  void Button(SDL_GameControllerButton b, bool down) {
-    SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
-  }
-
- private:
-  int index_ = -1;
-  SDL_Joystick* joystick_ = nullptr;
-};
+using test::VirtualPad;
 
 TEST(RenderWindowGamepad, TheTouchControlsLeaveThePictureWhileThePadPlaysAndComeBack) {
   GameRun run(true, 640, 360);
