@@ -31,6 +31,7 @@
 #include "platform/engine/engine.h"
 #include "render/front_end.h"
 #include "scenes/scenes.h"
+#include "tests/support/match_scripts.h"
 
 extern char** environ;
 
@@ -38,21 +39,6 @@ namespace grapplore {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr const char* kToTheFight = R"(
-store set-int Mode 1
-store set-int E_LevelNumber 0
-store set-string GamePlay "SinglePlayer"
-store set-int E_UnlockLevel 1
-scene "GamePlay"
-seconds 6
-click "Intro/ObjectiveCanvas/ObjectivePanel/OK"
-click "PreFight/FightCanvas/LineUp/Entrances"
-click "PreFight/FightCanvas/Styles/Select"
-click "PreFight/FightCanvas/LetsFight/Fight"
-click "PreFight/DanceEntrance/Canvas/Skip"
-seconds 6
-)";
 
 double Since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
@@ -87,7 +73,8 @@ struct Run {
     runner = std::make_unique<Runner>(options, std::move(hooks));
     if (window) window->Attach(*runner);
     runner->Start();
-    if (toTheFight) runner->RunScript(ParseScript(kToTheFight));
+    if (toTheFight)
+      runner->RunScript(ParseScript(std::string(test::kLevelOneSetup) + test::kReachTheRing));
   }
   ~Run() {
     runner.reset();
