@@ -54,7 +54,7 @@ inline constexpr std::string_view kDefendTarget = "Gameplay/HUD/DefendBar/Target
 inline constexpr std::string_view kDefendMarker = "Gameplay/HUD/DefendBar/Marker";
 inline constexpr std::string_view kDefend = "Gameplay/HUD/DefendBar/Marker/Defend";
 /// The waiting partner's portrait, the tag control of a tag-team match.
-inline constexpr std::string_view kPartnerPortrait = "Gameplay/HUD/GameScreen/P2";
+inline constexpr std::string_view kPartnerPortrait = "Gameplay/HUD/Fight/GameScreen/P2";
 
 // The in-match panels and their buttons.
 inline constexpr std::string_view kPause = "Gameplay/HUD/Pause";

@@ -14,6 +14,7 @@
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
 #include "platform/ui/ui.h"
+#include "progress/panel_covers.h"
 #include "progress/ui.h"
 #include "scenes/close_up_frames.h"
 #include "scenes/gameplay_panels.h"
@@ -196,7 +197,9 @@ void BuildGamePlay(gp::Engine& e) {
   b.Obj("EventSystem")->AddComponent<gp::EventSystem>();
   gp::GameObject* hud = b.Obj("HUD");
   hud->AddComponent<gp::Canvas>();
-  gp::GameObject* gameScreen = kit::BuildMatchScreens(b, hud, *fk).game;
+  // The fight's own screens in one holder, which a result panel puts away when it opens.
+  gp::GameObject* fightScreens = b.Widget("Fight", hud, kit::kScreen);
+  gp::GameObject* gameScreen = kit::BuildMatchScreens(b, fightScreens, *fk).game;
 
   // Portraits and the waiting partners' bars.
   levelSelection->p1 =
@@ -247,6 +250,10 @@ void BuildGamePlay(gp::Engine& e) {
   // The pause, revive, fail, win and rate panels lie above the controls, so an open panel
   // takes the touches.
   UI* panels = BuildInMatchPanels(e, hud);
+  if (panels)
+    for (gp::GameObject* result : {panels->winPanel.Get(), panels->failPanel.Get()})
+      if (auto* covers = result ? result->GetComponent<PanelCovers>() : nullptr)
+        covers->covered.insert(covers->covered.end(), {fightScreens, controls.root});
 
   gp::Image* fade = b.Picture("Fade", hud, kit::kScreen, "");
   fade->color = {0, 0, 0, 1};

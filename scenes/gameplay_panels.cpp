@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/ui/ui.h"
+#include "progress/panel_covers.h"
 #include "progress/ui.h"
 #include "scenes/kit.h"
 #include "scenes/rate_us.h"
@@ -100,7 +101,10 @@ UI* BuildInMatchPanels(gp::Engine& e, gp::GameObject* hudCanvas) {
   ui->pauseBtn =
       &b.Button("Pause", hudCanvas, {kCentre, {0, 370}, {90, 90}}, "button_Pause", ui, "OnPause")
            ->gameObject();
-  ui->Counter = Text(b, "Counter", hudCanvas, {0, 0}, {400, 300}, "", 220);
+  // The closing count stands in its own holder, so that the result panel can put it away
+  // while the count itself keeps its last number.
+  gp::GameObject* count = b.Widget("Count", hudCanvas, kit::kScreen);
+  ui->Counter = Text(b, "Counter", count, {0, 0}, {400, 300}, "", 220);
   ui->Counter->gameObject().SetActive(false);
 
   // ---- pause
@@ -120,6 +124,7 @@ UI* BuildInMatchPanels(gp::Engine& e, gp::GameObject* hudCanvas) {
   ui->Upper_Text_Failed = Balance(b, failPanel);
   b.Buttons(failPanel, ui, kFailButtons);
   ui->failPanel = failPanel;
+  failPanel->AddComponent<PanelCovers>()->covered = {count};
 
   // ---- win
   gp::GameObject* winPanel = b.Panel("WinPanel", hudCanvas, "YOU WIN", ui, kPopUp);
@@ -136,6 +141,7 @@ UI* BuildInMatchPanels(gp::Engine& e, gp::GameObject* hudCanvas) {
                                      "coins_fly", false, false)
                                ->gameObject();
   ui->winPanel = winPanel;
+  winPanel->AddComponent<PanelCovers>()->covered = {count};
 
   // ---- rate (on top of the win panel it follows)
   gp::GameObject* ratePanel = b.Panel("RatePanel", hudCanvas, "ENJOYING THE FIGHT?", ui, kPopUp);

@@ -198,14 +198,23 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
 
   gp::GameObject* canvas = b.Obj("FightCanvas", preFight);
   canvas->AddComponent<gp::Canvas>()->sortingOrder = 4;
-  fight->coin = b.Label("Coins", canvas, {kTopRight, {-160, -60}, {260, 80}}, " 0", 44);
+  // The balance belongs to the screen's view: the screen keeps writing it after the entrance
+  // has begun, and it would stay in the fight's corner, over the opponent's portrait.
+  gp::GameObject* viewCanvas = b.Obj("ViewCanvas", stage);
+  viewCanvas->AddComponent<gp::Canvas>()->sortingOrder = 4;
+  fight->coin = b.Label("Coins", viewCanvas, {kTopRight, {-160, -60}, {260, 80}}, " 0", 44);
 
   // The first step: the line-up with a way on to the styles and back to the levels.
   gp::GameObject* lineUp = b.Widget("LineUp", canvas, kit::kScreen);
   fight->letsFightObj = lineUp;
   b.Label("Title", lineUp, {kTop, {0, -60}, {1000, 90}}, "Choose your entrance", 56);
-  b.Button("Entrances", lineUp, {kBottom, {0, 120}, {360, 120}}, "button_entrances", fight,
-           "BackToDoneFight");
+  // The style choice keeps the line-up's title and back button but has a way on of its own in
+  // the same place, so the line-up's way on is put away once it has been taken.
+  gp::Button* entrances = b.Button("Entrances", lineUp, {kBottom, {0, 120}, {360, 120}},
+                                   "button_entrances", fight, "BackToDoneFight");
+  entrances->AddListener([used = ObjRef(&entrances->gameObject())] {
+    if (gp::GameObject* o = used.Get()) o->SetActive(false);
+  });
   b.Button("Back", lineUp, {kBottomLeft, {160, 100}, {220, 100}}, "button_back", fight, "Back");
 
   // The style choice: one option per style, its preview's words, the lock badges, the price.

@@ -27,6 +27,7 @@
 #include "platform/tween/tween_position.h"
 #include "platform/tween/tween_rotation.h"
 #include "platform/ui/ui.h"
+#include "progress/shown_between.h"
 
 namespace grapplore::kit {
 
@@ -378,38 +379,61 @@ const HudFill kHudFills[] = {
      &MatchScreenParts::enemyTrail,
      &FKManage::enemyHealth_R},
 };
+// The names take turns: the banners as the wrestlers step into the ring, the spaced plates
+// (which mark the computer's fighters) in their place once the manager writes them, and from
+// the bell the plain plates, one above each health bar. Each group is one of these.
+enum class NameTurn { Always, Intro, Billing, Fight };
 struct HudText {
   const char* name;
   Place at;
+  NameTurn turn;
+  int fontSize;  // 0: the label's own
   gp::Text* MatchScreenParts::*part;
   gp::Ref<gp::Text> FKManage::*field;
 };
 const HudText kHudTexts[] = {
-    {"Timer", {kTop, {0, -70}, {200, 80}}, &MatchScreenParts::timer, &FKManage::Timer},
-    {"PlayerNamePlate",
-     {kTopLeft, {420, -200}, {520, 40}},
-     &MatchScreenParts::plate1,
-     &FKManage::Player1NameUI},
-    {"EnemyNamePlate",
-     {kTopRight, {-420, -200}, {520, 40}},
-     &MatchScreenParts::plate2,
-     &FKManage::Player2NameUI},
+    {"Timer",
+     {kTop, {0, -70}, {200, 80}},
+     NameTurn::Always,
+     0,
+     &MatchScreenParts::timer,
+     &FKManage::Timer},
     {"PlayerName",
-     {kTopLeft, {420, -240}, {520, 40}},
+     {kTopLeft, {420, -22}, {520, 40}},
+     NameTurn::Fight,
+     0,
      &MatchScreenParts::plain1,
      &FKManage::Player1NameUI2},
     {"EnemyName",
-     {kTopRight, {-420, -240}, {520, 40}},
+     {kTopRight, {-420, -22}, {520, 40}},
+     NameTurn::Fight,
+     0,
      &MatchScreenParts::plain2,
      &FKManage::Player2NameUI2},
     {"PlayerBanner",
-     {kTopLeft, {420, -20}, {520, 30}},
+     {kCentre, {-500, 20}, {760, 90}},
+     NameTurn::Intro,
+     56,
      &MatchScreenParts::banner1,
      &FKManage::Player1NameBanner},
     {"EnemyBanner",
-     {kTopRight, {-420, -20}, {520, 30}},
+     {kCentre, {500, 20}, {760, 90}},
+     NameTurn::Intro,
+     56,
      &MatchScreenParts::banner2,
      &FKManage::Player2NameBanner},
+    {"PlayerNamePlate",
+     {kCentre, {-500, 20}, {760, 50}},
+     NameTurn::Billing,
+     44,
+     &MatchScreenParts::plate1,
+     &FKManage::Player1NameUI},
+    {"EnemyNamePlate",
+     {kCentre, {500, 20}, {760, 50}},
+     NameTurn::Billing,
+     44,
+     &MatchScreenParts::plate2,
+     &FKManage::Player2NameUI},
 };
 
 // The touch buttons: each presses its handler with 1 and releases it with 0; the punch and the
@@ -483,8 +507,23 @@ MatchScreenParts BuildMatchScreens(Kit& kit, gp::GameObject* hud, FKManage& mana
     manager.*bar.field = s.*bar.part = kit.Bar(bar.name, s.game, bar.at);
   for (const HudFill& fill : kHudFills)
     manager.*fill.field = s.*fill.part = kit.Picture(fill.name, s.game, fill.at, fill.sprite);
+  // The turns follow the manager's own clock: its plates are written `nameTimer` seconds in,
+  // and the round starts `WaitTimer` seconds in.
+  const float billing = manager.nameTimer, bell = manager.WaitTimer;
+  const auto group = [&](const char* name, float from, float until) {
+    gp::GameObject* g = kit.Widget(name, s.game, kScreen);
+    auto* turn = g->AddComponent<ShownBetween>();
+    turn->from = from;
+    turn->until = until;
+    return g;
+  };
+  gp::GameObject* parents[] = {s.game, group("Banners", 0.f, billing),
+                               group("Billing", billing, bell), group("Names", bell, -1.f)};
+  gp::GameObject* versus = group("Versus", 0.f, bell);
+  kit.Label("VS", versus, {kCentre, {0, 20}, {200, 90}}, "VS", 56);
   for (const HudText& text : kHudTexts)
-    manager.*text.field = s.*text.part = kit.Label(text.name, s.game, text.at);
+    manager.*text.field = s.*text.part = kit.Label(text.name, parents[static_cast<int>(text.turn)],
+                                                   text.at, "", text.fontSize);
   return s;
 }
 
