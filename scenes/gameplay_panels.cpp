@@ -27,11 +27,14 @@ constexpr int kPanelFont = 48;
 constexpr float kFailFollowUpSeconds = 1.f;
 const std::vector<PanelOpenCalls::Call> kPopUp = {{"PopUpSound", 0.f}};
 
+// The pause panel opens over the fight's bars, its pause button and the defend bar: its title,
+// balance and buttons stand below them.
+constexpr Vec2 kPauseTitle{0, 150};
 const ButtonRow kPauseButtons[] = {
-    {"Resume", {0, 120}, "onResume"},
-    {"Restart", {-340, -80}, "onRestart"},
-    {"Home", {0, -80}, "onHome"},
-    {"Levels", {340, -80}, "OnLevelScreen"},
+    {"Resume", {0, -70}, "onResume"},
+    {"Restart", {-340, -240}, "onRestart"},
+    {"Home", {0, -240}, "onHome"},
+    {"Levels", {340, -240}, "OnLevelScreen"},
 };
 // Without rewarded videos on this platform the button grants the revive itself.
 const ButtonRow kReviveButtons[] = {
@@ -60,9 +63,22 @@ gp::Text* Text(kit::Kit& b, const std::string& name, gp::GameObject* parent, Vec
   return b.Label(name, parent, {kCentre, pos, size}, std::move(text), fontSize);
 }
 
-/// The balance in the panel's top-right corner.
-gp::Ref<gp::Text> Balance(kit::Kit& b, gp::GameObject* panel) {
-  return Text(b, "Balance", panel, {700, 450}, {400, 80});
+// Where a panel shows the balance: the result panels in the top-right corner, which the fight's
+// bars have left; the pause panel under its title.
+constexpr Vec2 kCornerBalance{720, 450}, kPauseBalance{30, 50};
+
+void MoveTitle(gp::GameObject* panel, Vec2 at) {
+  for (int i = 0; i < panel->transform().childCount(); ++i) {
+    gp::GameObject& child = panel->transform().GetChild(i)->gameObject();
+    if (auto* r = child.GetComponent<gp::RectTransform>(); r && child.name() == "Title")
+      r->Place(kCentre, at, r->sizeDelta);
+  }
+}
+
+/// The balance with a coin before it, so that the number reads as coins.
+gp::Ref<gp::Text> Balance(kit::Kit& b, gp::GameObject* panel, Vec2 at = kCornerBalance) {
+  b.Picture("BalanceCoin", panel, {kCentre, {at.x - 115, at.y}, {60, 60}}, "coin");
+  return Text(b, "Balance", panel, at, {160, 80});
 }
 
 }  // namespace
@@ -109,7 +125,8 @@ UI* BuildInMatchPanels(gp::Engine& e, gp::GameObject* hudCanvas) {
 
   // ---- pause
   gp::GameObject* pausePanel = b.Panel("PausePanel", hudCanvas, "PAUSED", ui, kPopUp);
-  ui->Upper_Text_Paused = Balance(b, pausePanel);
+  MoveTitle(pausePanel, kPauseTitle);
+  ui->Upper_Text_Paused = Balance(b, pausePanel, kPauseBalance);
   b.Buttons(pausePanel, ui, kPauseButtons);
   ui->pausePanel = pausePanel;
 

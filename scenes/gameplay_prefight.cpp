@@ -89,7 +89,9 @@ CombosSelection* BuildLoadout(kit::Kit& b, gp::GameObject* panel, gp::GameObject
              "button_combo" + std::to_string(n), loadout, kComboMethods[n - 1]);
   }
   loadout->parentObj = b.Widget("Row", panel, {kTop, {0, -360}, {900, 120}});
-  loadout->text = b.Label("Count", panel, {kTop, {560, -360}, {120, 80}}, "0", 48);
+  // The count alone would be a bare number beside the row: it gets a caption.
+  b.Label("CountCaption", panel, {kTop, {560, -300}, {200, 44}}, "PICKED", 32);
+  loadout->text = b.Label("Count", panel, {kTop, {560, -370}, {120, 80}}, "0", 48);
   // The chips are templates, waiting hidden outside the row: a pick puts a copy in it.
   gp::GameObject* chips = b.Widget("Chips", panel, {kTop, {0, -500}, {900, 120}});
   ObjRef* templates[CombosSelection::kCombos] = {&loadout->selectedCombo1, &loadout->selectedCombo2,
@@ -202,7 +204,8 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
   // has begun, and it would stay in the fight's corner, over the opponent's portrait.
   gp::GameObject* viewCanvas = b.Obj("ViewCanvas", stage);
   viewCanvas->AddComponent<gp::Canvas>()->sortingOrder = 4;
-  fight->coin = b.Label("Coins", viewCanvas, {kTopRight, {-160, -60}, {260, 80}}, " 0", 44);
+  b.Picture("Coin", viewCanvas, {kTopRight, {-290, -60}, {56, 56}}, "coin");
+  fight->coin = b.Label("Coins", viewCanvas, {kTopRight, {-180, -60}, {160, 80}}, " 0", 44);
 
   // The first step: the line-up with a way on to the styles and back to the levels.
   gp::GameObject* lineUp = b.Widget("LineUp", canvas, kit::kScreen);

@@ -26,6 +26,8 @@ RateUsPopup* BuildRateUsPopup(gp::Engine& e) {
   gp::GameObject* canvas = b.Obj("RateUsCanvas", root);
   canvas->AddComponent<gp::Canvas>()->sortingOrder = kRateUsOrder;
   gp::GameObject* panel = b.Panel("RateUsPanel", canvas, "RATE GRAPPLORE", popup, {});
+  // It opens over the win panel, whose title and buttons would read through the usual dim.
+  if (auto* backdrop = panel->GetComponent<gp::Image>()) backdrop->color.a = 0.9f;
   b.Label("Ask", panel, kAsk, "How do you like the fights so far?", 48);
   for (int i = 0; i < kStars; ++i) {
     const float x = kStarGap * static_cast<float>(i - kStars / 2);

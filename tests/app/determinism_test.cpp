@@ -28,7 +28,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 60 * 240;
 constexpr int kFramesAfterKnockOut = 60 * 3;
 
-constexpr const char* kPinnedFinalHash = "a1c8f7f674a46934";
+constexpr const char* kPinnedFinalHash = "7471d67021d8e088";
 
 struct MatchRun {
   std::vector<std::uint64_t> hashes;  // after each frame

@@ -1,7 +1,7 @@
 // The match scene as a player reads it: on each pre-fight step the buttons and words stand
 // clear of each other; from the hand-over to well into the fight no visible word lies over
-// another word or picture, and each wrestler's name reads once at a time; and a result panel
-// has the screen to itself.
+// another word or picture, and each wrestler's name reads once at a time; the pause panel's
+// words keep clear of the fight they dim; and a result panel has the screen to itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,15 +75,17 @@ std::vector<Seen> OnScreen(gp::Engine& e) {
   return out;
 }
 
+bool OnPanel(const gp::GameObject& o) {
+  for (const gp::Transform* t = &o.transform(); t; t = t->parent())
+    if (t->gameObject().GetComponent<PanelOpenCalls>()) return true;
+  return false;
+}
+
 // Every pair of things on screen that cover each other, where neither holds the other (a
 // button's label, a bar's fill) and neither lies on an open panel (a panel has its own test).
 std::vector<std::string> Overlaps(gp::Engine& e) {
   std::vector<Seen> seen = OnScreen(e);
-  std::erase_if(seen, [](const Seen& s) {
-    for (const gp::Transform* t = &s.object->transform(); t; t = t->parent())
-      if (t->gameObject().GetComponent<PanelOpenCalls>()) return true;
-    return false;
-  });
+  std::erase_if(seen, [](const Seen& s) { return OnPanel(*s.object); });
   std::vector<std::string> out;
   for (std::size_t i = 0; i < seen.size(); ++i)
     for (std::size_t j = i + 1; j < seen.size(); ++j) {
@@ -93,6 +95,19 @@ std::vector<std::string> Overlaps(gp::Engine& e) {
       if (Within(*a.object, *b.object) || Within(*b.object, *a.object)) continue;
       if (Overlap(a.rect, b.rect)) out.push_back(a.object->Path() + " and " + b.object->Path());
     }
+  return out;
+}
+
+// Each word of an open panel that lies over something still showing beneath the panel's dim.
+std::vector<std::string> PanelWordsOverWhatIsBeneath(gp::Engine& e) {
+  const std::vector<Seen> seen = OnScreen(e);
+  std::vector<std::string> out;
+  for (const Seen& word : seen) {
+    if (word.text.empty() || !OnPanel(*word.object)) continue;
+    for (const Seen& under : seen)
+      if (!OnPanel(*under.object) && Overlap(word.rect, under.rect))
+        out.push_back(word.object->Path() + " over " + under.object->Path());
+  }
   return out;
 }
 
@@ -192,13 +207,18 @@ TEST(MatchLayout, AResultPanelHasTheScreenToItself) {
     // The closing count keeps its number and its own switch, out of sight behind the panel.
     EXPECT_FALSE(ui->Counter->text.empty());
     EXPECT_TRUE(ui->Counter->gameObject().activeSelf());
-    for (const Seen& s : OnScreen(e)) {
-      bool onPanel = false;
-      for (const gp::Transform* t = &s.object->transform(); t && !onPanel; t = t->parent())
-        onPanel = t->gameObject().GetComponent<PanelOpenCalls>() != nullptr;
-      EXPECT_TRUE(onPanel) << s.object->Path() << " shows beside the open panel";
-    }
+    for (const Seen& s : OnScreen(e))
+      EXPECT_TRUE(OnPanel(*s.object)) << s.object->Path() << " shows beside the open panel";
   }
+}
+
+TEST(MatchLayout, ThePausePanelsWordsStandClearOfTheFightBeneathIt) {
+  Match m(0);
+  m.h.StepSeconds(6);  // past the bell, the fight's bars and names all shown
+  m.Tap(paths::kPause);
+  m.h.StepFrames(2);
+  ASSERT_NE(m.h.engine().Find(paths::kPauseResume), nullptr);
+  for (const std::string& o : PanelWordsOverWhatIsBeneath(m.h.engine())) ADD_FAILURE() << o;
 }
 
 }  // namespace
