@@ -112,6 +112,12 @@ SpriteStyle StyleOf(std::string_view sprite) {
     s.tint = {0.15f, 0.7f, 0.3f, 1};
     return s;
   }
+  if (name.starts_with("star")) {  // a rating's stars: empty, or lit when chosen
+    s.kind = SpriteKind::Star;
+    s.solid = Has(name, "fill");
+    s.tint = s.solid ? gp::Vec4{0.98f, 0.78f, 0.15f, 1} : gp::Vec4{0.85f, 0.85f, 0.9f, 0.9f};
+    return s;
+  }
   if (name.starts_with("flag_")) {
     s.kind = SpriteKind::Flag;
     s.radius = 0.12f;

@@ -25,6 +25,8 @@ enum class SpriteKind {
   /// A chosen thing's rim: a glow round a portrait, a frame round a card.
   Outline,
   Tick,
+  /// A five-pointed star: an outline for one not given, solid for one given.
+  Star,
   /// Three stripes, told apart by the name's number.
   Flag,
 };
@@ -37,6 +39,8 @@ struct SpriteStyle {
   std::string label;
   /// Corner radius as a fraction of the shorter side.
   float radius = 0.18f;
+  /// Filled rather than outlined (a star).
+  bool solid = false;
 };
 
 /// The generated look of a sprite name (Texture is decided by the caller, who knows the files).

@@ -387,6 +387,36 @@ void UiPainter::Sprite(const std::string& sprite, const std::string& object, con
         }
       break;
     }
+    case SpriteKind::Star: {
+      const gp::Rect sq = Square(r);
+      // Strokes of overlapping dots round the star's ten corners; a solid star is filled with
+      // smaller ones inside it.
+      const int rings = style.solid ? 5 : 1;
+      const float dot = sq.width * (style.solid ? 0.11f : 0.07f);
+      constexpr float kPi = 3.14159265f;
+      for (int k = 0; k < rings; ++k) {
+        const float scale = 1.f - static_cast<float>(k) / static_cast<float>(rings);
+        gp::Vec2 corners[10];
+        for (int i = 0; i < 10; ++i) {
+          const float a = kPi * 0.5f + static_cast<float>(i) * kPi / 5.f;
+          const float reach = (i % 2 == 0 ? 0.44f : 0.19f) * scale;
+          corners[i] = {0.5f + reach * std::cos(a), 0.48f + reach * std::sin(a)};
+        }
+        for (int i = 0; i < 10; ++i)
+          for (int j = 0; j < 6; ++j) {
+            const gp::Vec2 p =
+                corners[i] + (corners[(i + 1) % 10] - corners[i]) * (static_cast<float>(j) / 6);
+            Quad(sq.x + p.x * sq.width - dot * 0.5f, sq.y + p.y * sq.height - dot * 0.5f, dot, dot,
+                 c, kEllipse);
+          }
+      }
+      if (style.solid) {
+        const float core = sq.width * 0.3f;
+        Quad(sq.x + (sq.width - core) * 0.5f, sq.y + sq.height * 0.48f - core * 0.5f, core, core, c,
+             kEllipse);
+      }
+      break;
+    }
     case SpriteKind::Flag: {
       static const gp::Vec3 kStripes[][3] = {
           {{0.1f, 0.55f, 0.25f}, {0.95f, 0.95f, 0.95f}, {0.8f, 0.15f, 0.15f}},

@@ -162,11 +162,13 @@ UI* BuildInMatchPanels(gp::Engine& e, gp::GameObject* hudCanvas) {
 
   // ---- rate (on top of the win panel it follows)
   gp::GameObject* ratePanel = b.Panel("RatePanel", hudCanvas, "ENJOYING THE FIGHT?", ui, kPopUp);
+  // The win panel's title and buttons would read through the usual dim.
+  if (auto* backdrop = ratePanel->GetComponent<gp::Image>()) backdrop->color.a = 0.9f;
   for (std::size_t i = 0; i < kStarAnswers.size(); ++i) {
     const std::string star = "Star" + std::to_string(i + 1);
     gp::Button* button = b.Button(
         star, ratePanel, {kCentre, {-440.f + 220.f * static_cast<float>(i), 60}, {160, 160}},
-        "button_" + star, ui, kStarAnswers[i]);
+        "star_empty", ui, kStarAnswers[i]);
     gp::Image* fill = b.Picture("Fill", &button->gameObject(), {kCentre, {0, 0}, {150, 150}},
                                 "star_fill", false, false);
     ui->fillStar.emplace_back(&fill->gameObject());

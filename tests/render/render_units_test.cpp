@@ -129,6 +129,10 @@ TEST(RenderSprites, EveryNameGetsALookAndButtonsTheirLabel) {
       {"style_RunIn", SpriteKind::Rounded, "RUN IN"},
       {"teaser_default", SpriteKind::Portrait, ""},
       {"hand", SpriteKind::Ring, ""},
+      // A rating's stars, the lit one not a bar for all its "fill".
+      {"star_empty", SpriteKind::Star, ""},
+      {"star_filled", SpriteKind::Star, ""},
+      {"star_fill", SpriteKind::Star, ""},
   };
   for (const Case& c : cases) {
     const SpriteStyle s = StyleOf(c.sprite);
@@ -136,6 +140,9 @@ TEST(RenderSprites, EveryNameGetsALookAndButtonsTheirLabel) {
     EXPECT_EQ(s.label, c.label) << c.sprite;
     EXPECT_GT(s.tint.a, 0.f) << c.sprite << " must show";
   }
+  EXPECT_FALSE(StyleOf("star_empty").solid);
+  EXPECT_TRUE(StyleOf("star_filled").solid);
+  EXPECT_TRUE(StyleOf("star_fill").solid);
   // Punch and kick are told apart by colour, not only by their label.
   EXPECT_NE(StyleOf("button_Punch").tint, StyleOf("button_Kick").tint);
 }

@@ -149,8 +149,11 @@ TEST(MatchLayout, EachPreFightStepKeepsItsButtonsAndWordsApart) {
   check("back at the styles");
 }
 
-TEST(MatchLayout, FromTheHandOverEachNameReadsOnceAndNothingCoversAWord) {
-  Match m(0);
+// One level of each scenario: a single, a tag-team match, two against one.
+class MatchLayoutByLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(MatchLayoutByLevel, FromTheHandOverEachNameReadsOnceAndNothingCoversAWord) {
+  Match m(GetParam());
   gp::Engine& e = m.h.engine();
   FKManage* fk = e.FindObjectOfType<FKManage>();
   ASSERT_NE(fk, nullptr);
@@ -178,6 +181,8 @@ TEST(MatchLayout, FromTheHandOverEachNameReadsOnceAndNothingCoversAWord) {
   EXPECT_GT(shown[0], 0);
   EXPECT_GT(shown[1], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, MatchLayoutByLevel, ::testing::Values(0, 5, 10));
 
 TEST(MatchLayout, AResultPanelHasTheScreenToItself) {
   struct Case {
