@@ -60,7 +60,7 @@ void BuildCharacterSelection(gp::Engine& e) {
   cs->_canvas = canvas->GetComponent<gp::Canvas>();
   b.Label("Title", canvas, {kCentre, {0, 440}, {1000, 110}}, "CHOOSE YOUR WRESTLER", 72);
   LabelledButton(b, "Back", canvas, {kCentre, {-800, 440}, {260, 130}}, "BACK", cs, "Back");
-  cs->coin = b.Label("Balance", canvas, {kCentre, {760, 440}, {340, 90}}, "", 56);
+  cs->coin = b.CoinBalance("Balance", canvas, {kCentre, {820, 440}, {170, 90}}, "", 56);
 
   gp::GameObject* strip = b.Widget("Roster", canvas, {kCentre, {0, kStripY}, {1860, 170}});
   for (int i = 0; i < kRoster; ++i) {

@@ -77,8 +77,7 @@ void MoveTitle(gp::GameObject* panel, Vec2 at) {
 
 /// The balance with a coin before it, so that the number reads as coins.
 gp::Ref<gp::Text> Balance(kit::Kit& b, gp::GameObject* panel, Vec2 at = kCornerBalance) {
-  b.Picture("BalanceCoin", panel, {kCentre, {at.x - 115, at.y}, {60, 60}}, "coin");
-  return Text(b, "Balance", panel, at, {160, 80});
+  return b.CoinBalance("Balance", panel, {kCentre, at, {160, 80}}, "", kPanelFont);
 }
 
 }  // namespace

@@ -204,8 +204,7 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
   // has begun, and it would stay in the fight's corner, over the opponent's portrait.
   gp::GameObject* viewCanvas = b.Obj("ViewCanvas", stage);
   viewCanvas->AddComponent<gp::Canvas>()->sortingOrder = 4;
-  b.Picture("Coin", viewCanvas, {kTopRight, {-290, -60}, {56, 56}}, "coin");
-  fight->coin = b.Label("Coins", viewCanvas, {kTopRight, {-180, -60}, {160, 80}}, " 0", 44);
+  fight->coin = b.CoinBalance("Coins", viewCanvas, {kTopRight, {-180, -60}, {160, 80}}, " 0", 44);
 
   // The first step: the line-up with a way on to the styles and back to the levels.
   gp::GameObject* lineUp = b.Widget("LineUp", canvas, kit::kScreen);

@@ -112,6 +112,15 @@ gp::Text* Kit::Label(std::string name, gp::GameObject* parent, Place at, std::st
   return t;
 }
 
+gp::Text* Kit::CoinBalance(std::string name, gp::GameObject* parent, Place at, std::string text,
+                           int fontSize) {
+  const float coin = static_cast<float>(fontSize) * 1.1f;
+  Picture(name + "Coin", parent,
+          {at.anchor, {at.pos.x - at.size.x * 0.5f - coin * 0.5f - 6.f, at.pos.y}, {coin, coin}},
+          "coin");
+  return Label(std::move(name), parent, at, std::move(text), fontSize);
+}
+
 gp::Slider* Kit::Bar(std::string name, gp::GameObject* parent, Place at) {
   auto* s = Widget(std::move(name), parent, at)->AddComponent<gp::Slider>();
   s->SetRange(0, 100);

@@ -108,6 +108,10 @@ class Kit {
   /// A text; a `fontSize` of 0 keeps the widget's own.
   gp::Text* Label(std::string name, gp::GameObject* parent, Place at, std::string text = "",
                   int fontSize = 0);
+  /// A coin balance: a text in `at` with a coin just before it, so that the number reads as
+  /// coins; the coin is the sibling "<name>Coin".
+  gp::Text* CoinBalance(std::string name, gp::GameObject* parent, Place at, std::string text,
+                        int fontSize);
   /// A 0..100 slider that only shows a value.
   gp::Slider* Bar(std::string name, gp::GameObject* parent, Place at);
   /// A button with sprite `sprite` whose click calls `method` of `target` by name.

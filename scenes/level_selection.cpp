@@ -55,7 +55,7 @@ void BuildLevelSelection(gp::Engine& e) {
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "LevelCanvas", "level_backdrop");
   b.Label("Title", canvas, {kCentre, {0, 470}, {900, 90}}, "CHOOSE A LEVEL", 72);
   LabelledButton(b, "Back", canvas, {kCentre, {-800, 470}, {260, 130}}, "BACK", levels, "Back");
-  levels->Coins_Text = b.Label("Balance", canvas, {kCentre, {760, 470}, {340, 90}}, "", 56);
+  levels->Coins_Text = b.CoinBalance("Balance", canvas, {kCentre, {820, 470}, {170, 90}}, "", 56);
   levels->Easy =
       &b.Label("RingTitle", canvas, {kCentre, {0, 395}, {600, 50}}, "RING", 40)->gameObject();
   levels->Medium = b.Widget("StreetTitle", canvas, {kCentre, {0, 395}, {600, 50}}, false);

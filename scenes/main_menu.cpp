@@ -170,7 +170,7 @@ void BuildMainMenu(gp::Engine& e) {
 
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "MenuCanvas", "menu_backdrop");
   b.Label("Title", canvas, {kCentre, {0, 380}, {800, 140}}, "GRAPPLORE", menu_parts::kTitleFont);
-  menu->coin = b.Label("Balance", canvas, {kCentre, {760, 470}, {340, 90}}, "", 56);
+  menu->coin = b.CoinBalance("Balance", canvas, {kCentre, {820, 470}, {170, 90}}, "", 56);
   Buttons(b, canvas, menu, kHomeButtons);
   RewardManagerApplovin* rewards = menu_parts::RewardManager(b, root, menu->coin.Get());
   menu_parts::RewardedVideoButton(b, "FreeCoins", canvas, {kCentre, {690, 170}, {420, 140}},
