@@ -42,13 +42,12 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// Flat colours, gradients and the shapes cut from their rectangle by distance.
+const char* kShapeFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;  // mode, width, height, corner radius (canvas units)
 in vec4 vEdge;   // border, pixels per unit
-uniform sampler2D uFont;
-uniform sampler2D uSprite;
 out vec4 frag;
 float roundBox(vec2 p, vec2 halfSize, float r) {
   vec2 q = abs(p) - halfSize + vec2(r);
@@ -56,30 +55,49 @@ float roundBox(vec2 p, vec2 halfSize, float r) {
 }
 void main() {
   int mode = int(vShape.x + 0.5);
-  vec2 size = vShape.yz;
-  float px = max(vEdge.y, 0.05);
-  if (mode == 0) { frag = vColor; return; }
-  if (mode == 1) { frag = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r); return; }
-  if (mode == 4) { frag = vColor * texture(uSprite, vUv); return; }
-  if (mode == 5) { frag = vec4(vColor.rgb * mix(0.35, 1.15, vUv.y), vColor.a); return; }
-  vec2 p = (vUv - 0.5) * size;
-  float d;
-  if (mode == 3) {
-    vec2 r = size * 0.5;
-    float k = length(p / r);
-    d = (k - 1.0) * min(r.x, r.y);
-    if (vEdge.x > 0.0) d = max(d, -(d + vEdge.x));
+  if (mode == 0) {
+    frag = vColor;
+  } else if (mode == 5) {
+    frag = vec4(vColor.rgb * mix(0.35, 1.15, vUv.y), vColor.a);
   } else {
-    d = roundBox(p, size * 0.5, min(vShape.w, 0.5 * min(size.x, size.y)));
+    vec2 size = vShape.yz;
+    float px = max(vEdge.y, 0.05);
+    vec2 p = (vUv - 0.5) * size;
+    float d;
+    if (mode == 3) {
+      vec2 r = size * 0.5;
+      float k = length(p / r);
+      d = (k - 1.0) * min(r.x, r.y);
+      if (vEdge.x > 0.0) d = max(d, -(d + vEdge.x));
+    } else {
+      d = roundBox(p, size * 0.5, min(vShape.w, 0.5 * min(size.x, size.y)));
+    }
+    float alpha = clamp(0.5 - d * px, 0.0, 1.0);
+    vec3 c = vColor.rgb;
+    if (mode == 2) {
+      // A lit top edge and a darker rim, so a button reads as something to press.
+      c *= mix(0.78, 1.12, vUv.y);
+      if (vEdge.x > 0.0 && d > -vEdge.x) c *= 0.6;
+    }
+    frag = vec4(c, vColor.a * alpha);
   }
-  float alpha = clamp(0.5 - d * px, 0.0, 1.0);
-  vec3 c = vColor.rgb;
-  if (mode == 2) {
-    // A lit top edge and a darker rim, so a button reads as something to press.
-    c *= mix(0.78, 1.12, vUv.y);
-    if (vEdge.x > 0.0 && d > -vEdge.x) c *= 0.6;
-  }
-  frag = vec4(c, vColor.a * alpha);
+}
+)";
+
+// Glyphs and pictures. Kept apart from the shapes: Mesa's software rasterizer turns a texture
+// lookup inside the shapes' branches into frames that took from a third of a second to several
+// seconds now and then, where this small program never does.
+const char* kPictureFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+uniform sampler2D uFont;
+uniform sampler2D uSprite;
+out vec4 frag;
+void main() {
+  vec4 glyph = vec4(1.0, 1.0, 1.0, texture(uFont, vUv).r);
+  vec4 picture = texture(uSprite, vUv);
+  frag = vColor * (vShape.x > 2.5 ? picture : glyph);
 }
 )";
 
@@ -107,12 +125,17 @@ const T* Live(const gp::GameObject& o) {
 }  // namespace
 
 UiPainter::UiPainter(const FontAtlas* font, const Looks* looks) : font_(font), looks_(looks) {
-  program_ = std::make_unique<GlProgram>(LinkProgram(kVertex, kFragment, error_));
+  shapes_ = std::make_unique<GlProgram>(LinkProgram(kVertex, kShapeFragment, error_));
+  if (shapes_->id() == 0) return;
+  pictures_ = std::make_unique<GlProgram>(LinkProgram(kVertex, kPictureFragment, error_));
   if (!ok()) return;
-  uCanvas_ = program_->Uniform("uCanvas");
-  glUseProgram(program_->id());
-  glUniform1i(program_->Uniform("uFont"), 0);
-  glUniform1i(program_->Uniform("uSprite"), 1);
+  for (const GlProgram* program : {shapes_.get(), pictures_.get()}) {
+    glUseProgram(program->id());
+    glUniform2f(program->Uniform("uCanvas"), gp::Canvas::kReferenceWidth,
+                gp::Canvas::kReferenceHeight);
+  }
+  glUniform1i(pictures_->Uniform("uFont"), 0);
+  glUniform1i(pictures_->Uniform("uSprite"), 1);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -191,6 +214,11 @@ void UiPainter::Flush() {
 void UiPainter::Quad(float x, float y, float w, float h, const gp::Vec4& c, Mode mode, float radius,
                      float border, float u0, float v0, float u1, float v1) {
   if (w <= 0 || h <= 0 || c.a <= 0.001f) return;
+  if (const bool picture = mode == kText || mode == kTexture; picture != picturesInUse_) {
+    Flush();
+    glUseProgram(picture ? pictures_->id() : shapes_->id());
+    picturesInUse_ = picture;
+  }
   const float m = static_cast<float>(mode);
   auto vertex = [&](float vx, float vy, float u, float v) {
     vertices_.push_back({vx, vy, u, v, c.r, c.g, c.b, c.a, m, w, h, radius, border, px_, 0, 0});
@@ -537,8 +565,8 @@ void UiPainter::Draw(const gp::Engine& engine, float pixelsPerUnit, Layer layer,
   if (const auto* root = engine.FindSystem<gp::AssetRoot>()) spriteDir_ = root->dir() / "sprites";
   px_ = pixelsPerUnit;
   time_ = engine.Time().unscaledTime();
-  glUseProgram(program_->id());
-  glUniform2f(uCanvas_, gp::Canvas::kReferenceWidth, gp::Canvas::kReferenceHeight);
+  glUseProgram(shapes_->id());
+  picturesInUse_ = false;
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -31,7 +31,7 @@ class UiPainter {
   UiPainter(const UiPainter&) = delete;
   UiPainter& operator=(const UiPainter&) = delete;
 
-  bool ok() const { return program_ && program_->id() != 0; }
+  bool ok() const { return shapes_ && shapes_->id() != 0 && pictures_ && pictures_->id() != 0; }
   const std::string& error() const { return error_; }
 
   /// Camera-space canvases stand behind the scene's 3D bodies, overlays in front of them.
@@ -83,7 +83,8 @@ class UiPainter {
 
   const FontAtlas* font_;
   const Looks* looks_;
-  std::unique_ptr<GlProgram> program_;
+  std::unique_ptr<GlProgram> shapes_, pictures_;
+  bool picturesInUse_ = false;  // which of the two the batch being gathered is for
   std::string error_;
   GLuint vao_ = 0, vbo_ = 0, fontTexture_ = 0, white_ = 0;
   GLuint boundSprite_ = 0;
@@ -93,7 +94,6 @@ class UiPainter {
   float px_ = 1.f;
   double time_ = 0;
   int widgets_ = 0;
-  GLint uCanvas_ = -1;
 };
 
 }  // namespace render
