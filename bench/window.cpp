@@ -7,7 +7,8 @@
 // Counters: fps (frames drawn per wall-clock second); game_ms (the game's own work in a frame:
 // the frame less the window's drawing and event pump) and game_cpu_ms (the same in this thread's
 // CPU time, which leaves out the time Mesa's rasterizer threads take from it on shared cores);
-// draw_ms (reading the world, GL calls and the swap); pump_ms; cpu_ms (CPU of every thread of
+// draw_ms (reading the world, GL calls and the swap); pump_ms; p50_ms, p99_ms and max_ms (the median,
+// the 99th percentile and the slowest frame); cpu_ms (CPU of every thread of
 // the process per frame); game_vs_headless, game_cpu_vs_headless and game_cpu_vs_cold (the
 // window's game work over the headless frame's, hot and with its caches evicted, when they ran).
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -105,6 +107,7 @@ void Frames(benchmark::State& state, Mode mode) {
     return;
   }
   int frames = 0;
+  std::vector<double> frameTimes;
   double wall = 0, draw = 0, pump = 0, cpu = 0, threadCpu = 0, windowCpu = 0, triangles = 0;
   for (auto _ : state) {
     if (++frames % 600 == 0) {
@@ -122,6 +125,7 @@ void Frames(benchmark::State& state, Mode mode) {
     run->runner->StepFrame();
     const double frame = Since(start);
     state.SetIterationTime(frame);
+    frameTimes.push_back(frame);
     wall += frame;
     cpu += ProcessCpuSeconds() - cpuBefore;
     threadCpu += ThreadCpuSeconds() - threadBefore;
@@ -136,6 +140,16 @@ void Frames(benchmark::State& state, Mode mode) {
   const double n = static_cast<double>(state.iterations());
   const double game = (wall - draw - pump) / n, gameCpu = (threadCpu - windowCpu) / n;
   state.counters["fps"] = n / wall;
+  if (!frameTimes.empty()) {
+    // A player feels the slow frames the average hides.
+    std::sort(frameTimes.begin(), frameTimes.end());
+    const auto at = [&](double q) {
+      return frameTimes[static_cast<std::size_t>(q * static_cast<double>(frameTimes.size() - 1))];
+    };
+    state.counters["p50_ms"] = at(0.5) * 1000.0;
+    state.counters["p99_ms"] = at(0.99) * 1000.0;
+    state.counters["max_ms"] = frameTimes.back() * 1000.0;
+  }
   state.counters["game_ms"] = game * 1000.0;
   state.counters["game_cpu_ms"] = gameCpu * 1000.0;
   state.counters["cpu_ms"] = cpu * 1000.0 / n;
