@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
@@ -52,6 +53,7 @@ struct FrontEnd::Gl {
   std::unique_ptr<FontAtlas> font;
   std::unique_ptr<WorldPainter> world;
   std::unique_ptr<UiPainter> ui;
+  GLsync inFlight = nullptr;  // the last picture handed to a software rasterizer
 };
 
 std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndConfig& config, std::string& error) {
@@ -125,8 +127,10 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndConfig& config, std::stri
     error = "the canvas shaders failed: " + f->gl_->ui->error();
     return nullptr;
   }
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  f->softwareGl_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
   spdlog::info("window {}x{} on {} ({}, {}), {}", config.width, config.height, f->driver_,
-               reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+               renderer,
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                f->vsync_ ? "vsync" : (f->paced_ ? "paced by the limiter" : "unpaced"));
   return f;
@@ -136,6 +140,7 @@ FrontEnd::~FrontEnd() {
   gamepad_.reset();
   if (context_) {
     SDL_GL_MakeCurrent(window_, context_);
+    if (gl_ && gl_->inFlight) glDeleteSync(gl_->inFlight);
     gl_.reset();
     SDL_GL_DeleteContext(context_);
   }
@@ -380,6 +385,7 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
     if (screenshotResult_) spdlog::error("screenshot: {}", *screenshotResult_);
     screenshot_.reset();
   }
+  if (softwareGl_) KeepOnePictureInFlight();
   if (afterDraw_) afterDraw_();
   SDL_GL_SwapWindow(window_);
   const auto swapped = Clock::now();
@@ -390,6 +396,22 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   times_.drawCpuSeconds = ThreadCpuSeconds() - cpuStart;
   if (++times_.framesDrawn == 1) spdlog::info("first frame drawn");
   Pace();
+}
+
+// Mesa's software rasterizer only starts on a picture when something asks for it, and nothing
+// does on an offscreen surface: left alone it gathers frame upon frame and then draws them all
+// in one frame seconds long. The picture is handed over as soon as it is described and drawn
+// while the next one is read and described, and the frame waits for the one before it, so at
+// most one is ever behind.
+void FrontEnd::KeepOnePictureInFlight() {
+  if (gl_->inFlight) {
+    while (glClientWaitSync(gl_->inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 100'000'000) ==
+           GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(gl_->inFlight);
+  }
+  gl_->inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
 }
 
 void FrontEnd::Pace() {

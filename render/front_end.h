@@ -104,6 +104,7 @@ class FrontEnd {
   FrontEnd() = default;
   void ToggleFullscreen();
   void Pace();
+  void KeepOnePictureInFlight();
 
   FrontEndConfig config_;
   SDL_Window* window_ = nullptr;
@@ -116,6 +117,7 @@ class FrontEnd {
   gp::SdlAudioBackend* audio_ = nullptr;
   std::string driver_;
   bool vsync_ = false;
+  bool softwareGl_ = false;  // Mesa drawing on the CPU
   bool paced_ = true;
   bool closed_ = false;
   bool hadFocus_ = false, pausedByFocus_ = false;
