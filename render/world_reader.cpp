@@ -30,6 +30,9 @@ float Unit(std::uint32_t h) {
   return static_cast<float>(h % 10007u) / 10006.f;
 }
 
+// How far the apron band reaches in from the ring's edge to the canvas.
+constexpr float kApron = 0.8f;
+
 Mat4 Place(const Vec3& at, const Vec3& size) {
   return glm::scale(glm::translate(Mat4{1.f}, at), size);
 }
@@ -68,17 +71,37 @@ struct Reader {
     view.solids.push_back({shape, m, colour, false, true});
   }
 
+  // Four pieces round a rectangle of half sizes `hx`, `hz` (their outer edge), `h` high, centred
+  // at height `y`: the two across z are `wz` deep, the two along it `wx` wide.
+  void Frame(float x, float y, float z, float h, float hx, float hz, float wx, float wz,
+             const Vec4& colour, bool scenery, Shape shape = Shape::Box) {
+    const auto piece = [&](float px, float pz, float sx, float sz) {
+      const Mat4 m = Place({px, y, pz}, {sx, h, sz});
+      if (scenery)
+        Scenery(shape, m, colour);
+      else
+        Add(shape, m, colour);
+    };
+    piece(x, z + hz - wz * 0.5f, 2 * hx, wz);
+    piece(x, z - hz + wz * 0.5f, 2 * hx, wz);
+    piece(x - hx + wx * 0.5f, z, wx, 2 * (hz - wz));
+    piece(x + hx - wx * 0.5f, z, wx, 2 * (hz - wz));
+  }
+
   void Ring(const gp::GameObject& mat, const gp::BoxCollider& box) {
     const Vec3 size = box.size() * mat.transform().lossyScale();
     const Vec3 centre = mat.transform().TransformPoint(box.center());
     const float top = centre.y + size.y * 0.5f;
     const float hx = size.x * 0.5f, hz = size.z * 0.5f;
-    // The skirt down to the floor, the canvas on top, a darker apron band round its edge.
-    Add(Shape::Box, Place({centre.x, top * 0.5f - 0.01f, centre.z}, {size.x, top, size.z}),
-        {0.12f, 0.12f, 0.16f, 1});
-    Add(Shape::Box, Place({centre.x, top - 0.02f, centre.z}, {size.x, 0.04f, size.z}),
-        {0.55f, 0.58f, 0.66f, 1});
-    Add(Shape::Tile, Place({centre.x, top + 0.005f, centre.z}, {size.x - 1.6f, 1.f, size.z - 1.6f}),
+    // The skirt down to the floor, the canvas on top, a lighter apron band round its edge. The
+    // skirt and the band are frames round what covers their middle: hidden faces as large as
+    // the ring cost a software rasterizer as much as the faces that show.
+    Frame(centre.x, top * 0.5f - 0.01f, centre.z, top, hx, hz, 0.1f, 0.1f,
+          {0.12f, 0.12f, 0.16f, 1}, false);
+    Frame(centre.x, top - 0.02f, centre.z, 0.04f, hx, hz, kApron + 0.1f, kApron + 0.1f,
+          {0.55f, 0.58f, 0.66f, 1}, false);
+    Add(Shape::Tile,
+        Place({centre.x, top + 0.005f, centre.z}, {size.x - 2 * kApron, 1.f, size.z - 2 * kApron}),
         {0.82f, 0.84f, 0.88f, 1});
     Add(Shape::Disc, Place({centre.x, top + 0.006f, centre.z}, {2.2f, 1, 2.2f}),
         {0.7f, 0.16f, 0.14f, 1});
@@ -89,9 +112,12 @@ struct Reader {
   // What stands round every ring: the floor, the barricade, the stands behind the crowd and the
   // lighting truss. Not scene objects: scenery no game code touches.
   void Arena(const Vec3& c, float top, float hx, float hz) {
-    Scenery(Shape::Disc, Place({c.x, 0.f, c.z}, {86, 1, 86}), {0.16f, 0.15f, 0.17f, 1});
-    Scenery(Shape::Tile, Place({c.x, 0.002f, c.z}, {2 * hx + 3.f, 1, 2 * hz + 3.f}),
-            {0.24f, 0.2f, 0.26f, 1});
+    // The floor out to where the fog swallows it, and the band round the ring; neither goes
+    // on under what covers it.
+    Frame(c.x, 0.f, c.z, 1.f, 43.f, 43.f, 43.f - hx - 1.4f, 43.f - hz - 1.4f,
+          {0.16f, 0.15f, 0.17f, 1}, true, Shape::Tile);
+    Frame(c.x, 0.002f, c.z, 1.f, hx + 1.5f, hz + 1.5f, 1.6f, 1.6f, {0.24f, 0.2f, 0.26f, 1}, true,
+          Shape::Tile);
     const float bx = hx + 2.2f, bz = hz + 2.2f;
     const Vec4 barricade{0.1f, 0.1f, 0.12f, 1};
     Scenery(Shape::Box, Place({c.x, 0.5f, c.z + bz}, {2 * bx, 1.f, 0.15f}), barricade);
