@@ -7,10 +7,10 @@
 // Counters: fps (frames drawn per wall-clock second); game_ms (the game's own work in a frame:
 // the frame less the window's drawing and event pump) and game_cpu_ms (the same in this thread's
 // CPU time, which leaves out the time Mesa's rasterizer threads take from it on shared cores);
-// draw_ms (reading the world, GL calls and the swap); pump_ms; p50_ms, p99_ms and max_ms (the median,
-// the 99th percentile and the slowest frame); cpu_ms (CPU of every thread of
-// the process per frame); game_vs_headless, game_cpu_vs_headless and game_cpu_vs_cold (the
-// window's game work over the headless frame's, hot and with its caches evicted, when they ran).
+// draw_ms (reading the world, GL calls and the swap); pump_ms; p50_ms, p99_ms and max_ms (the
+// median, the 99th percentile and the slowest frame); cpu_ms (CPU of every thread of the process
+// per frame); game_vs_headless, game_cpu_vs_headless and game_cpu_vs_cold (the window's game work
+// over the headless frame's, hot and with its caches evicted, when they ran).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

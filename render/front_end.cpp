@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <spdlog/spdlog.h>
@@ -128,9 +128,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndConfig& config, std::stri
     return nullptr;
   }
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  f->softwareGl_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
-  spdlog::info("window {}x{} on {} ({}, {}), {}", config.width, config.height, f->driver_,
-               renderer,
+  f->softwareGl_ =
+      renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+  spdlog::info("window {}x{} on {} ({}, {}), {}", config.width, config.height, f->driver_, renderer,
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                f->vsync_ ? "vsync" : (f->paced_ ? "paced by the limiter" : "unpaced"));
   return f;

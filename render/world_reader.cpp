@@ -93,11 +93,11 @@ struct Reader {
     const Vec3 centre = mat.transform().TransformPoint(box.center());
     const float top = centre.y + size.y * 0.5f;
     const float hx = size.x * 0.5f, hz = size.z * 0.5f;
-    // The skirt down to the floor, the canvas on top, a lighter apron band round its edge. The
+    // The skirt down to the floor, the canvas on top, a darker apron band round its edge. The
     // skirt and the band are frames round what covers their middle: hidden faces as large as
     // the ring cost a software rasterizer as much as the faces that show.
-    Frame(centre.x, top * 0.5f - 0.01f, centre.z, top, hx, hz, 0.1f, 0.1f,
-          {0.12f, 0.12f, 0.16f, 1}, false);
+    Frame(centre.x, top * 0.5f - 0.01f, centre.z, top, hx, hz, 0.1f, 0.1f, {0.12f, 0.12f, 0.16f, 1},
+          false);
     Frame(centre.x, top - 0.02f, centre.z, 0.04f, hx, hz, kApron + 0.1f, kApron + 0.1f,
           {0.55f, 0.58f, 0.66f, 1}, false);
     Add(Shape::Tile,
