@@ -97,7 +97,7 @@ out vec4 frag;
 void main() {
   vec4 glyph = vec4(1.0, 1.0, 1.0, texture(uFont, vUv).r);
   vec4 picture = texture(uSprite, vUv);
-  frag = vColor * (vShape.x > 2.5 ? picture : glyph);
+  frag = vColor * (vShape.x > 2.5 ? picture : glyph);  // mode 4 a picture, 1 a glyph
 }
 )";
 

@@ -30,8 +30,11 @@ float Unit(std::uint32_t h) {
   return static_cast<float>(h % 10007u) / 10006.f;
 }
 
-// How far the apron band reaches in from the ring's edge to the canvas.
-constexpr float kApron = 0.8f;
+// How far the apron band reaches in from the ring's edge to the canvas, and the floor band out
+// from the ring's foot.
+constexpr float kApron = 0.8f, kFloorBand = 1.5f;
+// How far a frame reaches in under what covers its middle, so no seam shows at a slant.
+constexpr float kTuck = 0.1f;
 
 Mat4 Place(const Vec3& at, const Vec3& size) {
   return glm::scale(glm::translate(Mat4{1.f}, at), size);
@@ -96,9 +99,10 @@ struct Reader {
     // The skirt down to the floor, the canvas on top, a darker apron band round its edge. The
     // skirt and the band are frames round what covers their middle: hidden faces as large as
     // the ring cost a software rasterizer as much as the faces that show.
-    Frame(centre.x, top * 0.5f - 0.01f, centre.z, top, hx, hz, 0.1f, 0.1f, {0.12f, 0.12f, 0.16f, 1},
-          false);
-    Frame(centre.x, top - 0.02f, centre.z, 0.04f, hx, hz, kApron + 0.1f, kApron + 0.1f,
+    constexpr float kSkirtWall = 0.1f;
+    Frame(centre.x, top * 0.5f - 0.01f, centre.z, top, hx, hz, kSkirtWall, kSkirtWall,
+          {0.12f, 0.12f, 0.16f, 1}, false);
+    Frame(centre.x, top - 0.02f, centre.z, 0.04f, hx, hz, kApron + kTuck, kApron + kTuck,
           {0.55f, 0.58f, 0.66f, 1}, false);
     Add(Shape::Tile,
         Place({centre.x, top + 0.005f, centre.z}, {size.x - 2 * kApron, 1.f, size.z - 2 * kApron}),
@@ -114,10 +118,12 @@ struct Reader {
   void Arena(const Vec3& c, float top, float hx, float hz) {
     // The floor out to where the fog swallows it, and the band round the ring; neither goes
     // on under what covers it.
-    Frame(c.x, 0.f, c.z, 1.f, 43.f, 43.f, 43.f - hx - 1.4f, 43.f - hz - 1.4f,
+    constexpr float kFloor = 43.f;
+    const float bandX = hx + kFloorBand, bandZ = hz + kFloorBand;
+    Frame(c.x, 0.f, c.z, 1.f, kFloor, kFloor, kFloor - bandX + kTuck, kFloor - bandZ + kTuck,
           {0.16f, 0.15f, 0.17f, 1}, true, Shape::Tile);
-    Frame(c.x, 0.002f, c.z, 1.f, hx + 1.5f, hz + 1.5f, 1.6f, 1.6f, {0.24f, 0.2f, 0.26f, 1}, true,
-          Shape::Tile);
+    Frame(c.x, 0.002f, c.z, 1.f, bandX, bandZ, kFloorBand + kTuck, kFloorBand + kTuck,
+          {0.24f, 0.2f, 0.26f, 1}, true, Shape::Tile);
     const float bx = hx + 2.2f, bz = hz + 2.2f;
     const Vec4 barricade{0.1f, 0.1f, 0.12f, 1};
     Scenery(Shape::Box, Place({c.x, 0.5f, c.z + bz}, {2 * bx, 1.f, 0.15f}), barricade);

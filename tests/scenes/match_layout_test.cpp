@@ -22,6 +22,7 @@
 #include "progress/panel_open_calls.h"
 #include "progress/ui.h"
 #include "tests/scenes/match_fixture.h"
+#include "tests/support/canvas_layout.h"
 #include "tests/support/pre_fight.h"
 
 namespace grapplore::test {
@@ -29,12 +30,6 @@ namespace {
 
 // Below this alpha a word or picture has faded out of sight.
 constexpr float kSeen = 0.05f;
-
-bool Overlap(const gp::Rect& a, const gp::Rect& b) {
-  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-  return w > 0.5f && h > 0.5f;
-}
 
 bool Within(const gp::GameObject& o, const gp::GameObject& ancestor) {
   for (const gp::Transform* t = &o.transform(); t; t = t->parent())

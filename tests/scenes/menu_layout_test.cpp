@@ -18,6 +18,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "progress/panel_open_calls.h"
+#include "tests/support/canvas_layout.h"
 #include "tests/support/menu_flow.h"
 
 namespace grapplore::test {
@@ -25,12 +26,6 @@ namespace {
 
 constexpr float kMinButtonSide = 120.f;
 constexpr int kMinFont = 32;
-
-bool Overlap(const gp::Rect& a, const gp::Rect& b) {
-  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-  return w > 0.5f && h > 0.5f;
-}
 
 bool Inside(const gp::Rect& in, const gp::Rect& out) {
   return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f &&
