@@ -67,6 +67,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndConfig& config, std::stri
   }
   std::unique_ptr<FrontEnd> f(new FrontEnd());
   f->config_ = config;
+  f->frameRate_ = FrameRate(config.frameSeconds);
   f->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   // SDL falls back to drawing into memory when no display answers; a player would see nothing.
   const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -137,6 +138,8 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndConfig& config, std::stri
 }
 
 FrontEnd::~FrontEnd() {
+  if (const std::string rate = frameRate_.Summary(); !rate.empty())
+    spdlog::info("window: {}", rate);
   gamepad_.reset();
   if (context_) {
     SDL_GL_MakeCurrent(window_, context_);
@@ -396,6 +399,8 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   times_.drawCpuSeconds = ThreadCpuSeconds() - cpuStart;
   if (++times_.framesDrawn == 1) spdlog::info("first frame drawn");
   Pace();
+  frameRate_.Shown(static_cast<double>(SDL_GetPerformanceCounter()) /
+                   static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 // Mesa's software rasterizer only starts on a picture when something asks for it, and nothing

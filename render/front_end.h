@@ -15,6 +15,7 @@
 #include "platform/render/render_backend.h"
 #include "render/audio_mixer.h"
 #include "render/figure.h"
+#include "render/frame_rate.h"
 #include "render/gamepad.h"
 #include "render/image.h"
 #include "render/letterbox.h"
@@ -91,6 +92,8 @@ class FrontEnd {
   Picture ReadPixels() const;
 
   const FrameTimes& times() const { return times_; }
+  /// The frames shown so far; logged when the window closes.
+  const FrameRate& frameRate() const { return frameRate_; }
   /// What the last frame drew of the world.
   const WorldView& lastWorld() const { return lastWorld_; }
   gp::FrameSize drawableSize() const;
@@ -128,6 +131,7 @@ class FrontEnd {
   bool mouseHeld_ = false;
   double nextFrameAt_ = 0;
   FrameTimes times_;
+  FrameRate frameRate_{1.0 / 60.0};
   WorldView lastWorld_;
 };
 

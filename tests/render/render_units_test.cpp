@@ -1,10 +1,11 @@
 // The front-end's pieces that need no window: the letterbox and pointer mapping, key names,
-// sprite looks, picture comparison and the roster's looks.
+// sprite looks, picture comparison, the roster's looks and the frame-rate tally.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
 
 #include "moves/wrestler_looks.h"
+#include "render/frame_rate.h"
 #include "render/image.h"
 #include "render/input_pump.h"
 #include "render/letterbox.h"
@@ -12,6 +13,37 @@
 
 namespace render {
 namespace {
+
+TEST(RenderFrameRate, CountsTheGapsBetweenFramesShown) {
+  FrameRate rate(1.0 / 60.0);
+  EXPECT_EQ(rate.Summary(), "");
+  rate.Shown(10.0);
+  EXPECT_EQ(rate.fps(), 0.0);
+  EXPECT_EQ(rate.Summary(), "") << "one frame is no rate";
+  // 59 frames on the beat, then one that took 50 ms, then one more on the beat.
+  double t = 10.0;
+  for (int i = 0; i < 59; ++i) rate.Shown(t += 1.0 / 60.0);
+  rate.Shown(t += 0.05);
+  rate.Shown(t += 1.0 / 60.0);
+  EXPECT_EQ(rate.frames(), 62);
+  EXPECT_NEAR(rate.seconds(), 60.0 / 60.0 + 0.05, 1e-9);
+  EXPECT_NEAR(rate.fps(), 61.0 / (1.0 + 0.05), 1e-6);
+  EXPECT_NEAR(rate.slowestSeconds(), 0.05, 1e-9);
+  EXPECT_EQ(rate.late(), 1);
+  EXPECT_EQ(rate.Summary(),
+            "62 frames shown in 1.1 s: 58.1 fps; slowest frame 50.0 ms, 1 later than 25.0 ms");
+}
+
+TEST(RenderFrameRate, AClockThatStepsBackCountsNoNegativeGap) {
+  FrameRate rate(1.0 / 30.0);
+  rate.Shown(5.0);
+  rate.Shown(4.0);  // a clock read on another core may lag
+  rate.Shown(5.02);
+  EXPECT_EQ(rate.frames(), 3);
+  EXPECT_NEAR(rate.slowestSeconds(), 0.02, 1e-9);
+  EXPECT_EQ(rate.late(), 0);
+  EXPECT_NEAR(rate.seconds(), 0.02, 1e-9);
+}
 
 TEST(RenderLetterBox, KeepsSixteenByNineCentred) {
   struct Case {

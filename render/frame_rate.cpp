@@ -1,0 +1,33 @@
+#include "render/frame_rate.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace render {
+
+void FrameRate::Shown(double now) {
+  if (frames_++ == 0) {
+    first_ = last_ = now;
+    return;
+  }
+  const double gap = std::max(0.0, now - last_);
+  slowest_ = std::max(slowest_, gap);
+  if (gap > lateAfterSeconds()) ++late_;
+  last_ = std::max(last_, now);
+}
+
+double FrameRate::fps() const {
+  const double span = seconds();
+  return span > 0 ? static_cast<double>(frames_ - 1) / span : 0.0;
+}
+
+std::string FrameRate::Summary() const {
+  if (frames_ < 2) return {};
+  return fmt::format(
+      "{} frames shown in {:.1f} s: {:.1f} fps; slowest frame {:.1f} ms, {} later "
+      "than {:.1f} ms",
+      frames_, seconds(), fps(), slowestSeconds() * 1000.0, late_, lateAfterSeconds() * 1000.0);
+}
+
+}  // namespace render
