@@ -10,7 +10,10 @@
 // draw_ms (reading the world, GL calls and the swap); pump_ms; p50_ms, p99_ms and max_ms (the
 // median, the 99th percentile and the slowest frame); cpu_ms (CPU of every thread of the process
 // per frame); game_vs_headless, game_cpu_vs_headless and game_cpu_vs_cold (the window's game work
-// over the headless frame's, hot and with its caches evicted, when they ran).
+// over the headless frame's, hot and with its caches evicted, when they ran). The game's work
+// is a few microseconds against milliseconds of drawing on the same cores, so its time in the
+// window mostly tells how cold the caches were; bench/game_work.sh counts its instructions
+// headless and in a window instead.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
