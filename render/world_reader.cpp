@@ -35,6 +35,33 @@ float Unit(std::uint32_t h) {
 constexpr float kApron = 0.8f, kFloorBand = 1.5f;
 // How far a frame reaches in under what covers its middle, so no seam shows at a slant.
 constexpr float kTuck = 0.1f;
+// A fan's chest above the floor, and how near the lens may come to it before he is left out.
+constexpr float kFanChest = 1.2f, kFanClearance = 2.5f;
+// A fan's reach round his middle and his height, as something that hides what is behind him.
+constexpr float kFanHalfWidth = 0.5f, kFanHeight = 1.9f;
+// Where the lens looks at a wrestler: about his middle, standing or down.
+constexpr float kWrestlerMiddle = 0.8f;
+
+}  // namespace
+
+bool FanInTheWay(const Vec3& eye, const Vec3& feet, const std::vector<Vec3>& wrestlers) {
+  if (glm::distance(feet + Vec3{0, kFanChest, 0}, eye) < kFanClearance) return true;
+  const glm::vec2 fan{feet.x, feet.z};
+  for (const Vec3& w : wrestlers) {
+    // Where the line of sight passes nearest the fan, seen from above, and how high it is there.
+    const glm::vec2 from{eye.x, eye.z}, along = glm::vec2{w.x, w.z} - from;
+    const float length2 = glm::dot(along, along);
+    if (length2 < 1e-6f) continue;
+    const float t = glm::dot(fan - from, along) / length2;
+    if (t <= 0.f || t >= 1.f) continue;  // behind the lens or behind the wrestler
+    const float height = eye.y + (w.y - eye.y) * t - feet.y;
+    if (height < 0.f || height > kFanHeight) continue;  // over his head
+    if (glm::distance(from + along * t, fan) < kFanHalfWidth) return true;
+  }
+  return false;
+}
+
+namespace {
 
 Mat4 Place(const Vec3& at, const Vec3& size) {
   return glm::scale(glm::translate(Mat4{1.f}, at), size);
@@ -60,6 +87,7 @@ struct Reader {
   WorldView& view;
   double time;
   std::vector<gp::PosedFigure> posed{};
+  std::vector<Vec3> wrestlers{};  // the middle of each wrestler drawn
 
   const gp::PosedFigure* PosedOf(const gp::GameObject& o) const {
     for (const gp::PosedFigure& f : posed)
@@ -209,6 +237,7 @@ struct Reader {
   }
 
   void Figure(const gp::GameObject& o, const gp::Animator* animator, const FigureLook& look) {
+    wrestlers.push_back(o.transform().position() + Vec3{0, kWrestlerMiddle, 0});
     Mat4 root = glm::translate(Mat4{1.f}, o.transform().position());
     root = root * glm::mat4_cast(o.transform().rotation());
     if (const gp::PosedFigure* f = PosedOf(o); f && !f->layers.empty())
@@ -218,17 +247,19 @@ struct Reader {
     ++view.figures;
   }
 
-  void Fan(const gp::GameObject& o, const gp::Animator* animator, int index) {
+  void Fan(const gp::GameObject& o, const gp::Animator* animator) {
     FigureLook look = FallbackLook(o.name());
     look.height = 1.6f + 0.15f * Unit(Hash(o.name()) >> 3);
     // Fans stand on the floor behind the barricade, whatever height the scene gives them.
     Vec3 at = o.transform().position();
     at.y = 0.f;
+    // A close-up by the barricade can put the lens among the crowd, and a wrestler knocked over
+    // it lands among them: a fan who would fill the picture or hide a wrestler is not drawn.
+    if (FanInTheWay(view.eye, at, wrestlers)) return;
     Mat4 root = glm::translate(Mat4{1.f}, at);
     root = glm::rotate(root, 3.14159265f, Vec3{0, 1, 0});  // facing the ring
     AddFigure(look, poses.PoseOf(o, animator, time), root, view.solids);
     ++view.figures;
-    (void)index;
   }
 
   void Marker(const gp::GameObject& arrow) {
@@ -325,7 +356,8 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
 
   float matTop = 0.f;
   const gp::GameObject* ropes = nullptr;
-  int fan = 0;
+  // Fans are drawn once every wrestler is known: one in front of a wrestler is left out.
+  std::vector<std::pair<const gp::GameObject*, const gp::Animator*>> fans;
   for (gp::Component* c : engine.allComponents()) {
     if (c->isDestroyed() || !c->gameObject().activeInHierarchy()) continue;
     const gp::GameObject& o = c->gameObject();
@@ -343,7 +375,7 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
       if (const FigureLook* look = options.looks ? options.looks->Wrestler(o) : nullptr) {
         r.Figure(o, animator, *look);
       } else if (const gp::GameObject* p = Parent(o); p && p->name() == "Crowd") {
-        r.Fan(o, animator, fan++);
+        fans.emplace_back(&o, animator);
       } else if (o.CompareTag("Player") || o.CompareTag("Enemy")) {
         r.Figure(o, animator, FallbackLook(o.name()));
       }
@@ -351,6 +383,7 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
       if (particles->enabled() && particles->isPlaying()) r.Effect(o, *particles);
     }
   }
+  for (const auto& [o, animator] : fans) r.Fan(*o, animator);
   if (ropes) r.Posts(*ropes, matTop);
   if (view.shadowPlanes.empty() && view.figures > 0) {
     // A view without a ring (a line-up, a showroom): the wrestlers stand on a lit stage floor.

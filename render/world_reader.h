@@ -40,4 +40,9 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options);
 /// A look for a body the game gave none, the same for the same name every time.
 FigureLook FallbackLook(std::string_view name);
 
+/// Whether a fan standing with his feet at `feet` is left out of the picture seen from `eye`:
+/// when the lens is so near him that he would fill it, or when he stands between the lens and
+/// the middle of one of the `wrestlers`.
+bool FanInTheWay(const gp::Vec3& eye, const gp::Vec3& feet, const std::vector<gp::Vec3>& wrestlers);
+
 }  // namespace render

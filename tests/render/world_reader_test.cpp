@@ -1,11 +1,13 @@
 // What the window draws of the match scene, read without a window: the ring, the wrestlers in
 // their own colours, the crowd, the effects and the poses; and that reading changes nothing.
+// Fans who would hide a wrestler from the lens are left out.
 #include <gtest/gtest.h>
 
 #include "app/dump.h"
 #include "app/window_front.h"
 #include "moves/wrestler_looks.h"
 #include "platform/engine/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "render/world_reader.h"
 #include "tests/render/window_fixture.h"
@@ -63,6 +65,63 @@ TEST_F(WorldReaderTest, ReadingTheWorldChangesNothingInTheGame) {
   const auto before = Snapshot(e).dump();
   for (int i = 0; i < 3; ++i) Read();
   EXPECT_EQ(Snapshot(e).dump(), before);
+}
+
+TEST_F(WorldReaderTest, AFanBetweenTheLensAndAWrestlerIsLeftOut) {
+  gp::Engine& e = run.runner().engine();
+  gp::Camera* camera = gp::Camera::main(e);
+  ASSERT_NE(camera, nullptr);
+  gp::GameObject* fan = nullptr;
+  gp::GameObject* wrestler = nullptr;
+  for (gp::GameObject* o : e.AllObjects()) {
+    if (!o->activeInHierarchy() || !o->transform().parent()) continue;
+    const std::string parent = o->transform().parent()->gameObject().Path();
+    if (!fan && o->transform().parent()->gameObject().name() == "Crowd") fan = o;
+    if (!wrestler && parent == "Gameplay/Roster/PlayerFighters") wrestler = o;
+  }
+  ASSERT_NE(fan, nullptr);
+  ASSERT_NE(wrestler, nullptr);
+  const gp::Vec3 feet{fan->transform().position().x, 0, fan->transform().position().z};
+  const gp::Vec3 middle = wrestler->transform().position() + gp::Vec3{0, 0.8f, 0};
+  gp::Vec3 away = feet - gp::Vec3{middle.x, 0, middle.z};
+  away = glm::normalize(away) * 3.f;
+  // Three metres behind the fan at his chest, looking past him at the wrestler.
+  const gp::Vec3 eye = feet + away + gp::Vec3{0, 1.3f, 0};
+  camera->gameObject().transform().SetPosition(eye);
+  camera->gameObject().transform().SetRotation(gp::LookRotation(middle - eye));
+  const render::WorldView behind = Read();
+  EXPECT_EQ(behind.figures, 7) << "the fan in the way is not drawn";
+  EXPECT_TRUE(HasColour(behind, FindWrestlerLook(wrestler->name())->trunks));
+  // From high above the same spot the line of sight passes over his head.
+  camera->gameObject().transform().SetPosition(eye + gp::Vec3{0, 6.f, 0});
+  camera->gameObject().transform().SetRotation(
+      gp::LookRotation(middle - (eye + gp::Vec3{0, 6.f, 0})));
+  EXPECT_EQ(Read().figures, 8);
+}
+
+TEST(RenderFanInTheWay, LeavesOutAFanWhoWouldHideAWrestlerOrFillThePicture) {
+  const std::vector<gp::Vec3> wrestler{{5, 0.8f, 0}};
+  struct Case {
+    const char* what;
+    gp::Vec3 eye, feet;
+    std::vector<gp::Vec3> wrestlers;
+    bool leftOut;
+  } cases[] = {
+      {"on the line of sight", {0, 2, 0}, {3, 0, 0}, wrestler, true},
+      {"a metre beside it", {0, 2, 0}, {3, 0, 1}, wrestler, false},
+      {"behind the wrestler", {0, 2, 0}, {6, 0, 0}, wrestler, false},
+      {"behind the lens, further off", {0, 2, 0}, {-4, 0, 0}, wrestler, false},
+      {"right by the lens, off the line", {0, 2, 0}, {0.5f, 0, 1.5f}, wrestler, true},
+      {"under a lens looking down from high", {0, 6, 0}, {2, 0, 0}, wrestler, false},
+      {"on the line to the second of two",
+       {0, 2, 0},
+       {0, 0, 3},
+       {{5, 0.8f, 0}, {0, 0.8f, 6}},
+       true},
+      {"with no wrestler to hide", {0, 2, 0}, {4, 0, 0}, {}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(render::FanInTheWay(c.eye, c.feet, c.wrestlers), c.leftOut) << c.what;
 }
 
 TEST_F(WorldReaderTest, APlayingEffectThrowsSparksThatFade) {
