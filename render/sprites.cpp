@@ -99,7 +99,7 @@ SpriteStyle StyleOf(std::string_view sprite) {
   if (Has(name, "glow") || Has(name, "highlight")) {
     s.kind = SpriteKind::Outline;
     s.tint = {1.f, 0.84f, 0.2f, 1};
-    s.radius = Has(name, "portrait") ? 0.5f : 0.12f;
+    s.radius = Has(name, "portrait") ? 0.5f : SpriteStyle{}.radius;  // as the card it rings
     return s;
   }
   if (name == "hand") {  // where to tap next

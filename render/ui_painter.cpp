@@ -71,6 +71,7 @@ void main() {
       if (vEdge.x > 0.0) d = max(d, -(d + vEdge.x));
     } else {
       d = roundBox(p, size * 0.5, min(vShape.w, 0.5 * min(size.x, size.y)));
+      if (mode == 6) d = max(d, -(d + vEdge.x));
     }
     float alpha = clamp(0.5 - d * px, 0.0, 1.0);
     vec3 c = vColor.rgb;
@@ -394,11 +395,9 @@ void UiPainter::Sprite(const std::string& sprite, const std::string& object, con
         const gp::Rect sq = Square(r);
         Quad(sq.x, sq.y, sq.width, sq.height, c, kEllipse, 0, sq.width * 0.06f);
       } else {
-        const float t = std::max(4.f, shortSide * 0.025f);
-        Quad(r.x, r.y, r.width, t, c, kSolid);
-        Quad(r.x, r.y + r.height - t, r.width, t, c, kSolid);
-        Quad(r.x, r.y, t, r.height, c, kSolid);
-        Quad(r.x + r.width - t, r.y, t, r.height, c, kSolid);
+        // Round the corners as the cards and buttons it rings are rounded.
+        Quad(r.x, r.y, r.width, r.height, c, kFrame, shortSide * style.radius,
+             std::max(4.f, shortSide * 0.025f));
       }
       break;
     case SpriteKind::Tick: {

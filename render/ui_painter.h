@@ -58,7 +58,15 @@ class UiPainter {
     float mode, w, h, radius;
     float border, px, extra0, extra1;
   };
-  enum Mode { kSolid = 0, kText = 1, kRounded = 2, kEllipse = 3, kTexture = 4, kGradient = 5 };
+  enum Mode {
+    kSolid = 0,
+    kText = 1,
+    kRounded = 2,
+    kEllipse = 3,
+    kTexture = 4,
+    kGradient = 5,
+    kFrame = 6,  // the rim of a rounded rectangle, `border` wide
+  };
 
   std::function<bool(const gp::GameObject&)> hidden_;
   bool cameraSpace_ = false;    // the canvas being walked stands in camera space
