@@ -34,10 +34,25 @@ run=(--autoplay --level 1 --skip-entrance 1 --seed 1 --frames "$frames")
 mkdir -p "$work/headless" "$work/window"
 valgrind --tool=callgrind --callgrind-out-file="$work/headless.out" \
   "$game" --headless --data-dir "$work/headless" "${run[@]}" > "$work/headless.log" 2>&1 &
+headless=$!
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 \
   valgrind --tool=callgrind --callgrind-out-file="$work/window.out" \
   "$game" --window 320x180 --data-dir "$work/window" "${run[@]}" > "$work/window.log" 2>&1 &
-wait
+window=$!
+failed=0
+for name in headless window; do
+  if ! wait "${!name}"; then
+    echo "game_work: the $name run failed:" >&2
+    tail -n 20 "$work/$name.log" >&2
+    failed=1
+  fi
+done
+((failed == 0)) || exit 1
+if ! grep -q "rendering with the opengl backend" "$work/window.log"; then
+  echo "game_work: the window run drew nothing (no offscreen OpenGL 3.3?):" >&2
+  tail -n 20 "$work/window.log" >&2
+  exit 1
+fi
 
 python3 - "$work" "$frames" << 'EOF'
 import re, subprocess, sys
@@ -61,7 +76,7 @@ def callees(name):
                 break
             parts[m.group(2)] = int(m.group(1).replace(",", ""))
     if total is None:
-        sys.exit(f"game_work: no engine frame in the {name} run (see {work}/{name}.log)")
+        sys.exit(f"game_work: no engine frame in the {name} run's profile")
     return total, parts
 
 def game(name):
