@@ -126,7 +126,14 @@ gp::Arg CallArgument(const Token& t) {
   if (auto v = ParseDecimal(t.text)) {
     if (std::abs(*v) > std::numeric_limits<float>::max())
       throw Failure{fmt::format("argument {} is out of range", Shown(t.text))};
-    return static_cast<float>(*v);
+    // Read as a float at once: through a double, the rounding can land on the float beside the
+    // one the text names.
+    const std::string_view text =
+        t.text.front() == '+' ? std::string_view(t.text).substr(1) : std::string_view(t.text);
+    float f = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), f);
+    if (ec == std::errc() && end == text.data() + text.size()) return f;
+    return static_cast<float>(*v);  // too small for a float: it reads as 0
   }
   throw Failure{fmt::format(
       "argument '{}' must be a quoted string, true, false, an integer or a decimal number",

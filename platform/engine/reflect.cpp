@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <spdlog/fmt/fmt.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/game_object.h"
@@ -50,7 +51,13 @@ bool ConvertArg(const Arg& in, ArgKind want, Arg& out) {
 std::string ArgToString(const Arg& a) {
   struct V {
     std::string operator()(std::monostate) const { return ""; }
-    std::string operator()(float f) const { return std::to_string(f); }
+    std::string operator()(float f) const {
+      // The shortest text that reads back as this float, with a point or an exponent so that
+      // it reads back as a decimal and not an integer.
+      std::string text = fmt::format("{}", f);
+      if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+      return text;
+    }
     std::string operator()(int i) const { return std::to_string(i); }
     std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
     std::string operator()(bool b) const { return b ? "true" : "false"; }

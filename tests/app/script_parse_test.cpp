@@ -202,6 +202,13 @@ TEST(ScriptParse, DescribedLinesParseBackToTheSameCommand) {
       "call \"HUD/Punch Button\" SetLabel \"x y\"",
       "call R SetCount 3",
       "call Fightme \"a \\\"quoted\\\" name \\\\ here\"",  // found by fuzz_script_parser
+      // Decimals read back as the same float, however small, and stay decimals.
+      "call Fighter SetCount 000000000000000000000000000000.0000000000000003",  // fuzz, too
+      "call Fighter SetScale 2.0",
+      "call Fighter SetScale -0.5",
+      "call Fighter SetScale 123456.789",
+      "call Fighter SetScale 1e-50",
+      "call Fighter SetScale 3.4e38",
       "pointer drag 12.5 40",
       "pointer up \"Some Object\"",
       "dump \"a b.json\"",
