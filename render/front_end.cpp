@@ -29,6 +29,12 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
+// Seconds on SDL's high-resolution counter: the limiter's beat and the frame-rate tally.
+double CounterSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 double ThreadCpuSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -399,8 +405,7 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   times_.drawCpuSeconds = ThreadCpuSeconds() - cpuStart;
   if (++times_.framesDrawn == 1) spdlog::info("first frame drawn");
   Pace();
-  frameRate_.Shown(static_cast<double>(SDL_GetPerformanceCounter()) /
-                   static_cast<double>(SDL_GetPerformanceFrequency()));
+  frameRate_.Shown(CounterSeconds());
 }
 
 // Mesa's software rasterizer only starts on a picture when something asks for it, and nothing
@@ -422,8 +427,7 @@ void FrontEnd::KeepOnePictureInFlight() {
 void FrontEnd::Pace() {
   if (!paced_ || vsync_) return;
   const double period = config_.frameSeconds;
-  const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
+  const double now = CounterSeconds();
   if (nextFrameAt_ == 0 || now > nextFrameAt_ + period) {
     // First frame, or too far behind to catch up: start the beat again from here.
     nextFrameAt_ = now + period;
@@ -431,9 +435,7 @@ void FrontEnd::Pace() {
   }
   const double wait = nextFrameAt_ - now;
   if (wait > 0.002) SDL_Delay(static_cast<std::uint32_t>((wait - 0.001) * 1000.0));
-  while (static_cast<double>(SDL_GetPerformanceCounter()) /
-             static_cast<double>(SDL_GetPerformanceFrequency()) <
-         nextFrameAt_) {
+  while (CounterSeconds() < nextFrameAt_) {
   }
   nextFrameAt_ += period;
 }
