@@ -20,7 +20,7 @@
 #include "scenes/gameplay_panels.h"
 #include "scenes/gameplay_prefight.h"
 #include "scenes/gameplay_weapons.h"
-#include "scenes/kit.h"
+#include "scenes/match_kit.h"
 #include "scenes/partner_cue.h"
 #include "scenes/scenes.h"
 

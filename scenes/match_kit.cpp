@@ -1,0 +1,451 @@
+#include "scenes/match_kit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "match/ai_control_input.h"
+#include "match/camera_rig.h"
+#include "match/crowd_state.h"
+#include "match/fk_manage.h"
+#include "match/hit_reaction.h"
+#include "match/ik_control.h"
+#include "match/inside_manager.h"
+#include "match/left_android_controller.h"
+#include "match/user_state_modifier.h"
+#include "match/user_stats.h"
+#include "match/vfx_manager.h"
+#include "moves/on_combo_enemy.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/puppet.h"
+#include "platform/render/camera.h"
+#include "platform/tween/tween_position.h"
+#include "platform/tween/tween_rotation.h"
+#include "platform/ui/ui.h"
+#include "progress/shown_between.h"
+
+namespace grapplore::kit {
+
+Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOptions& opt) {
+  const char* tag = layout.playerSide ? "Player" : "Enemy";
+  Wrestler w;
+
+  gp::GameObject* f = kit.Obj(layout.name, layout.groups[0], layout.active[0]);
+  f->SetTag(tag);
+  f->transform().SetPosition(layout.fighterAt);
+  f->transform().SetRotation(gp::Euler(0, layout.fighterYaw, 0));
+  w.animator = kit.Animate(f, opt.controller, "fighter_single");
+  w.animator->SetApplyRootMotion(opt.rootMotion);
+  auto* capsule = f->AddComponent<gp::CapsuleCollider>();
+  capsule->SetRadius(0.3f);
+  capsule->SetHeight(1.8f);
+  capsule->SetCenter({0, 0.9f, 0});
+  capsule->SetEnabled(opt.collider);
+  f->AddComponent<gp::Puppet>();
+  w.cineTracker = kit.At("CineTracker", f, {0, 1.7f, 1.4f}, {8, 180, 0});
+  // Turned to the fighter's left: the rig films the fight from the side, so the stick's right
+  // (the fighter's forward) is the screen's right and its up is away from the camera.
+  w.cameraTracker = kit.At("CameraTracker", f, {0, 1.2f, 0}, {0, -90.f, 0});
+  w.leftHand = kit.At("LeftHand", f, opt.limbs[0]);
+  w.rightHand = kit.At("RightHand", f, opt.limbs[1]);
+  w.leftLeg = kit.At("LeftLeg", f, opt.limbs[2]);
+  w.rightLeg = kit.At("RightLeg", f, opt.limbs[3]);
+  kit.At("LeftFist", f, {-0.2f, 1.3f, 0.3f});
+
+  w.stats = f->AddComponent<User_Stats>();
+  w.stats->SetInput = false;
+  w.stats->SetStamina = opt.staminaDrain;
+  w.stats->UserCam = opt.cameraRig;
+  w.stats->CameraTracker = w.cameraTracker;
+  w.stats->CineTracker = w.cineTracker;
+  w.stats->SetEnabled(opt.stats);
+  w.hits = f->AddComponent<HitReaction>();
+  w.hits->SlowmotionKO = true;
+  w.hits->HitSFXlow = opt.hitSounds;
+  w.hits->BlockSFXlow = opt.blockSounds;
+  w.hits->HardHitBoom = opt.hardHit;
+  w.hits->leftPunchHit = w.leftHand;
+  w.hits->rightPunchHit = w.rightHand;
+  w.hits->leftKickHit = w.leftLeg;
+  w.hits->rightKickHit = w.rightLeg;
+  w.hits->SetEnabled(opt.hitReaction);
+  w.modifier = f->AddComponent<User_StateModifier>();
+  w.modifier->Puppet = f;
+  w.modifier->PuppetBehaviour = f;
+  w.modifier->SetEnabled(opt.stateModifier);
+  w.ik = f->AddComponent<IKControl>();
+  w.ik->SetEnabled(opt.ik);
+  if (!layout.playerSide) {
+    w.ai = f->AddComponent<AIControlInput>();
+    w.ai->SetEnabled(opt.aiEnabled);
+  }
+  w.fighter = f;
+
+  gp::GameObject* actor = kit.Obj(layout.name, layout.groups[1], layout.active[1]);
+  actor->SetTag(tag);
+  actor->transform().SetPosition(layout.actorAt);
+  kit.Animate(actor, layout.actorController, "actor_idle");
+  w.comboSide = actor->AddComponent<OnComboEnemy>();
+  w.comboVFXPoint = kit.At("comboVFXPoint", actor, {0, 1.0f, 0.2f});
+  w.comboSide->comboVFXPoint = w.comboVFXPoint;
+  w.comboSide->painSound = opt.painCry;
+  w.actor = actor;
+
+  gp::GameObject* standby = kit.Obj(layout.name, layout.groups[2], layout.active[2]);
+  standby->transform().SetPosition(layout.standbyAt);
+  standby->transform().SetRotation(gp::Euler(0, layout.standbyYaw, 0));
+  kit.Animate(standby, layout.standbyController, "standby_idle");
+  w.standby = standby;
+
+  gp::GameObject* marker = kit.Obj(layout.name, layout.groups[3], layout.active[3]);
+  kit.At("Arrow", marker, {0, 2.3f, 0});
+  w.marker = marker;
+  return w;
+}
+
+RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout) {
+  const auto shake = [&](gp::GameObject* o) {
+    gp::Animator* a = kit.Animate(o, layout.shakeController, "ring_shake");
+    a->SetEnabled(false);  // the combo manager shakes it when a victim lands
+  };
+  RingParts r;
+  r.ring = kit.Obj("Ring", arena);
+  shake(r.ring);
+  r.mat = kit.At("Mat", r.ring, {0, layout.matHeight - 0.1f, 0});
+  r.mat->AddComponent<gp::BoxCollider>()->SetSize({8.f, 0.2f, 8.f});
+  r.ropes = kit.Obj("Ropes", arena);
+  shake(r.ropes);
+  for (int i = 0; i < 4; ++i) {
+    gp::GameObject* post = kit.At("Post" + std::to_string(i), r.ropes, layout.corners[i]);
+    post->AddComponent<gp::BoxCollider>()->SetSize({0.2f, 1.6f, 0.2f});
+  }
+  // One object carries the four sides, so the manager counts a fighter crossing from one side
+  // into the next as never having left the band.
+  r.inside = kit.At("Inside", arena, {0, layout.matHeight + layout.ropeBandHeight * 0.5f, 0});
+  float half = 0.f;
+  for (const Vec3& c : layout.corners) half = std::max({half, std::abs(c.x), std::abs(c.z)});
+  const float w = std::min(layout.ropeBandWidth, half);
+  const float h = layout.ropeBandHeight;
+  const float sideAt = half - w * 0.5f;
+  const std::pair<Vec3, Vec3> sides[4] = {{{0, 0, -sideAt}, {2 * half, h, w}},
+                                          {{0, 0, sideAt}, {2 * half, h, w}},
+                                          {{-sideAt, 0, 0}, {w, h, 2 * (half - w)}},
+                                          {{sideAt, 0, 0}, {w, h, 2 * (half - w)}}};
+  for (const auto& [centre, size] : sides) {
+    auto* volume = r.inside->AddComponent<gp::BoxCollider>();
+    volume->SetCenter(centre);
+    volume->SetSize(size);
+    volume->SetIsTrigger(true);
+  }
+  r.insideManager = r.inside->AddComponent<InsideManager>();
+  r.crowd = kit.Obj("Crowd", arena);
+  for (int i = 0; i < layout.fans; ++i) {
+    gp::GameObject* fan = kit.At("Fan" + std::to_string(i), r.crowd,
+                                 {-5.f + 2.f * static_cast<float>(i), 0.5f, 6.5f});
+    kit.Animate(fan, layout.crowdController, "crowd");
+    auto* state = fan->AddComponent<CrowdState>();
+    state->ID = i % 3;
+    state->Clap = i % 2 == 0;
+  }
+  return r;
+}
+
+std::vector<gp::GameObject*> BuildRoundEndStages(Kit& kit, gp::GameObject* parent,
+                                                 std::span<const Vec3> at, float spotOffset) {
+  std::vector<gp::GameObject*> stages;
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    gp::GameObject* stage = kit.At("Stage" + std::to_string(i), parent, at[i]);
+    kit.At("LoserSpot", stage, {0, 0, spotOffset}, {0, 180, 0});
+    kit.At("WinnerSpot", stage, {0, 0, -spotOffset});
+    stages.push_back(stage);
+  }
+  return stages;
+}
+
+EffectParts BuildEffects(Kit& kit, gp::GameObject* object) {
+  EffectParts fx;
+  fx.registry = object->AddComponent<VFXManager>();
+  VFXManager& v = *fx.registry;
+  v.punch_VFX = fx.punch = kit.Effect("PunchVFX", object);
+  v.kick_VFX = fx.kick = kit.Effect("KickVFX", object);
+  v.combo1_VFX = fx.impacts[0] = kit.Effect("Combo1VFX", object);
+  v.combo2_VFX = fx.impacts[1] = kit.Effect("Combo2VFX", object);
+  v.combo3_VFX = fx.impacts[2] = kit.Effect("Combo3VFX", object);
+  v.c_Attack = fx.chairAttack = kit.Effect("ChairAttackVFX", object);
+  v.combo = fx.combo = kit.Effect("ComboVFX", object);
+  v.playerChange = fx.playerChange = kit.Effect("PlayerChangeVFX", object);
+  return fx;
+}
+
+namespace {
+
+// The camera's poses the match manager eases between.
+struct CameraPose {
+  const char* name;
+  gp::GameObject* CameraParts::*part;
+  ObjRef FKManage::*field;
+};
+const CameraPose kRigPoses[] = {
+    {"StartUpRot", &CameraParts::startUpRot, &FKManage::StartUpRot},
+    {"GameRot", &CameraParts::gameRot, &FKManage::GameRot},
+    {"Combo1Rot", &CameraParts::combo1Rot, &FKManage::Combo1Rot},
+    {"Combo2Rot", &CameraParts::combo2Rot, &FKManage::Combo2Rot},
+};
+
+// The HUD's bars, fills and texts, and the match manager's fields they fill.
+struct HudBar {
+  const char* name;
+  Place at;
+  gp::Slider* MatchScreenParts::*part;
+  gp::Ref<gp::Slider> FKManage::*field;
+};
+const HudBar kHudBars[] = {
+    {"HealthBar",
+     {kTopLeft, {420, -60}, {520, 28}},
+     &MatchScreenParts::healthBar,
+     &FKManage::HealthBar},
+    {"StaminaBar",
+     {kTopLeft, {420, -100}, {520, 28}},
+     &MatchScreenParts::staminaBar,
+     &FKManage::StaminaBar},
+    {"EnemyHealthBar",
+     {kTopRight, {-420, -60}, {520, 28}},
+     &MatchScreenParts::enemyHealthBar,
+     &FKManage::EnemyHBar},
+    {"EnemyStaminaBar",
+     {kTopRight, {-420, -100}, {520, 28}},
+     &MatchScreenParts::enemyStaminaBar,
+     &FKManage::EnemySBar},
+};
+struct HudFill {
+  const char* name;
+  Place at;
+  const char* sprite;
+  gp::Image* MatchScreenParts::*part;
+  gp::Ref<gp::Image> FKManage::*field;
+};
+const HudFill kHudFills[] = {
+    {"PlayerHealthFill",
+     {kTopLeft, {420, -140}, {520, 16}},
+     "health_fill",
+     &MatchScreenParts::playerHealth,
+     &FKManage::playerHealth},
+    {"PlayerHealthTrail",
+     {kTopLeft, {420, -160}, {520, 16}},
+     "health_trail",
+     &MatchScreenParts::playerTrail,
+     &FKManage::playerHealth_R},
+    {"EnemyHealthFill",
+     {kTopRight, {-420, -140}, {520, 16}},
+     "health_fill",
+     &MatchScreenParts::enemyHealth,
+     &FKManage::enemyHealth},
+    {"EnemyHealthTrail",
+     {kTopRight, {-420, -160}, {520, 16}},
+     "health_trail",
+     &MatchScreenParts::enemyTrail,
+     &FKManage::enemyHealth_R},
+};
+// The names take turns: the banners as the wrestlers step into the ring, the spaced plates
+// (which mark the computer's fighters) in their place once the manager writes them, and from
+// the bell the plain plates, one above each health bar. Each group is one of these.
+enum class NameTurn { Always, Intro, Billing, Fight };
+struct HudText {
+  const char* name;
+  Place at;
+  NameTurn turn;
+  int fontSize;  // 0: the label's own
+  gp::Text* MatchScreenParts::*part;
+  gp::Ref<gp::Text> FKManage::*field;
+};
+const HudText kHudTexts[] = {
+    {"Timer",
+     {kTop, {0, -70}, {200, 80}},
+     NameTurn::Always,
+     0,
+     &MatchScreenParts::timer,
+     &FKManage::Timer},
+    {"PlayerName",
+     {kTopLeft, {420, -22}, {520, 40}},
+     NameTurn::Fight,
+     0,
+     &MatchScreenParts::plain1,
+     &FKManage::Player1NameUI2},
+    {"EnemyName",
+     {kTopRight, {-420, -22}, {520, 40}},
+     NameTurn::Fight,
+     0,
+     &MatchScreenParts::plain2,
+     &FKManage::Player2NameUI2},
+    {"PlayerBanner",
+     {kCentre, {-500, 20}, {760, 90}},
+     NameTurn::Intro,
+     56,
+     &MatchScreenParts::banner1,
+     &FKManage::Player1NameBanner},
+    {"EnemyBanner",
+     {kCentre, {500, 20}, {760, 90}},
+     NameTurn::Intro,
+     56,
+     &MatchScreenParts::banner2,
+     &FKManage::Player2NameBanner},
+    {"PlayerNamePlate",
+     {kCentre, {-500, 20}, {760, 50}},
+     NameTurn::Billing,
+     44,
+     &MatchScreenParts::plate1,
+     &FKManage::Player1NameUI},
+    {"EnemyNamePlate",
+     {kCentre, {500, 20}, {760, 50}},
+     NameTurn::Billing,
+     44,
+     &MatchScreenParts::plate2,
+     &FKManage::Player2NameUI},
+};
+
+// The touch buttons: each presses its handler with 1 and releases it with 0; the punch and the
+// kick also play a press highlight and are the objects the match manager lights.
+struct TouchButton {
+  const char* name;
+  Vec2 pos;
+  const char* method;
+  const char* highlight;  // method that plays the press highlight, or null
+  gp::GameObject* TouchControlParts::*part;
+  ObjRef FKManage::*field;  // where the match manager keeps the button, or null
+};
+const TouchButton kTouchButtons[] = {
+    {"Punch",
+     {-420, 300},
+     "PunchFunc",
+     "PunchAnimTrue",
+     &TouchControlParts::punch,
+     &FKManage::_Punch},
+    {"Kick", {-200, 200}, "KickFunc", "KickAnimTrue", &TouchControlParts::kick, &FKManage::_Kick},
+    {"Block", {-420, 100}, "BlockFunc", nullptr, &TouchControlParts::block, nullptr},
+    {"Dodge", {-200, 420}, "DodgeFunc", nullptr, &TouchControlParts::dodge, nullptr},
+};
+
+}  // namespace
+
+CameraParts BuildCameraRig(Kit& kit, gp::GameObject* rigObject, const CameraLayout& layout) {
+  CameraParts c;
+  c.rig = rigObject->AddComponent<CameraRig>();
+  c.store = kit.At("CamStore", rigObject, layout.storeAt);
+  c.pivot = kit.Obj("CameraPivot", c.store);
+  kit.Animate(c.pivot, layout.pivotController, "camera_pivot");
+  c.camera = kit.Obj("MainCamera", c.pivot);
+  c.camera->SetTag("MainCamera");
+  c.lens = c.camera->AddComponent<gp::Camera>();
+  c.lens->fieldOfView = layout.fieldOfView;
+  c.closeUpPosition = c.camera->AddComponent<gp::TweenPosition>();
+  c.closeUpPosition->duration = 1.2f;
+  c.closeUpPosition->SetEnabled(false);
+  c.closeUpRotation = c.camera->AddComponent<gp::TweenRotation>();
+  c.closeUpRotation->duration = 1.2f;
+  c.closeUpRotation->SetEnabled(false);
+  c.rig->GameCamera = c.camera;
+
+  gp::GameObject* poses = kit.Obj("CameraPoses", rigObject);
+  // The rig eases the holder's local offset back to zero after a shake, so the pose itself is
+  // its parent's.
+  gp::GameObject* holderRest = kit.At("HolderRest", poses, layout.holderAt, layout.holderEuler);
+  c.holder = kit.Obj("MainCamHolder", holderRest);
+  c.rig->MainCamHolder = c.holder;
+  for (std::size_t i = 0; i < std::size(kRigPoses); ++i)
+    c.*kRigPoses[i].part = kit.At(kRigPoses[i].name, poses, {}, layout.poses[i]);
+  if (layout.cameraOnHolder) c.camera->transform().SetParent(&c.holder->transform(), false);
+  return c;
+}
+
+void ConnectMatchCamera(FKManage& manager, const CameraParts& camera) {
+  manager.CameraScript = camera.rig;
+  manager.CamStore = camera.store;
+  for (const CameraPose& pose : kRigPoses) manager.*pose.field = camera.*pose.part;
+}
+
+MatchScreenParts BuildMatchScreens(Kit& kit, gp::GameObject* hud, FKManage& manager) {
+  MatchScreenParts s;
+  s.game = kit.Widget("GameScreen", hud, kScreen);
+  manager.GameScreenUI = s.game;
+  s.end = kit.Widget("EndScreen", hud, kScreen, false);
+  kit.Label("Result", s.end, {kCentre, {0, 0}, {800, 120}}, "K.O.");
+  manager.EndScreenUI = s.end;
+  for (const HudBar& bar : kHudBars)
+    manager.*bar.field = s.*bar.part = kit.Bar(bar.name, s.game, bar.at);
+  for (const HudFill& fill : kHudFills)
+    manager.*fill.field = s.*fill.part = kit.Picture(fill.name, s.game, fill.at, fill.sprite);
+  // The turns follow the manager's own clock: its plates are written `nameTimer` seconds in,
+  // and the round starts `WaitTimer` seconds in.
+  const float billing = manager.nameTimer, bell = manager.WaitTimer;
+  const auto group = [&](const char* name, float from, float until) {
+    gp::GameObject* g = kit.Widget(name, s.game, kScreen);
+    auto* turn = g->AddComponent<ShownBetween>();
+    turn->from = from;
+    turn->until = until;
+    return g;
+  };
+  gp::GameObject* parents[] = {s.game, group("Banners", 0.f, billing),
+                               group("Billing", billing, bell), group("Names", bell, -1.f)};
+  gp::GameObject* versus = group("Versus", 0.f, bell);
+  kit.Label("VS", versus, {kCentre, {0, 20}, {200, 90}}, "VS", 56);
+  for (const HudText& text : kHudTexts)
+    manager.*text.field = s.*text.part = kit.Label(text.name, parents[static_cast<int>(text.turn)],
+                                                   text.at, "", text.fontSize);
+  return s;
+}
+
+TouchControlParts BuildTouchControls(Kit& kit, gp::GameObject* hud, FKManage& manager,
+                                     ControllerPtr pressController) {
+  TouchControlParts t;
+  t.root = kit.Widget("Controls", hud, kScreen, false);
+  manager.MobileControlOBJ = t.root;
+  t.placeholder = kit.Widget("ControlsPlaceholder", hud, kScreen);
+  t.keyboardHelp = kit.Widget("KeyboardHelp", hud, {kBottom, {0, 60}, {900, 60}}, false);
+  t.keyboardHelp->AddComponent<gp::Text>("W A S D to move, J to punch, K to kick");
+  manager.ControlSchemeOBJ = t.keyboardHelp;
+
+  const Vec2 stickAt{300, 260};
+  gp::GameObject* stickArea =
+      kit.Widget("JoystickArea", t.root, {kBottomLeft, {480, 380}, {960, 760}});
+  auto* areaImage = stickArea->AddComponent<gp::Image>();
+  areaImage->color = {1, 1, 1, 0};  // invisible, but it catches the touch
+  auto* trigger = stickArea->AddComponent<gp::EventTrigger>();
+  auto* stick = t.stick = stickArea->AddComponent<LeftAndroidController>();
+  gp::GameObject* base = kit.Widget("JoystickBase", t.root, {kBottomLeft, stickAt, {260, 260}});
+  base->AddComponent<gp::Image>()->raycastTarget = false;
+  gp::GameObject* knob = kit.Widget("JoystickKnob", t.root, {kBottomLeft, stickAt, {120, 120}});
+  knob->AddComponent<gp::Image>()->raycastTarget = false;
+  stick->JoyStickBackground = base;
+  stick->JoyStick = knob;
+  stick->JoyStickB = kit.Widget("JoystickBaseRest", t.root, {kBottomLeft, stickAt, {10, 10}});
+  stick->joys = kit.Widget("JoystickKnobRest", t.root, {kBottomLeft, stickAt, {10, 10}});
+  stick->MaxStickDistance = 110.f;
+  stick->JoyStickBackgroundScaleFactor = 1.f;
+  stick->JoyStickScaleFactor = 1.f;
+  // The stick's handlers take the pointer's data, which no method by name can carry.
+  gp::Ref<LeftAndroidController> stickRef(stick);
+  trigger->Add(gp::EventTriggerType::PointerDown, [stickRef](const gp::PointerEventData& d) {
+    if (auto* s = stickRef.Get(); s && s->isActiveAndEnabled()) s->OnPointerDown(d);
+  });
+  trigger->Add(gp::EventTriggerType::Drag, [stickRef](const gp::PointerEventData& d) {
+    if (auto* s = stickRef.Get(); s && s->isActiveAndEnabled()) s->OnDrag(d);
+  });
+  trigger->Add(gp::EventTriggerType::PointerUp, [stickRef](const gp::PointerEventData& d) {
+    if (auto* s = stickRef.Get(); s && s->isActiveAndEnabled()) s->OnPointerUp(d);
+  });
+
+  for (const TouchButton& b : kTouchButtons) {
+    gp::GameObject* o = kit.Widget(b.name, t.root, {kBottomRight, b.pos, {180, 180}});
+    o->AddComponent<gp::Image>()->sprite = std::string("button_") + b.name;
+    kit.OnPointer(o, gp::EventTriggerType::PointerDown, &manager, b.method, 1);
+    if (b.highlight) kit.OnPointer(o, gp::EventTriggerType::PointerDown, &manager, b.highlight);
+    kit.OnPointer(o, gp::EventTriggerType::PointerUp, &manager, b.method, 0);
+    if (b.highlight) kit.Animate(o, pressController, "button_press")->SetEnabled(false);
+    t.*b.part = o;
+    if (b.field) manager.*b.field = o;
+  }
+  return t;
+}
+
+}  // namespace grapplore::kit
