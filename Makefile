@@ -67,10 +67,11 @@ fuzz: fuzz-build
 	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t; \
 	done
 
-# Every source folder: the program, the engine, the front-end, tests, benchmarks and the game's
-# folders (game_folders.txt, the list the build reads too); folders not made yet are left out.
+# Every source folder: the program, the engine, the front-end and its windowless libraries,
+# tests, benchmarks and the game's folders (game_folders.txt, the list the build reads too);
+# folders not made yet are left out.
 GAME_FOLDERS := $(shell sed -n '/^[[:alnum:]_]/p' game_folders.txt)
-SOURCE_FOLDERS := $(wildcard app platform render bench tests $(GAME_FOLDERS))
+SOURCE_FOLDERS := $(wildcard app platform render media bench tests $(GAME_FOLDERS))
 SOURCES = find $(SOURCE_FOLDERS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z
 
 format: bootstrap

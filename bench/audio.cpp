@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "render/audio_mixer.h"
-#include "render/audio_synth.h"
+#include "media/audio_mixer.h"
+#include "media/audio_synth.h"
 
 namespace {
 

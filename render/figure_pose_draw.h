@@ -1,11 +1,11 @@
 #pragma once
-// A posed figure (render/figure_pose.h) as the window draws it: each part a rounded limb in the
+// A posed figure (media/figure_pose.h) as the window draws it: each part a rounded limb in the
 // wrestler's own colours.
 #include <vector>
 
+#include "media/figure_pose.h"
 #include "render/draw_list.h"
 #include "render/figure.h"
-#include "render/figure_pose.h"
 
 namespace render {
 

@@ -12,14 +12,14 @@
 #include <optional>
 #include <string>
 
+#include "media/audio_mixer.h"
+#include "media/gamepad.h"
+#include "media/poses.h"
 #include "platform/render/render_backend.h"
-#include "render/audio_mixer.h"
 #include "render/figure.h"
 #include "render/frame_rate.h"
-#include "render/gamepad.h"
 #include "render/image.h"
 #include "render/letterbox.h"
-#include "render/poses.h"
 #include "render/world_reader.h"
 
 struct SDL_Window;

@@ -4,9 +4,9 @@
 // reads, so a run plays out the same with or without a window.
 #include <string_view>
 
+#include "media/poses.h"
 #include "render/draw_list.h"
 #include "render/figure.h"
-#include "render/poses.h"
 
 namespace gp {
 class Engine;

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/window_front.h"
+#include "media/figure_pose.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/asset_root.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/rect_transform.h"
-#include "render/figure_pose.h"
 #include "render/figure_pose_draw.h"
 #include "render/front_end.h"
 #include "render/letterbox.h"

@@ -1,4 +1,4 @@
-#include "render/gamepad.h"
+#include "media/gamepad.h"
 
 #include <algorithm>
 #include <cmath>

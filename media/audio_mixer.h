@@ -11,9 +11,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "media/audio_synth.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/engine/engine.h"
-#include "render/audio_synth.h"
 
 namespace gp {
 

@@ -1,4 +1,4 @@
-#include "render/figure_pose.h"
+#include "media/figure_pose.h"
 
 #include <algorithm>
 #include <cmath>

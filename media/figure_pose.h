@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "media/poses.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
-#include "render/poses.h"
 
 namespace gp {
 

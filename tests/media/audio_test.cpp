@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "media/audio_mixer.h"
+#include "media/audio_synth.h"
 #include "platform/audio/audio_source.h"
-#include "render/audio_mixer.h"
-#include "render/audio_synth.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore {

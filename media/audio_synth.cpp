@@ -1,4 +1,4 @@
-#include "render/audio_synth.h"
+#include "media/audio_synth.h"
 
 #include <SDL.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/figure_pose.h"
+#include "media/figure_pose.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore {

@@ -1,4 +1,4 @@
-#include "render/poses.h"
+#include "media/poses.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "media/figure_pose.h"
+#include "media/poses.h"
 #include "platform/animation/animation_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "render/figure_pose.h"
-#include "render/poses.h"
 #include "tests/support/headless.h"
 
 namespace gp {

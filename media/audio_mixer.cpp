@@ -1,4 +1,4 @@
-#include "render/audio_mixer.h"
+#include "media/audio_mixer.h"
 
 #include <algorithm>
 #include <cmath>

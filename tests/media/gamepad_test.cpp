@@ -5,9 +5,9 @@
 
 #include <SDL.h>
 
+#include "media/gamepad.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
-#include "render/gamepad.h"
 #include "tests/support/test_ring.h"
 #include "tests/support/virtual_pad.h"
 
