@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "common/keys.h"
-#include "match/hit_reaction.h"
 #include "match/vfx_manager.h"
 #include "moves/defends.h"
 #include "moves/level_manager.h"
@@ -15,7 +14,6 @@
 #include "platform/tween/tween_position.h"
 #include "platform/tween/tween_rotation.h"
 #include "platform/tween/tween_scale.h"
-#include "progress/ui.h"
 
 #include "moves/combo_parts.h"
 

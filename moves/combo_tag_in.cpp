@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "common/keys.h"
-#include "match/hit_reaction.h"
 #include "match/vfx_manager.h"
 #include "moves/defends.h"
 #include "moves/level_manager.h"
