@@ -1,7 +1,7 @@
 #include "platform/services/settings.h"
 #include "platform/ui/ui.h"
 #include "scenes/kit.h"
-#include "scenes/splash.h"
+#include "scenes/scenes.h"
 #include "services/ad_manager_app_lovin.h"
 #include "services/firebase_initializer.h"
 #include "services/internet_guard.h"

@@ -7,7 +7,6 @@
 #include "progress/character_selection.h"
 #include "progress/exit_out.h"
 #include "scenes/menu_parts.h"
-#include "scenes/menus.h"
 #include "scenes/scenes.h"
 #include "services/reward_manager_applovin.h"
 

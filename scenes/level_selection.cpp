@@ -5,7 +5,7 @@
 #include "progress/exit_out.h"
 #include "progress/levels.h"
 #include "scenes/menu_parts.h"
-#include "scenes/menus.h"
+#include "scenes/scenes.h"
 #include "services/reward_manager_applovin.h"
 
 namespace grapplore {

@@ -1,4 +1,4 @@
-#include "scenes/loading.h"
+#include "scenes/scenes.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/ui/ui.h"

@@ -8,7 +8,7 @@
 #include "progress/panel_switch.h"
 #include "progress/reward_coin_buttons.h"
 #include "scenes/menu_parts.h"
-#include "scenes/menus.h"
+#include "scenes/scenes.h"
 #include "services/reward_manager_applovin.h"
 
 namespace grapplore {

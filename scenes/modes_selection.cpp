@@ -4,7 +4,7 @@
 #include "progress/exit_out.h"
 #include "progress/mode_selection.h"
 #include "scenes/menu_parts.h"
-#include "scenes/menus.h"
+#include "scenes/scenes.h"
 
 namespace grapplore {
 

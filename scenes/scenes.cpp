@@ -1,10 +1,11 @@
 #include "scenes/scenes.h"
 
+#include <string>
+
+#include <spdlog/spdlog.h>
+
 #include "platform/animation/animation_library.h"
 #include "platform/engine/asset_root.h"
-#include "scenes/loading.h"
-#include "scenes/menus.h"
-#include "scenes/splash.h"
 
 namespace grapplore {
 
@@ -17,20 +18,8 @@ void EnsureAnimationAssets(gp::Engine& engine) {
 }
 
 void RegisterScenes(gp::Engine& engine) {
-  engine.RegisterScene(std::string(scene_names::Splash), BuildIndexOf(scene_names::Splash),
-                       BuildSplash);
-  engine.RegisterScene(std::string(scene_names::Adsinitialization),
-                       BuildIndexOf(scene_names::Adsinitialization), BuildAdsinitialization);
-  engine.RegisterScene(std::string(scene_names::MainMenu), BuildIndexOf(scene_names::MainMenu),
-                       BuildMainMenu);
-  engine.RegisterScene(std::string(scene_names::CharacterSelection),
-                       BuildIndexOf(scene_names::CharacterSelection), BuildCharacterSelection);
-  engine.RegisterScene(std::string(scene_names::ModesSelection),
-                       BuildIndexOf(scene_names::ModesSelection), BuildModesSelection);
-  engine.RegisterScene(std::string(scene_names::LevelSelection),
-                       BuildIndexOf(scene_names::LevelSelection), BuildLevelSelection);
-  engine.RegisterScene(std::string(scene_names::GamePlay), kGamePlayBuildIndex, BuildGamePlay);
-  engine.RegisterScene(std::string(scene_names::Loading), kLoadingBuildIndex, BuildLoading);
+  for (const SceneBuilderEntry& scene : kSceneBuilders)
+    engine.RegisterScene(std::string(scene.name), scene.buildIndex, scene.build);
 }
 
 }  // namespace grapplore

@@ -1,4 +1,4 @@
-#include "scenes/splash.h"
+#include "scenes/scenes.h"
 
 #include "platform/ui/ui.h"
 #include "scenes/kit.h"

@@ -13,7 +13,7 @@
 #include "platform/ui/image.h"
 #include "progress/main_menu.h"
 #include "progress/main_menu_sound.h"
-#include "scenes/loading.h"
+#include "scenes/scenes.h"
 #include "tests/support/headless.h"
 
 namespace grapplore::test {

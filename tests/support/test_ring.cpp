@@ -20,7 +20,6 @@
 #include "platform/services/network.h"
 #include "progress/ui.h"
 #include "scenes/gameplay_panels.h"
-#include "scenes/loading.h"
 #include "scenes/scenes.h"
 
 namespace grapplore::test {

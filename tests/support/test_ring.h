@@ -47,8 +47,8 @@
 #include "platform/ui/ui.h"
 #include "progress/ui.h"
 #include "scenes/gameplay_panels.h"
-#include "scenes/loading.h"
 #include "scenes/match_kit.h"
+#include "scenes/scenes.h"
 #include "tests/support/headless.h"
 
 namespace grapplore::test {
