@@ -6,7 +6,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build run test test-asan bench fuzz fuzz-build format format-check assets clean
+.PHONY: all bootstrap configure build run test test-asan bench fuzz fuzz-build format format-check assets components clean
 
 all: build
 
@@ -86,6 +86,11 @@ assets: bootstrap
 	python3 tools/make_actor_controllers.py
 	python3 tools/make_poses.py
 	python3 tools/make_move_controllers.py
+
+# docs/components.md from the scenes as they build and tools/component_reasons.txt; commit it.
+components: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target grapplore_scene_components
+	python3 tools/components.py --program $(BUILD_DIR)/tests/support/grapplore_scene_components --write
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
