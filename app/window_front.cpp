@@ -20,9 +20,8 @@ bool HasDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
-// The roster's rows as the front-end draws them. An animated body is a wrestler when it carries
-// a row's key as its name: the fighters, combo actors and partners of the roster, and the
-// models of the pre-fight screens.
+// The roster's rows as the front-end draws them: a figure wears the row its drawing's look
+// names.
 namespace {
 
 struct GameLooks : render::Looks {
@@ -38,12 +37,7 @@ struct GameLooks : render::Looks {
     auto it = rows.find(row->key);
     return it == rows.end() ? nullptr : &it->second;
   }
-  const render::FigureLook* Wrestler(const gp::GameObject& body) const override {
-    if (const render::FigureLook* look = Find(body.name())) return look;
-    // A showroom model's body sits under the object that names the wrestler.
-    const gp::Transform* parent = body.transform().parent();
-    return parent && body.name() == "Body" ? Find(parent->gameObject().name()) : nullptr;
-  }
+  const render::FigureLook* Wrestler(std::string_view look) const override { return Find(look); }
   const render::FigureLook* Portrait(std::string_view sprite) const override {
     return Find(sprite);
   }

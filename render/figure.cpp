@@ -6,7 +6,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/animation/animator.h"
-#include "platform/engine/game_object.h"
 
 namespace render {
 namespace {
@@ -235,11 +234,8 @@ Pose BasicPoses::StatePose(std::string_view state, float t, float moving, double
   return p;
 }
 
-Pose BasicPoses::PoseOf(const gp::GameObject& body, const gp::Animator* animator,
-                        double time) const {
+Pose BasicPoses::PoseOf(const gp::Animator* animator, double t) const {
   if (!animator || !animator->enabled()) return Relaxed();
-  // Bodies of one scene move out of step, so a crowd does not bob as one.
-  const double t = time + static_cast<double>(body.name().size()) * 0.37;
   float moving = 0.f;
   if (animator->HasParameter("Y") && animator->HasParameter("X")) {
     const float x = animator->GetFloat("X"), y = animator->GetFloat("Y");

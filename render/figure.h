@@ -12,7 +12,6 @@
 
 namespace gp {
 class Animator;
-class GameObject;
 }  // namespace gp
 
 namespace render {
@@ -52,16 +51,16 @@ struct Pose {
 class PoseSource {
  public:
   virtual ~PoseSource() = default;
-  /// `animator` may be null (a body without one stands).
-  virtual Pose PoseOf(const gp::GameObject& body, const gp::Animator* animator,
-                      double time) const = 0;
+  /// `animator` may be null (a body without one stands). `time` runs on for the looping
+  /// moves; each body's runs out of step with the others'.
+  virtual Pose PoseOf(const gp::Animator* animator, double time) const = 0;
 };
 
 /// Stance, walk, punches, kicks, hits, falls, get-ups, taunts and the crowd's moves, from the
 /// state's name and how far into it the animator is.
 class BasicPoses : public PoseSource {
  public:
-  Pose PoseOf(const gp::GameObject& body, const gp::Animator* animator, double time) const override;
+  Pose PoseOf(const gp::Animator* animator, double time) const override;
   /// The pose of one state at a normalized time; `moving` is the locomotion blend's speed.
   static Pose StatePose(std::string_view state, float normalizedTime, float moving, double time);
 };

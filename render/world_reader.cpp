@@ -1,5 +1,6 @@
 #include "render/world_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -8,14 +9,19 @@
 
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
-#include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/drawing.h"
 #include "platform/render/particle_system.h"
 #include "render/figure_pose_draw.h"
+#include "render/materials.h"
 
 namespace render {
 namespace {
 
+using gp::Drawing;
+using gp::DrawMaterial;
+using gp::DrawRole;
+using gp::DrawShape;
 using gp::Mat4;
 using gp::Vec3;
 using gp::Vec4;
@@ -119,9 +125,9 @@ struct Reader {
     piece(x + hx - wx * 0.5f, z, wx, 2 * (hz - wz));
   }
 
-  void Ring(const gp::GameObject& mat, const gp::BoxCollider& box) {
-    const Vec3 size = box.size() * mat.transform().lossyScale();
-    const Vec3 centre = mat.transform().TransformPoint(box.center());
+  void Ring(const gp::GameObject& mat, const Drawing& d) {
+    const Vec3 size = d.size * mat.transform().lossyScale();
+    const Vec3 centre = mat.transform().TransformPoint(d.center);
     const float top = centre.y + size.y * 0.5f;
     const float hx = size.x * 0.5f, hz = size.z * 0.5f;
     // The skirt down to the floor, the canvas on top, a darker apron band round its edge. The
@@ -176,20 +182,31 @@ struct Reader {
     view.shadowPlanes.push_back({0.f});
   }
 
-  void Posts(const gp::GameObject& ropes, float matTop) {
-    std::vector<Vec3> corners;
-    for (int i = 0; i < ropes.transform().childCount(); ++i) {
-      const gp::GameObject& post = ropes.transform().GetChild(i)->gameObject();
-      if (!post.activeInHierarchy() || !post.name().starts_with("Post")) continue;
-      corners.push_back(post.transform().position());
+  // The posts of each parent make one ring's corners.
+  void Ropes(const std::vector<const Drawing*>& posts, float matTop) {
+    std::vector<const gp::Transform*> rings;
+    for (const Drawing* post : posts)
+      if (std::find(rings.begin(), rings.end(), post->transform().parent()) == rings.end())
+        rings.push_back(post->transform().parent());
+    std::vector<const Drawing*> corners;
+    for (const gp::Transform* ring : rings) {
+      corners.clear();
+      for (const Drawing* post : posts)
+        if (post->transform().parent() == ring) corners.push_back(post);
+      Posts(corners, matTop);
     }
-    static const Vec4 kPads[4] = {
-        {0.8f, 0.1f, 0.1f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.1f, 0.2f, 0.8f, 1}, {0.9f, 0.9f, 0.9f, 1}};
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-      const Vec3 p = corners[i];
+  }
+
+  // One ring's posts, in the order they were built; the ropes run round them.
+  void Posts(const std::vector<const Drawing*>& posts, float matTop) {
+    std::vector<Vec3> corners;
+    for (const Drawing* post : posts) {
+      const Vec3 p = post->transform().position();
+      corners.push_back(p);
       Add(Shape::Cylinder, Place({p.x, 0, p.z}, {0.16f, matTop + 1.55f, 0.16f}),
           {0.7f, 0.72f, 0.75f, 1}, true);
-      Add(Shape::Box, Place({p.x, matTop + 0.85f, p.z}, {0.24f, 1.f, 0.24f}), kPads[i % 4]);
+      Add(Shape::Box, Place({p.x, matTop + 0.85f, p.z}, {0.24f, 1.f, 0.24f}),
+          MaterialColour(post->material));
     }
     const Vec4 rope{0.85f, 0.12f, 0.12f, 1};
     for (std::size_t i = 0; i < corners.size() && corners.size() > 1; ++i) {
@@ -200,56 +217,82 @@ struct Reader {
     }
   }
 
-  void Furniture(const gp::GameObject& o, const gp::BoxCollider& box) {
-    const Mat4 at = glm::translate(o.transform().localToWorldMatrix(), box.center());
-    const Vec3 s = box.size();
-    const Vec4 steel{0.6f, 0.62f, 0.66f, 1};
-    if (o.CompareTag("Chair")) {
-      Add(Shape::Box, glm::scale(at, {s.x, s.y * 0.1f, s.z}), steel, true);
-      Add(Shape::Box,
-          glm::scale(glm::translate(at, {0, s.y * 0.3f, -s.z * 0.45f}),
-                     {s.x, s.y * 0.5f, s.z * 0.1f}),
-          steel, true);
-      return;
-    }
-    if (o.CompareTag("Table")) {
-      Add(Shape::Box, glm::scale(glm::translate(at, {0, s.y * 0.45f, 0}), {s.x, s.y * 0.1f, s.z}),
-          {0.55f, 0.38f, 0.22f, 1}, true);
-      for (float fx : {-0.45f, 0.45f})
-        for (float fz : {-0.45f, 0.45f})
-          Add(Shape::Box,
-              glm::scale(glm::translate(at, {s.x * fx, 0, s.z * fz}), {0.05f, s.y, 0.05f}), steel,
-              true);
-      return;
-    }
-    if (o.CompareTag("Stair")) {
-      for (int step = 0; step < 3; ++step) {
-        const float f = static_cast<float>(step) / 3.f;
+  void Prop(const gp::GameObject& o, const Drawing& d) {
+    const Mat4 at = glm::translate(o.transform().localToWorldMatrix(), d.center);
+    const Vec3 s = d.size;
+    const Vec4 colour = MaterialColour(d.material);
+    switch (d.shape) {
+      case DrawShape::Box:
+        Add(Shape::Box, glm::scale(at, s), colour, true);
+        return;
+      case DrawShape::Sphere:
+        Add(Shape::Sphere, glm::scale(at, s), colour, true);
+        return;
+      case DrawShape::Cylinder:
+      case DrawShape::Cone:
+        // The unit shapes stand on their base: moved down to fill the box.
+        Add(d.shape == DrawShape::Cone ? Shape::Cone : Shape::Cylinder,
+            glm::scale(glm::translate(at, {0, -s.y * 0.5f, 0}), s), colour, true);
+        return;
+      case DrawShape::Chair:
+        Add(Shape::Box, glm::scale(at, {s.x, s.y * 0.1f, s.z}), colour, true);
         Add(Shape::Box,
-            glm::scale(glm::translate(at, {0, -s.y * 0.5f + s.y * (f + 1.f / 3.f) * 0.5f,
-                                           s.z * (f * 0.5f - 0.25f)}),
-                       {s.x, s.y * (f + 1.f / 3.f), s.z * (1.f - f)}),
-            {0.2f, 0.2f, 0.24f, 1}, true);
+            glm::scale(glm::translate(at, {0, s.y * 0.3f, -s.z * 0.45f}),
+                       {s.x, s.y * 0.5f, s.z * 0.1f}),
+            colour, true);
+        return;
+      case DrawShape::Table: {
+        Add(Shape::Box, glm::scale(glm::translate(at, {0, s.y * 0.45f, 0}), {s.x, s.y * 0.1f, s.z}),
+            colour, true);
+        const Vec4 steel = MaterialColour(DrawMaterial::Steel);
+        for (float fx : {-0.45f, 0.45f})
+          for (float fz : {-0.45f, 0.45f})
+            Add(Shape::Box,
+                glm::scale(glm::translate(at, {s.x * fx, 0, s.z * fz}), {0.05f, s.y, 0.05f}), steel,
+                true);
+        return;
       }
-      return;
+      case DrawShape::Stairs:
+        for (int step = 0; step < 3; ++step) {
+          const float f = static_cast<float>(step) / 3.f;
+          Add(Shape::Box,
+              glm::scale(glm::translate(at, {0, -s.y * 0.5f + s.y * (f + 1.f / 3.f) * 0.5f,
+                                             s.z * (f * 0.5f - 0.25f)}),
+                         {s.x, s.y * (f + 1.f / 3.f), s.z * (1.f - f)}),
+              colour, true);
+        }
+        return;
     }
-    Add(Shape::Box, glm::scale(at, s), {0.45f, 0.45f, 0.5f, 1}, true);
   }
 
-  void Figure(const gp::GameObject& o, const gp::Animator* animator, const FigureLook& look) {
+  // Bodies of one scene move out of step, so a crowd does not bob as one.
+  double Phase(const Drawing& d) const {
+    return time + 0.37 * static_cast<double>(Hash(d.look) % 17u);
+  }
+
+  const FigureLook& LookOf(const Drawing& d, FigureLook& fallback) const {
+    if (const FigureLook* look = options.looks ? options.looks->Wrestler(d.look) : nullptr)
+      return *look;
+    fallback = FallbackLook(d.look);
+    return fallback;
+  }
+
+  void Figure(const gp::GameObject& o, const Drawing& d) {
+    FigureLook fallback;
+    const FigureLook& look = LookOf(d, fallback);
     wrestlers.push_back(o.transform().position() + Vec3{0, kWrestlerMiddle, 0});
     Mat4 root = glm::translate(Mat4{1.f}, o.transform().position());
     root = root * glm::mat4_cast(o.transform().rotation());
     if (const gp::PosedFigure* f = PosedOf(o); f && !f->layers.empty())
       AddPosedFigure(look, *f, view.solids);
     else
-      AddFigure(look, poses.PoseOf(o, animator, time), root, view.solids);
+      AddFigure(look, poses.PoseOf(o.GetComponent<gp::Animator>(), Phase(d)), root, view.solids);
     ++view.figures;
   }
 
-  void Fan(const gp::GameObject& o, const gp::Animator* animator) {
-    FigureLook look = FallbackLook(o.name());
-    look.height = 1.6f + 0.15f * Unit(Hash(o.name()) >> 3);
+  void Fan(const gp::GameObject& o, const Drawing& d) {
+    FigureLook look = FallbackLook(d.look);
+    look.height = 1.6f + 0.15f * Unit(Hash(d.look) >> 3);
     // Fans stand on the floor behind the barricade, whatever height the scene gives them.
     Vec3 at = o.transform().position();
     at.y = 0.f;
@@ -258,34 +301,28 @@ struct Reader {
     if (FanInTheWay(view.eye, at, wrestlers)) return;
     Mat4 root = glm::translate(Mat4{1.f}, at);
     root = glm::rotate(root, 3.14159265f, Vec3{0, 1, 0});  // facing the ring
-    AddFigure(look, poses.PoseOf(o, animator, time), root, view.solids);
+    AddFigure(look, poses.PoseOf(o.GetComponent<gp::Animator>(), Phase(d)), root, view.solids);
     ++view.figures;
   }
 
-  void Marker(const gp::GameObject& arrow) {
+  void Marker(const gp::GameObject& arrow, const Drawing& d) {
     Vec3 p = arrow.transform().position();
     p.y += 0.08f * static_cast<float>(std::sin(time * 4.0));
     Mat4 m = glm::translate(Mat4{1.f}, p + Vec3{0, 0.3f, 0});
     m = glm::rotate(m, 3.14159265f, Vec3{1, 0, 0});  // the point downwards
-    const bool player =
-        arrow.transform().parent() &&
-        arrow.transform().parent()->gameObject().transform().parent() &&
-        arrow.transform().parent()->parent()->gameObject().name().starts_with("Player");
-    Add(Shape::Cone, glm::scale(m, {0.3f, 0.3f, 0.3f}),
-        player ? Vec4{0.2f, 0.9f, 0.3f, 1} : Vec4{0.95f, 0.2f, 0.15f, 1});
+    Add(Shape::Cone, glm::scale(m, {0.3f, 0.3f, 0.3f}), MaterialColour(d.material));
   }
 
-  void Effect(const gp::GameObject& o, const gp::ParticleSystem& p) {
+  void Effect(const gp::GameObject& o, const Drawing& d, const gp::ParticleSystem& p) {
     const float age = p.time();
     const float life = std::max(0.2f, std::min(p.duration, 1.f));
     const float k = age / life;
     if (k >= 1.f) return;
-    Vec4 colour{1.f, 0.85f, 0.3f, 1};
-    if (o.name().find("Kick") != std::string::npos) colour = {1.f, 0.5f, 0.15f, 1};
-    if (o.name().find("Combo") != std::string::npos) colour = {0.6f, 0.45f, 1.f, 1};
-    if (o.name().find("Change") != std::string::npos) colour = {0.3f, 0.9f, 1.f, 1};
+    const Vec4 colour = MaterialColour(d.material);
     const Vec3 c = o.transform().position();
-    const std::uint32_t seed = Hash(o.name()) + static_cast<std::uint32_t>(p.playCount()) * 977u;
+    // Each effect its own spray, and each burst of it another.
+    const std::uint32_t seed = static_cast<std::uint32_t>(d.variant) * 7919u +
+                               static_cast<std::uint32_t>(p.playCount()) * 977u;
     for (int i = 0; i < 28; ++i) {
       const std::uint32_t h = seed * 2654435761u + static_cast<std::uint32_t>(i) * 40503u;
       const float yaw = Unit(h) * 6.2831853f, pitch = (Unit(h >> 7) - 0.3f) * 2.5f;
@@ -298,11 +335,6 @@ struct Reader {
     }
   }
 };
-
-const gp::GameObject* Parent(const gp::GameObject& o) {
-  const gp::Transform* p = o.transform().parent();
-  return p ? &p->gameObject() : nullptr;
-}
 
 }  // namespace
 
@@ -330,7 +362,8 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
   if (options.library) {
     const Looks* looks = options.looks;
     r.posed = gp::PoseScene(engine, *options.library, [looks](const gp::GameObject& body) {
-      const FigureLook* look = looks ? looks->Wrestler(body) : nullptr;
+      const Drawing* d = body.GetComponent<Drawing>();
+      const FigureLook* look = looks && d ? looks->Wrestler(d->look) : nullptr;
       return look ? gp::FigureBuild{look->height, look->bulk} : gp::FigureBuild{};
     });
   }
@@ -355,42 +388,50 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
   if (!view.hasCamera) return view;
 
   float matTop = 0.f;
-  const gp::GameObject* ropes = nullptr;
-  // Fans are drawn once every wrestler is known: one in front of a wrestler is left out.
-  std::vector<std::pair<const gp::GameObject*, const gp::Animator*>> fans;
+  // Drawn once everything else is known: fans once every wrestler is (one in front of a
+  // wrestler is left out), posts once the mat is, markers over all of it.
+  std::vector<const Drawing*> fans, posts, markers;
   for (gp::Component* c : engine.allComponents()) {
-    if (c->isDestroyed() || !c->gameObject().activeInHierarchy()) continue;
-    const gp::GameObject& o = c->gameObject();
-    if (auto* box = dynamic_cast<const gp::BoxCollider*>(c)) {
-      if (box->isTrigger()) continue;
-      if (o.name() == "Mat") {
-        r.Ring(o, *box);
+    // The class is final: comparing the type is the cheap test, most components being others.
+    if (typeid(*c) != typeid(Drawing)) continue;
+    const auto& d = static_cast<const Drawing&>(*c);
+    if (d.isDestroyed() || !d.enabled() || !d.gameObject().activeInHierarchy()) continue;
+    const gp::GameObject& o = d.gameObject();
+    switch (d.role) {
+      case DrawRole::Prop:
+        r.Prop(o, d);
+        break;
+      case DrawRole::Ring:
+        r.Ring(o, d);
         matTop = view.shadowPlanes.front().y;
-      } else if (o.name().starts_with("Post")) {
-        if (const gp::GameObject* p = Parent(o)) ropes = p;
-      } else {
-        r.Furniture(o, *box);
-      }
-    } else if (auto* animator = dynamic_cast<const gp::Animator*>(c)) {
-      if (const FigureLook* look = options.looks ? options.looks->Wrestler(o) : nullptr) {
-        r.Figure(o, animator, *look);
-      } else if (const gp::GameObject* p = Parent(o); p && p->name() == "Crowd") {
-        fans.emplace_back(&o, animator);
-      } else if (o.CompareTag("Player") || o.CompareTag("Enemy")) {
-        r.Figure(o, animator, FallbackLook(o.name()));
-      }
-    } else if (auto* particles = dynamic_cast<const gp::ParticleSystem*>(c)) {
-      if (particles->enabled() && particles->isPlaying()) r.Effect(o, *particles);
+        break;
+      case DrawRole::Post:
+        posts.push_back(&d);
+        break;
+      case DrawRole::Figure:
+        r.Figure(o, d);
+        break;
+      case DrawRole::Crowd:
+        fans.push_back(&d);
+        break;
+      case DrawRole::Marker:
+        markers.push_back(&d);
+        break;
+      case DrawRole::Effect:
+        if (const auto* p = o.GetComponent<gp::ParticleSystem>();
+            p && p->enabled() && p->isPlaying())
+          r.Effect(o, d, *p);
+        break;
     }
   }
-  for (const auto& [o, animator] : fans) r.Fan(*o, animator);
-  if (ropes) r.Posts(*ropes, matTop);
+  for (const Drawing* d : fans) r.Fan(d->gameObject(), *d);
+  r.Ropes(posts, matTop);
   if (view.shadowPlanes.empty() && view.figures > 0) {
     // A view without a ring (a line-up, a showroom): the wrestlers stand on a lit stage floor.
     r.Scenery(Shape::Disc, Place({0, 0.f, 0}, {86, 1, 86}), {0.12f, 0.11f, 0.14f, 1});
     r.Scenery(Shape::Disc, Place({0, 0.004f, 0}, {9.f, 1, 9.f}), {0.3f, 0.26f, 0.34f, 1});
   }
-  for (gp::GameObject* o : engine.FindActive("Arrow")) r.Marker(*o);
+  for (const Drawing* d : markers) r.Marker(d->gameObject(), *d);
   if (view.shadowPlanes.empty()) view.shadowPlanes.push_back({0.f});
   return view;
 }

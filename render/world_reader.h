@@ -1,7 +1,9 @@
 #pragma once
 // Reads the world the engine has just finished into a draw list: the ring and its surroundings,
-// the wrestlers, the crowd, the markers and the effects, through the scene's main camera. It only
-// reads, so a run plays out the same with or without a window.
+// the wrestlers, the crowd, the markers and the effects, through the scene's main camera. What
+// is drawn, and how, comes from the objects' gp::Drawing (platform/render/drawing.h) alone; the
+// draw list is the one thing the reading gives. It only reads, so a run plays out the same with
+// or without a window.
 #include <string_view>
 
 #include "media/poses.h"
@@ -10,7 +12,6 @@
 
 namespace gp {
 class Engine;
-class GameObject;
 }  // namespace gp
 
 namespace render {
@@ -20,9 +21,9 @@ namespace render {
 class Looks {
  public:
   virtual ~Looks() = default;
-  /// The look of a wrestler's body (fighter, combo actor or waiting partner), or null when the
-  /// object is none of those.
-  virtual const FigureLook* Wrestler(const gp::GameObject& body) const = 0;
+  /// The look a figure's drawing names (gp::Drawing::look), or null for a key that is no
+  /// wrestler's.
+  virtual const FigureLook* Wrestler(std::string_view look) const = 0;
   /// The wrestler a portrait sprite shows ("wrestler_3", "E2"), or null.
   virtual const FigureLook* Portrait(std::string_view sprite) const = 0;
 };

@@ -49,7 +49,9 @@ void BuildCharacterSelection(gp::Engine& e) {
   for (int i = 0; i < kRoster; ++i) {
     gp::GameObject* w =
         b.At("Wrestler" + std::to_string(i), showcase, kShowcaseAt, {0, 180, 0}, i == 0);
-    b.Animate(b.Obj("Body", w), "showcase");
+    gp::GameObject* body = b.Obj("Body", w);
+    b.Animate(body, "showcase");
+    b.Figure(body, "W" + std::to_string(i));
     cs->SelectedCh.push_back(w);
   }
   // The screen's canvas is drawn in camera space, behind the wrestler on show.

@@ -73,6 +73,7 @@ void AddCues(gp::PathFollower& path, Vec3 start, Vec3 direction, float speed,
 gp::GameObject* EntranceModel(kit::Kit& b, const std::string& name, gp::GameObject* parent) {
   gp::GameObject* m = b.Obj(name, parent, false);
   if (gp::Animator* a = b.Animate(m, "fighter_single")) a->SetApplyRootMotion(false);
+  b.Figure(m, name);
   return m;
 }
 

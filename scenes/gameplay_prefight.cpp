@@ -72,9 +72,10 @@ const std::array<const char*, 3> kStyleInfo = {"Dance to the ring: free", "Drive
 const std::array<const char*, CombosSelection::kCombos> kComboMethods = {
     "ClickComboOne", "ClickComboTwo", "ClickComboThree", "ClickComboFour", "ClickComboFive"};
 
-gp::GameObject* Model(kit::Kit& b, std::string name, gp::GameObject* parent, Vec3 at) {
-  gp::GameObject* m = b.At(std::move(name), parent, at, {}, false);
+gp::GameObject* Model(kit::Kit& b, const std::string& name, gp::GameObject* parent, Vec3 at) {
+  gp::GameObject* m = b.At(name, parent, at, {}, false);
   if (gp::Animator* a = b.Animate(m, "fighter_single")) a->SetApplyRootMotion(false);
+  b.Figure(m, name);
   return m;
 }
 

@@ -33,11 +33,31 @@ struct FurnitureRow {
   Vec3 at;
   float yaw;
   Vec3 size;
+  gp::DrawShape shape;  // how the thrown copy is drawn
+  gp::DrawMaterial material;
 };
 const std::array<FurnitureRow, 3> kFurniture = {{
-    {"Chair", "Chair", {-4.6f, 1.4f, -1.2f}, 90.f, {0.45f, 0.9f, 0.45f}},
-    {"Table", "Table", {-4.6f, 1.4f, 1.2f}, 90.f, {0.9f, 0.75f, 0.6f}},
-    {"Stair", "Stair", {4.6f, 1.4f, -2.0f}, -90.f, {0.9f, 0.6f, 0.9f}},
+    {"Chair",
+     "Chair",
+     {-4.6f, 1.4f, -1.2f},
+     90.f,
+     {0.45f, 0.9f, 0.45f},
+     gp::DrawShape::Chair,
+     gp::DrawMaterial::Steel},
+    {"Table",
+     "Table",
+     {-4.6f, 1.4f, 1.2f},
+     90.f,
+     {0.9f, 0.75f, 0.6f},
+     gp::DrawShape::Table,
+     gp::DrawMaterial::Wood},
+    {"Stair",
+     "Stair",
+     {4.6f, 1.4f, -2.0f},
+     -90.f,
+     {0.9f, 0.6f, 0.9f},
+     gp::DrawShape::Stairs,
+     gp::DrawMaterial::Padding},
 }};
 
 // An exit point lies along each side on the apron's edge, past the ropes: only a fighter who has
@@ -57,10 +77,12 @@ constexpr float kExitHeight = 0.6f;  // above the mat: a fighter's legs touch it
 constexpr float kTargetInside = 1.6f;  // from the edge
 
 gp::GameObject* Prop(kit::Kit& b, const char* name, const char* tag, gp::GameObject* parent,
-                     Vec3 size, bool body, bool active) {
+                     Vec3 size, bool body, bool active, gp::DrawShape shape = gp::DrawShape::Box,
+                     gp::DrawMaterial material = gp::DrawMaterial::Plain) {
   gp::GameObject* o = b.Obj(name, parent, active);
   if (tag) o->SetTag(tag);
   o->AddComponent<gp::BoxCollider>()->SetSize(size);
+  b.Draw(o, gp::DrawRole::Prop, shape, material)->Fills(size);
   if (body) {
     auto* rb = o->AddComponent<gp::Rigidbody>();
     rb->SetMass(1.f);
@@ -96,8 +118,9 @@ MovesParts BuildMatchMoves(kit::Kit& b, const MovesSetup& s) {
     const FurnitureRow& f = kFurniture[i];
     standing[i] = b.At(f.name, ringside, f.at, {0, f.yaw, 0});
     standing[i]->AddComponent<gp::BoxCollider>()->SetSize(f.size);
-    flying[i] =
-        Prop(b, (std::string("Flying") + f.name).c_str(), f.tag, templates, f.size, true, false);
+    b.Draw(standing[i], gp::DrawRole::Prop)->Fills(f.size);
+    flying[i] = Prop(b, (std::string("Flying") + f.name).c_str(), f.tag, templates, f.size, true,
+                     false, f.shape, f.material);
     cm->groundWeapons.emplace_back(standing[i]);
   }
   out.chair = standing[0], out.table = standing[1], out.stair = standing[2];
@@ -118,8 +141,9 @@ MovesParts BuildMatchMoves(kit::Kit& b, const MovesSetup& s) {
         row.dir * (s.ringHalf + kExitOutside) + Vec3{0, s.matHeight + kExitHeight / 2, 0};
     gp::GameObject* exit = b.At(row.name, exits, at);
     const bool alongX = row.dir.z != 0.f;
-    exit->AddComponent<gp::BoxCollider>()->SetSize(alongX ? Vec3{side, kExitHeight, 0.2f}
-                                                          : Vec3{0.2f, kExitHeight, side});
+    const Vec3 size = alongX ? Vec3{side, kExitHeight, 0.2f} : Vec3{0.2f, kExitHeight, side};
+    exit->AddComponent<gp::BoxCollider>()->SetSize(size);
+    b.Draw(exit, gp::DrawRole::Prop)->Fills(size);
     auto* e = exit->AddComponent<Entery>();
     e->target = b.At(std::string(row.name) + "Target", exits,
                      row.dir * (s.ringHalf - kTargetInside) + Vec3{0, s.matHeight, 0});

@@ -56,6 +56,19 @@ gp::GameObject* Kit::Effect(std::string name, gp::GameObject* parent, float seco
   return o;
 }
 
+gp::Drawing* Kit::Draw(gp::GameObject* o, gp::DrawRole role, gp::DrawShape shape,
+                       gp::DrawMaterial material) {
+  auto* d = o->AddComponent<gp::Drawing>();
+  d->As(role, shape, material);
+  return d;
+}
+
+gp::Drawing* Kit::Figure(gp::GameObject* o, std::string look) {
+  gp::Drawing* d = Draw(o, gp::DrawRole::Figure);
+  d->look = std::move(look);
+  return d;
+}
+
 gp::GameObject* Kit::Widget(std::string name, gp::GameObject* parent, Place at, bool active) {
   gp::GameObject* o = Obj(std::move(name), parent, active);
   o->AddComponent<gp::RectTransform>()->Place(at.anchor, at.pos, at.size);

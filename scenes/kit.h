@@ -13,6 +13,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
+#include "platform/render/drawing.h"
 #include "progress/panel_open_calls.h"
 
 namespace gp {
@@ -79,6 +80,11 @@ class Kit {
   gp::AudioClipPtr Clip(const std::string& name, float seconds);
   /// An effect that plays only when asked: inactive, a particle system off at wake.
   gp::GameObject* Effect(std::string name, gp::GameObject* parent, float seconds = 1.f);
+  /// Says how the window draws `o` (nothing draws an object without it).
+  gp::Drawing* Draw(gp::GameObject* o, gp::DrawRole role, gp::DrawShape shape = gp::DrawShape::Box,
+                    gp::DrawMaterial material = gp::DrawMaterial::Plain);
+  /// A wrestler's body as the window draws it: a figure in the looks of `look` (a roster key).
+  gp::Drawing* Figure(gp::GameObject* o, std::string look);
 
   // ---- widgets on the canvas
   gp::GameObject* Widget(std::string name, gp::GameObject* parent, Place at, bool active = true);

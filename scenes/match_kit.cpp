@@ -37,6 +37,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
   f->transform().SetRotation(gp::Euler(0, layout.fighterYaw, 0));
   w.animator = kit.Animate(f, opt.controller, "fighter_single");
   w.animator->SetApplyRootMotion(opt.rootMotion);
+  kit.Figure(f, layout.name);
   auto* capsule = f->AddComponent<gp::CapsuleCollider>();
   capsule->SetRadius(0.3f);
   capsule->SetHeight(1.8f);
@@ -86,6 +87,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
   actor->SetTag(tag);
   actor->transform().SetPosition(layout.actorAt);
   kit.Animate(actor, layout.actorController, "actor_idle");
+  kit.Figure(actor, layout.name);
   w.comboSide = actor->AddComponent<OnComboEnemy>();
   w.comboVFXPoint = kit.At("comboVFXPoint", actor, {0, 1.0f, 0.2f});
   w.comboSide->comboVFXPoint = w.comboVFXPoint;
@@ -96,10 +98,12 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
   standby->transform().SetPosition(layout.standbyAt);
   standby->transform().SetRotation(gp::Euler(0, layout.standbyYaw, 0));
   kit.Animate(standby, layout.standbyController, "standby_idle");
+  kit.Figure(standby, layout.name);
   w.standby = standby;
 
   gp::GameObject* marker = kit.Obj(layout.name, layout.groups[3], layout.active[3]);
-  kit.At("Arrow", marker, {0, 2.3f, 0});
+  kit.Draw(kit.At("Arrow", marker, {0, 2.3f, 0}), gp::DrawRole::Marker, gp::DrawShape::Cone,
+           layout.playerSide ? gp::DrawMaterial::PlayerSide : gp::DrawMaterial::OpponentSide);
   w.marker = marker;
   return w;
 }
@@ -113,12 +117,19 @@ RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout) {
   r.ring = kit.Obj("Ring", arena);
   shake(r.ring);
   r.mat = kit.At("Mat", r.ring, {0, layout.matHeight - 0.1f, 0});
-  r.mat->AddComponent<gp::BoxCollider>()->SetSize({8.f, 0.2f, 8.f});
+  constexpr Vec3 kMat{8.f, 0.2f, 8.f};
+  r.mat->AddComponent<gp::BoxCollider>()->SetSize(kMat);
+  kit.Draw(r.mat, gp::DrawRole::Ring)->Fills(kMat);
   r.ropes = kit.Obj("Ropes", arena);
   shake(r.ropes);
+  // The corners' pads: the player's red, the opponents' blue across from it.
+  constexpr gp::DrawMaterial kPads[4] = {
+      gp::DrawMaterial::RedCorner, gp::DrawMaterial::NeutralCorner, gp::DrawMaterial::BlueCorner,
+      gp::DrawMaterial::NeutralCorner};
   for (int i = 0; i < 4; ++i) {
     gp::GameObject* post = kit.At("Post" + std::to_string(i), r.ropes, layout.corners[i]);
     post->AddComponent<gp::BoxCollider>()->SetSize({0.2f, 1.6f, 0.2f});
+    kit.Draw(post, gp::DrawRole::Post, gp::DrawShape::Cylinder, kPads[i]);
   }
   // One object carries the four sides, so the manager counts a fighter crossing from one side
   // into the next as never having left the band.
@@ -147,6 +158,10 @@ RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout) {
     auto* state = fan->AddComponent<CrowdState>();
     state->ID = i % 3;
     state->Clap = i % 2 == 0;
+    // Each fan a look of his own, the same every night.
+    gp::Drawing* d = kit.Draw(fan, gp::DrawRole::Crowd);
+    d->look = "Fan" + std::to_string(i);
+    d->variant = i;
   }
   return r;
 }
@@ -167,14 +182,22 @@ EffectParts BuildEffects(Kit& kit, gp::GameObject* object) {
   EffectParts fx;
   fx.registry = object->AddComponent<VFXManager>();
   VFXManager& v = *fx.registry;
-  v.punch_VFX = fx.punch = kit.Effect("PunchVFX", object);
-  v.kick_VFX = fx.kick = kit.Effect("KickVFX", object);
-  v.combo1_VFX = fx.impacts[0] = kit.Effect("Combo1VFX", object);
-  v.combo2_VFX = fx.impacts[1] = kit.Effect("Combo2VFX", object);
-  v.combo3_VFX = fx.impacts[2] = kit.Effect("Combo3VFX", object);
-  v.c_Attack = fx.chairAttack = kit.Effect("ChairAttackVFX", object);
-  v.combo = fx.combo = kit.Effect("ComboVFX", object);
-  v.playerChange = fx.playerChange = kit.Effect("PlayerChangeVFX", object);
+  using gp::DrawMaterial;
+  int slot = 0;
+  const auto effect = [&](const char* name, DrawMaterial sparks) {
+    gp::GameObject* o = kit.Effect(name, object);
+    gp::Drawing* d = kit.Draw(o, gp::DrawRole::Effect, gp::DrawShape::Sphere, sparks);
+    d->variant = slot++;
+    return o;
+  };
+  v.punch_VFX = fx.punch = effect("PunchVFX", DrawMaterial::Spark);
+  v.kick_VFX = fx.kick = effect("KickVFX", DrawMaterial::KickSpark);
+  v.combo1_VFX = fx.impacts[0] = effect("Combo1VFX", DrawMaterial::ComboSpark);
+  v.combo2_VFX = fx.impacts[1] = effect("Combo2VFX", DrawMaterial::ComboSpark);
+  v.combo3_VFX = fx.impacts[2] = effect("Combo3VFX", DrawMaterial::ComboSpark);
+  v.c_Attack = fx.chairAttack = effect("ChairAttackVFX", DrawMaterial::Spark);
+  v.combo = fx.combo = effect("ComboVFX", DrawMaterial::ComboSpark);
+  v.playerChange = fx.playerChange = effect("PlayerChangeVFX", DrawMaterial::ChangeSpark);
   return fx;
 }
 

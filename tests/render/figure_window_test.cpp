@@ -10,6 +10,7 @@
 #include "platform/animation/animator.h"
 #include "platform/engine/asset_root.h"
 #include "platform/engine/engine.h"
+#include "platform/render/drawing.h"
 #include "platform/ui/rect_transform.h"
 #include "render/figure_pose_draw.h"
 #include "render/front_end.h"
@@ -48,8 +49,12 @@ TEST(RenderWindowFigures, TheWindowDrawsTheWrestlersAsThePoseLibraryPosesThem) {
   gp::PoseLibrary library;
   ASSERT_TRUE(library.LoadDirectory(e.GetSystem<gp::AssetRoot>().dir() / "poses"));
   const auto looks = MakeGameLooks();
+  const auto lookOf = [&](const gp::GameObject& body) {
+    const gp::Drawing* d = body.GetComponent<gp::Drawing>();
+    return d ? looks->Wrestler(d->look) : nullptr;
+  };
   const auto figures = gp::PoseScene(e, library, [&](const gp::GameObject& body) {
-    const render::FigureLook* look = looks->Wrestler(body);
+    const render::FigureLook* look = lookOf(body);
     return look ? gp::FigureBuild{look->height, look->bulk} : gp::FigureBuild{};
   });
   const gp::PosedFigure* posed = nullptr;
@@ -60,7 +65,9 @@ TEST(RenderWindowFigures, TheWindowDrawsTheWrestlersAsThePoseLibraryPosesThem) {
 
   // Every solid of that posed body is in what the window drew in its last frame.
   std::vector<render::Solid> expected;
-  render::AddPosedFigure(*looks->Wrestler(*fighter), *posed, expected);
+  const render::FigureLook* look = lookOf(*fighter);
+  ASSERT_NE(look, nullptr);
+  render::AddPosedFigure(*look, *posed, expected);
   ASSERT_FALSE(expected.empty());
   const render::WorldView& drawn = run.window()->frontEnd().lastWorld();
   int found = 0;

@@ -9,6 +9,8 @@
 
 #include "app/dump.h"
 #include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/drawing.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/rect_transform.h"
 #include "render/front_end.h"
@@ -100,6 +102,46 @@ TEST(RenderWindow, TheSameScriptGivesTheSameDumpsWithAndWithoutAWindow) {
     EXPECT_TRUE(a == b) << "dump" << n << " differs between the headless run and the window";
   }
   EXPECT_GT(windowed.window()->frontEnd().times().framesDrawn, 400);
+}
+
+// The window draws what the objects' drawings say: a thing called nothing in particular shows,
+// and renaming and retagging the whole world changes no pixel.
+TEST(RenderWindow, DrawsAnObjectByItsDrawingAndNotByItsName) {
+  GameRun run(true);
+  REQUIRE_WINDOW(run);
+  ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + kReachTheRing), "");
+  gp::Engine& e = run.runner().engine();
+  render::FrontEnd& front = run.window()->frontEnd();
+  // Each picture is drawn from the same moment of the game: no frame runs between them.
+  const auto draw = [&](const char* name) {
+    front.DrawFrame(e);
+    const render::Picture p = front.ReadPixels();
+    render::WritePng(Shot(name), p);
+    return p;
+  };
+  const render::Picture without = draw("drawing_without");
+
+  const gp::Camera* lens = gp::Camera::main(e);
+  ASSERT_NE(lens, nullptr);
+  const gp::Transform& eye = lens->gameObject().transform();
+  gp::GameObject* thing = e.CreateObject("Object");
+  thing->transform().SetPosition(eye.position() + eye.forward() * 3.f - eye.up() * 0.6f);
+  thing->AddComponent<gp::Drawing>()
+      ->As(gp::DrawRole::Prop, gp::DrawShape::Sphere, gp::DrawMaterial::Wood)
+      .Fills(gp::Vec3{0.8f});
+  const render::Picture with = draw("drawing_with");
+  EXPECT_GT(render::Compare(without, with, 40).pixels, with.width * with.height / 50)
+      << "the ball in front of the lens shows";
+
+  int n = 0;
+  for (gp::GameObject* o : e.AllObjects()) {
+    if (o->GetComponent<gp::RectTransform>()) continue;  // the widgets are not the world
+    o->SetName("Renamed" + std::to_string(n++));
+    if (o->tag() != "MainCamera") o->SetTag("Untagged");
+  }
+  const render::Picture renamed = draw("drawing_renamed");
+  const render::Difference d = render::Compare(with, renamed, 0);
+  EXPECT_EQ(d.pixels, 0) << "renaming the world changed " << d.pixels << " pixels";
 }
 
 TEST(RenderWindow, ScreenshotsNeedAWindowAndAPlaceToGo) {

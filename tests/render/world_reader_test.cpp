@@ -1,16 +1,29 @@
 // What the window draws of the match scene, read without a window: the ring, the wrestlers in
 // their own colours, the crowd, the effects and the poses; and that reading changes nothing.
-// Fans who would hide a wrestler from the lens are left out.
+// Fans who would hide a wrestler from the lens are left out. Each object is drawn as its
+// gp::Drawing says, whatever it is called or tagged.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/dump.h"
 #include "app/window_front.h"
+#include "media/figure_pose.h"
 #include "moves/wrestler_looks.h"
+#include "platform/animation/animator.h"
+#include "platform/engine/asset_root.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/drawing.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/rect_transform.h"
+#include "render/materials.h"
 #include "render/world_reader.h"
 #include "tests/render/window_fixture.h"
+#include "tests/support/headless.h"
 
 namespace grapplore::test {
 namespace {
@@ -189,6 +202,273 @@ TEST(RenderFigure, PosesFollowTheStateAndItsTime) {
   // A blend halfway is halfway.
   const render::Pose half = render::Pose::Blend(guard, punch, 0.5f);
   EXPECT_NEAR(half.elbow[1], (guard.elbow[1] + punch.elbow[1]) / 2, 1e-3f);
+}
+
+// Every world object renamed and its tags cleared: the window's reading is what it was. The
+// canvases keep theirs (the widgets are not the world), and so does the lens, found by its tag.
+void RenameTheWorld(gp::Engine& e) {
+  int n = 0;
+  for (gp::GameObject* o : e.AllObjects()) {
+    if (o->GetComponent<gp::RectTransform>()) continue;
+    o->SetName("Object" + std::to_string(n++));
+    if (o->tag() != "MainCamera") o->SetTag("Untagged");
+  }
+}
+
+bool SameSolids(const std::vector<render::Solid>& a, const std::vector<render::Solid>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].shape != b[i].shape || a[i].model != b[i].model || a[i].color != b[i].color ||
+        a[i].shadow != b[i].shadow || a[i].backdrop != b[i].backdrop)
+      return false;
+  return true;
+}
+
+TEST_F(WorldReaderTest, RenamingAndRetaggingTheWorldChangesNothingItDraws) {
+  gp::Engine& e = run.runner().engine();
+  gp::PoseLibrary library;
+  ASSERT_TRUE(library.LoadDirectory(e.GetSystem<gp::AssetRoot>().dir() / "poses"));
+  // A throw in flight and a burst of sparks, so the furniture and the effects are in it too.
+  for (gp::GameObject* o : e.AllObjects())
+    if (o->name() == "FurnitureTemplates" || o->name() == "FlyingChair" || o->name() == "ComboVFX")
+      o->SetActive(true);
+  for (gp::GameObject* o : e.AllObjects())
+    if (o->name() == "ComboVFX") o->GetComponent<gp::ParticleSystem>()->Play();
+  run.runner().StepFrames(2);
+  const render::ReadOptions options{looks.get(), nullptr, 16.f / 9.f, &library};
+  const render::WorldView before = render::ReadWorld(e, options);
+  ASSERT_GT(before.figures, 2);
+  ASSERT_FALSE(before.sparks.empty());
+  RenameTheWorld(e);
+  const render::WorldView after = render::ReadWorld(e, options);
+  EXPECT_EQ(after.figures, before.figures);
+  EXPECT_TRUE(SameSolids(after.solids, before.solids));
+  ASSERT_EQ(after.sparks.size(), before.sparks.size());
+  for (std::size_t i = 0; i < after.sparks.size(); ++i)
+    EXPECT_EQ(after.sparks[i].position, before.sparks[i].position);
+}
+
+// ---- the drawing contract: what is drawn and how comes from each object's gp::Drawing alone
+
+using gp::DrawMaterial;
+using gp::DrawRole;
+using gp::DrawShape;
+
+// A bare scene with a lens looking at the origin from the front and above.
+struct Stage {
+  gp::test::Headless h;
+  std::unique_ptr<render::Looks> looks = MakeGameLooks();
+
+  void Build(const std::function<void(gp::Engine&)>& build) {
+    h.LoadScene("Stage", [&](gp::Engine& e) {
+      gp::GameObject* lens = e.CreateObject("Lens");
+      lens->SetTag("MainCamera");
+      lens->transform().SetPosition({0, 3, -8});
+      lens->transform().SetRotation(gp::LookRotation(gp::Vec3{0, 0.5f, 0} - gp::Vec3{0, 3, -8}));
+      lens->AddComponent<gp::Camera>();
+      build(e);
+    });
+  }
+  render::WorldView Read() {
+    return render::ReadWorld(h.engine(), {looks.get(), nullptr, 16.f / 9.f});
+  }
+};
+
+int Count(const render::WorldView& view, render::Shape shape, const gp::Vec4& colour) {
+  int n = 0;
+  for (const render::Solid& s : view.solids)
+    if (s.shape == shape && glm::length(s.color - colour) < 1e-4f) ++n;
+  return n;
+}
+
+gp::Drawing* Thing(gp::Engine& e, DrawRole role, DrawShape shape = DrawShape::Box,
+                   DrawMaterial material = DrawMaterial::Plain, gp::GameObject* parent = nullptr) {
+  gp::GameObject* o = e.CreateObject("Thing", parent);
+  auto* d = o->AddComponent<gp::Drawing>();
+  d->As(role, shape, material);
+  return d;
+}
+
+TEST(RenderDrawingContract, AnObjectIsDrawnAsItsDrawingSaysWhateverItIsCalled) {
+  using render::MaterialColour;
+  using render::Shape;
+  const gp::Vec4 plain = MaterialColour(DrawMaterial::Plain);
+  const gp::Vec4 steel = MaterialColour(DrawMaterial::Steel);
+  const gp::Vec4 wood = MaterialColour(DrawMaterial::Wood);
+  struct Case {
+    const char* what;
+    std::function<void(gp::Engine&)> build;
+    std::function<void(const render::WorldView&)> expect;
+  };
+  const std::vector<Case> cases = {
+      {"a plain box filling its box where the object stands",
+       [](gp::Engine& e) {
+         gp::Drawing* d = Thing(e, DrawRole::Prop);
+         d->Fills({2, 1, 0.5f}, {0, 0.5f, 0});
+         d->transform().SetPosition({1, 0, 0});
+       },
+       [&](const render::WorldView& v) {
+         ASSERT_EQ(v.solids.size(), 1u);
+         const render::Solid& s = v.solids[0];
+         EXPECT_EQ(s.shape, Shape::Box);
+         EXPECT_EQ(s.color, plain);
+         EXPECT_TRUE(s.shadow);
+         EXPECT_NEAR(s.model[3].x, 1.f, 1e-5f);
+         EXPECT_NEAR(s.model[3].y, 0.5f, 1e-5f);
+         EXPECT_NEAR(s.model[0].x, 2.f, 1e-5f);
+         EXPECT_NEAR(s.model[2].z, 0.5f, 1e-5f);
+       }},
+      {"a cylinder standing in its box",
+       [](gp::Engine& e) {
+         Thing(e, DrawRole::Prop, DrawShape::Cylinder)->Fills({1, 2, 1}, {0, 1, 0});
+       },
+       [&](const render::WorldView& v) {
+         ASSERT_EQ(v.solids.size(), 1u);
+         EXPECT_EQ(v.solids[0].shape, Shape::Cylinder);
+         EXPECT_NEAR(v.solids[0].model[3].y, 0.f, 1e-5f) << "its foot at the box's bottom";
+         EXPECT_NEAR(v.solids[0].model[1].y, 2.f, 1e-5f);
+       }},
+      {"a steel chair",
+       [](gp::Engine& e) { Thing(e, DrawRole::Prop, DrawShape::Chair, DrawMaterial::Steel); },
+       [&](const render::WorldView& v) { EXPECT_EQ(Count(v, Shape::Box, steel), 2); }},
+      {"a wooden table on steel legs",
+       [](gp::Engine& e) { Thing(e, DrawRole::Prop, DrawShape::Table, DrawMaterial::Wood); },
+       [&](const render::WorldView& v) {
+         EXPECT_EQ(Count(v, Shape::Box, wood), 1);
+         EXPECT_EQ(Count(v, Shape::Box, steel), 4);
+       }},
+      {"padded steps",
+       [](gp::Engine& e) { Thing(e, DrawRole::Prop, DrawShape::Stairs, DrawMaterial::Padding); },
+       [&](const render::WorldView& v) {
+         EXPECT_EQ(Count(v, Shape::Box, MaterialColour(DrawMaterial::Padding)), 3);
+       }},
+      {"a ring: the mat shadows fall on, in its arena",
+       [](gp::Engine& e) {
+         gp::Drawing* d = Thing(e, DrawRole::Ring);
+         d->Fills({8, 0.2f, 8});
+         d->transform().SetPosition({0, 0.2f, 0});
+       },
+       [&](const render::WorldView& v) {
+         ASSERT_EQ(v.shadowPlanes.size(), 2u);
+         EXPECT_NEAR(v.shadowPlanes.front().y, 0.3f, 1e-5f);
+         EXPECT_NEAR(v.shadowPlanes.front().maxX, 4.f, 1e-5f);
+         int scenery = 0;
+         for (const render::Solid& s : v.solids) scenery += s.backdrop;
+         EXPECT_GT(scenery, 10) << "the floor, the barricade, the stands and the truss";
+       }},
+      {"four posts with their pads and the ropes round them",
+       [](gp::Engine& e) {
+         gp::GameObject* corners = e.CreateObject("Corners");
+         const DrawMaterial pads[] = {DrawMaterial::RedCorner, DrawMaterial::NeutralCorner,
+                                      DrawMaterial::BlueCorner, DrawMaterial::NeutralCorner};
+         const gp::Vec3 at[] = {{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}};
+         for (int i = 0; i < 4; ++i)
+           Thing(e, DrawRole::Post, DrawShape::Cylinder, pads[i], corners)
+               ->transform()
+               .SetPosition(at[i]);
+       },
+       [&](const render::WorldView& v) {
+         EXPECT_EQ(Count(v, Shape::Box, MaterialColour(DrawMaterial::RedCorner)), 1);
+         EXPECT_EQ(Count(v, Shape::Box, MaterialColour(DrawMaterial::BlueCorner)), 1);
+         EXPECT_EQ(Count(v, Shape::Box, MaterialColour(DrawMaterial::NeutralCorner)), 2);
+         // Four posts and three ropes along each of the four sides.
+         EXPECT_EQ(Count(v, Shape::Cylinder, {0.85f, 0.12f, 0.12f, 1}), 12);
+       }},
+      {"a wrestler in the looks its drawing names",
+       [](gp::Engine& e) { Thing(e, DrawRole::Figure)->look = "E2"; },
+       [&](const render::WorldView& v) {
+         EXPECT_EQ(v.figures, 1);
+         EXPECT_TRUE(HasColour(v, FindWrestlerLook("E2")->trunks));
+       }},
+      {"a body whose look is no wrestler's, in a made-up one",
+       [](gp::Engine& e) { Thing(e, DrawRole::Figure)->look = "stranger"; },
+       [&](const render::WorldView& v) {
+         EXPECT_EQ(v.figures, 1);
+         EXPECT_TRUE(HasColour(v, render::FallbackLook("stranger").trunks));
+       }},
+      {"a fan, standing on the floor",
+       [](gp::Engine& e) {
+         gp::Drawing* d = Thing(e, DrawRole::Crowd);
+         d->look = "someone";
+         d->transform().SetPosition({2, 0.5f, 3});
+       },
+       [&](const render::WorldView& v) {
+         EXPECT_EQ(v.figures, 1);
+         float lowest = 1e9f;
+         for (const render::Solid& s : v.solids) lowest = std::min(lowest, s.model[3].y);
+         EXPECT_LT(lowest, 0.2f) << "on the floor, not where the scene put him";
+       }},
+      {"a marker for the player's side",
+       [](gp::Engine& e) { Thing(e, DrawRole::Marker, DrawShape::Cone, DrawMaterial::PlayerSide); },
+       [&](const render::WorldView& v) {
+         EXPECT_EQ(Count(v, Shape::Cone, MaterialColour(DrawMaterial::PlayerSide)), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage stage;
+    stage.Build(c.build);
+    c.expect(stage.Read());
+  }
+}
+
+TEST(RenderDrawingContract, AnEffectSparksInItsMaterialWhileItPlays) {
+  Stage stage;
+  gp::ParticleSystem* particles = nullptr;
+  stage.Build([&](gp::Engine& e) {
+    gp::Drawing* d = Thing(e, DrawRole::Effect, DrawShape::Sphere, DrawMaterial::ComboSpark);
+    particles = d->gameObject().AddComponent<gp::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->duration = 1.f;
+  });
+  EXPECT_TRUE(stage.Read().sparks.empty()) << "not playing";
+  particles->Play();
+  stage.h.StepFrames(2);
+  const render::WorldView v = stage.Read();
+  ASSERT_FALSE(v.sparks.empty());
+  EXPECT_EQ(gp::Vec3(v.sparks.front().color),
+            gp::Vec3(render::MaterialColour(DrawMaterial::ComboSpark)));
+}
+
+TEST(RenderDrawingContract, NamesTagsAndAnimatorsDrawNothingWithoutADrawing) {
+  Stage stage;
+  stage.Build([](gp::Engine& e) {
+    e.CreateObject("Mat")->AddComponent<gp::BoxCollider>()->SetSize({8, 0.2f, 8});
+    gp::GameObject* ropes = e.CreateObject("Ropes");
+    for (int i = 0; i < 4; ++i)
+      e.CreateObject("Post" + std::to_string(i), ropes)->AddComponent<gp::BoxCollider>();
+    gp::GameObject* chair = e.CreateObject("Chair");
+    chair->SetTag("Chair");
+    chair->AddComponent<gp::BoxCollider>();
+    e.CreateObject("Fan0", e.CreateObject("Crowd"))->AddComponent<gp::Animator>();
+    gp::GameObject* w = e.CreateObject("W3");
+    w->SetTag("Player");
+    w->AddComponent<gp::Animator>();
+    e.CreateObject("Arrow", e.CreateObject("W3", e.CreateObject("PlayerMarkers")));
+    e.CreateObject("KickVFX")->AddComponent<gp::ParticleSystem>()->loop = true;
+  });
+  const render::WorldView v = stage.Read();
+  EXPECT_TRUE(v.solids.empty());
+  EXPECT_TRUE(v.sparks.empty());
+  EXPECT_EQ(v.figures, 0);
+}
+
+TEST(RenderDrawingContract, AHiddenDrawingOrAnInactiveObjectIsNotDrawn) {
+  Stage stage;
+  gp::Drawing* shown = nullptr;
+  gp::Drawing* other = nullptr;
+  stage.Build([&](gp::Engine& e) {
+    shown = Thing(e, DrawRole::Prop);
+    other = Thing(e, DrawRole::Figure);
+  });
+  const render::WorldView both = stage.Read();
+  EXPECT_EQ(both.figures, 1);
+  EXPECT_EQ(Count(both, render::Shape::Box, render::MaterialColour(DrawMaterial::Plain)), 1);
+  shown->SetEnabled(false);
+  other->gameObject().SetActive(false);
+  const render::WorldView none = stage.Read();
+  EXPECT_TRUE(none.solids.empty());
+  EXPECT_EQ(none.figures, 0);
 }
 
 }  // namespace
