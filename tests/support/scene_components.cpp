@@ -5,7 +5,11 @@
 // active or not (the match's hidden "Gameplay" root and its panels among them). What the
 // scene's objects add to themselves later, once they wake or start, is not the scene's placing.
 // tools/components.py turns the list into docs/components.md.
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -17,8 +21,18 @@
 
 namespace {
 
+std::string Demangled(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 ? name.get() : type.name();
+}
+
+// The type names of what `scene` places; empty, with the reason on stderr, when the list could
+// not be the scene's.
 std::set<std::string> PlacedBy(const grapplore::SceneBuilderEntry& scene) {
   std::set<std::string> types;
+  bool faulty = false;
   gp::test::Headless h;
   h.LoadScene(
       std::string(scene.name),
@@ -26,8 +40,18 @@ std::set<std::string> PlacedBy(const grapplore::SceneBuilderEntry& scene) {
         const auto& all = e.allComponents();
         const std::unordered_set<const gp::Component*> before(all.begin(), all.end());
         scene.build(e);
-        for (const gp::Component* c : e.allComponents())
-          if (!before.contains(c)) types.emplace(c->TypeName());
+        for (const gp::Component* c : e.allComponents()) {
+          if (before.contains(c)) continue;
+          // A class without its own GP_COMPONENT answers with its base's name, and the sources
+          // would not list it: it would hide behind the base.
+          if (typeid(*c) != c->FrameCallbacksClass()) {
+            std::fprintf(stderr, "scene \"%.*s\" places %s, which has no GP_COMPONENT of its own\n",
+                         static_cast<int>(scene.name.size()), scene.name.data(),
+                         Demangled(typeid(*c)).c_str());
+            faulty = true;
+          }
+          types.emplace(c->TypeName());
+        }
       },
       scene.buildIndex);
   // A build that logs an error left something out: its list would not be the scene's.
@@ -35,8 +59,9 @@ std::set<std::string> PlacedBy(const grapplore::SceneBuilderEntry& scene) {
     if (line.level >= spdlog::level::err) {
       std::fprintf(stderr, "scene \"%.*s\": %s\n", static_cast<int>(scene.name.size()),
                    scene.name.data(), line.text.c_str());
-      types.clear();
+      faulty = true;
     }
+  if (faulty) types.clear();
   return types;
 }
 
@@ -48,7 +73,8 @@ int main() {
   for (const grapplore::SceneBuilderEntry& scene : grapplore::kSceneBuilders) {
     const std::set<std::string> types = PlacedBy(scene);
     if (types.empty()) {
-      std::fprintf(stderr, "scene \"%.*s\" placed no component, or its build logged an error\n",
+      std::fprintf(stderr,
+                   "scene \"%.*s\" placed no component, or what it placed cannot be listed\n",
                    static_cast<int>(scene.name.size()), scene.name.data());
       return 1;
     }
