@@ -1,18 +1,12 @@
 #pragma once
-// A wrestler as the window draws it: a humanoid of sixteen parts built from the wrestler's own
-// colours and sizes, posed by joint angles. Where a pose comes from is a seam of its own
-// (PoseSource), so a richer pose library can replace the built-in one without touching the
-// drawing.
-#include <memory>
-#include <string_view>
+// A wrestler's looks, and the plain figure the window draws when no pose library is at hand: a
+// humanoid of sixteen parts built from the wrestler's own colours and sizes, posed by joint
+// angles. The poses of the clips come from the pose library (media/poses.h), drawn by
+// render/figure_pose_draw.h.
 #include <vector>
 
 #include "platform/engine/math.h"
 #include "render/draw_list.h"
-
-namespace gp {
-class Animator;
-}  // namespace gp
 
 namespace render {
 
@@ -41,28 +35,6 @@ struct Pose {
   float elbow[2]{0.f, 0.f};
   gp::Vec3 hip[2]{};
   float knee[2]{0.f, 0.f};
-
-  /// Each angle and offset blended from `a` (t = 0) to `b` (t = 1).
-  static Pose Blend(const Pose& a, const Pose& b, float t);
-};
-
-/// Where poses come from. The built-in source reads the animator's state and normalized time;
-/// a pose library keyed by clip can take its place.
-class PoseSource {
- public:
-  virtual ~PoseSource() = default;
-  /// `animator` may be null (a body without one stands). `time` runs on for the looping
-  /// moves; each body's runs out of step with the others'.
-  virtual Pose PoseOf(const gp::Animator* animator, double time) const = 0;
-};
-
-/// Stance, walk, punches, kicks, hits, falls, get-ups, taunts and the crowd's moves, from the
-/// state's name and how far into it the animator is.
-class BasicPoses : public PoseSource {
- public:
-  Pose PoseOf(const gp::Animator* animator, double time) const override;
-  /// The pose of one state at a normalized time; `moving` is the locomotion blend's speed.
-  static Pose StatePose(std::string_view state, float normalizedTime, float moving, double time);
 };
 
 /// The figure's parts in world space, appended to `out`. `root` is the body's world matrix

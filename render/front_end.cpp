@@ -189,10 +189,6 @@ gp::FrameSize FrontEnd::windowSize() const {
   return {w, h};
 }
 
-void FrontEnd::SetPoseSource(std::shared_ptr<const PoseSource> poses) {
-  poses_ = std::move(poses);
-}
-
 void FrontEnd::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
@@ -358,7 +354,7 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   SDL_GL_MakeCurrent(window_, context_);
   const gp::FrameSize size = drawableSize();
   const Viewport v = LetterBox(size.width, size.height);
-  ReadOptions read{config_.looks, poses_.get(), 16.f / 9.f, library_.get()};
+  ReadOptions read{config_.looks, 16.f / 9.f, library_.get()};
   WorldView world = ReadWorld(engine, read);
   const auto readDone = Clock::now();
 

@@ -79,8 +79,6 @@ class FrontEnd {
   /// After that frame: null when it was written, else the error (also when no frame was drawn).
   std::optional<std::string> TakeScreenshotResult();
 
-  /// Replaces where figures' poses come from (null: the built-in poses).
-  void SetPoseSource(std::shared_ptr<const PoseSource> poses);
   /// Runs after each frame is drawn, before it is shown (ReadPixels sees it).
   void SetAfterDraw(std::function<void()> afterDraw) { afterDraw_ = std::move(afterDraw); }
   /// Paces frames in real time (on by default; off for offscreen drawing and benchmarks).
@@ -113,7 +111,6 @@ class FrontEnd {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<Gl> gl_;
-  std::shared_ptr<const PoseSource> poses_;
   std::unique_ptr<gp::PoseLibrary> library_;
   std::function<void()> afterDraw_;
   std::unique_ptr<gp::Gamepad> gamepad_;

@@ -89,7 +89,6 @@ Mat4 Between(const Vec3& a, const Vec3& b, float thickness) {
 struct Reader {
   const gp::Engine& engine;
   const ReadOptions& options;
-  const PoseSource& poses;
   WorldView& view;
   double time;
   std::vector<gp::PosedFigure> posed{};
@@ -265,11 +264,6 @@ struct Reader {
     }
   }
 
-  // Bodies of one scene move out of step, so a crowd does not bob as one.
-  double Phase(const Drawing& d) const {
-    return time + 0.37 * static_cast<double>(Hash(d.look) % 17u);
-  }
-
   const FigureLook& LookOf(const Drawing& d, FigureLook& fallback) const {
     if (const FigureLook* look = options.looks ? options.looks->Wrestler(d.look) : nullptr)
       return *look;
@@ -286,22 +280,33 @@ struct Reader {
     if (const gp::PosedFigure* f = PosedOf(o); f && !f->layers.empty())
       AddPosedFigure(look, *f, view.solids);
     else
-      AddFigure(look, poses.PoseOf(o.GetComponent<gp::Animator>(), Phase(d)), root, view.solids);
+      AddFigure(look, Pose{}, root, view.solids);  // no pose for its clip: it stands
     ++view.figures;
   }
 
   void Fan(const gp::GameObject& o, const Drawing& d) {
-    FigureLook look = FallbackLook(d.look);
-    look.height = 1.6f + 0.15f * Unit(Hash(d.look) >> 3);
+    const FigureLook look = FanLook(d.look);
     // Fans stand on the floor behind the barricade, whatever height the scene gives them.
-    Vec3 at = o.transform().position();
-    at.y = 0.f;
+    const Vec3 from = o.transform().position();
+    const Vec3 at{from.x, 0.f, from.z};
     // A close-up by the barricade can put the lens among the crowd, and a wrestler knocked over
     // it lands among them: a fan who would fill the picture or hide a wrestler is not drawn.
     if (FanInTheWay(view.eye, at, wrestlers)) return;
-    Mat4 root = glm::translate(Mat4{1.f}, at);
-    root = glm::rotate(root, 3.14159265f, Vec3{0, 1, 0});  // facing the ring
-    AddFigure(look, poses.PoseOf(o.GetComponent<gp::Animator>(), Phase(d)), root, view.solids);
+    // Turned round to face the ring: the crowd is built facing out of it.
+    const gp::Quat turn = glm::angleAxis(3.14159265f, Vec3{0, 1, 0});
+    if (const gp::PosedFigure* f = PosedOf(o); f && !f->layers.empty()) {
+      // Posed on its object: moved from there to the floor and turned about its feet.
+      const gp::Quat undo = turn * glm::inverse(o.transform().rotation());
+      gp::PosedFigure moved = *f;
+      for (gp::PosedPart& part : moved.parts) {
+        part.from = at + undo * (part.from - from);
+        part.to = at + undo * (part.to - from);
+        part.rotation = undo * part.rotation;
+      }
+      AddPosedFigure(look, moved, view.solids);
+    } else {
+      AddFigure(look, Pose{}, glm::translate(Mat4{1.f}, at) * glm::mat4_cast(turn), view.solids);
+    }
     ++view.figures;
   }
 
@@ -338,13 +343,13 @@ struct Reader {
 
 }  // namespace
 
-FigureLook FallbackLook(std::string_view name) {
+FigureLook FallbackLook(std::string_view key) {
   static const Vec3 kShirts[] = {{0.8f, 0.2f, 0.2f},   {0.2f, 0.4f, 0.8f}, {0.9f, 0.8f, 0.2f},
                                  {0.3f, 0.7f, 0.3f},   {0.9f, 0.9f, 0.9f}, {0.5f, 0.25f, 0.6f},
                                  {0.15f, 0.15f, 0.2f}, {0.9f, 0.5f, 0.2f}};
   static const Vec3 kSkins[] = {
       {0.95f, 0.78f, 0.65f}, {0.85f, 0.64f, 0.5f}, {0.62f, 0.44f, 0.32f}, {0.42f, 0.28f, 0.2f}};
-  const std::uint32_t h = Hash(name);
+  const std::uint32_t h = Hash(key);
   FigureLook look;
   look.skin = kSkins[h % 4];
   look.trunks = kShirts[(h >> 4) % 8];
@@ -354,15 +359,23 @@ FigureLook FallbackLook(std::string_view name) {
   return look;
 }
 
+FigureLook FanLook(std::string_view key) {
+  FigureLook look = FallbackLook(key);
+  look.height = 1.6f + 0.15f * Unit(Hash(key) >> 3);
+  return look;
+}
+
 WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
-  static const BasicPoses kBasic;
   WorldView view;
-  Reader r{engine, options, options.poses ? *options.poses : kBasic, view,
-           engine.Time().unscaledTime()};
+  Reader r{engine, options, view, engine.Time().unscaledTime()};
   if (options.library) {
     const Looks* looks = options.looks;
     r.posed = gp::PoseScene(engine, *options.library, [looks](const gp::GameObject& body) {
       const Drawing* d = body.GetComponent<Drawing>();
+      if (d && d->role == DrawRole::Crowd) {
+        const FigureLook fan = FanLook(d->look);
+        return gp::FigureBuild{fan.height, fan.bulk};
+      }
       const FigureLook* look = looks && d ? looks->Wrestler(d->look) : nullptr;
       return look ? gp::FigureBuild{look->height, look->bulk} : gp::FigureBuild{};
     });

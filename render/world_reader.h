@@ -30,16 +30,19 @@ class Looks {
 
 struct ReadOptions {
   const Looks* looks = nullptr;
-  const PoseSource* poses = nullptr;  // null: the built-in poses
   float aspect = 16.f / 9.f;
-  /// The pose library: bodies whose clips it has are drawn from it (fans keep the built-in).
+  /// Where the figures' poses come from, by the clips their animators play (assets/poses,
+  /// written with the controllers by tools/make_poses.py). Without it, or for a clip it has no
+  /// pose for, a figure stands.
   const gp::PoseLibrary* library = nullptr;
 };
 
 WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options);
 
-/// A look for a body the game gave none, the same for the same name every time.
-FigureLook FallbackLook(std::string_view name);
+/// A look for a body the game gave none, the same for the same key every time.
+FigureLook FallbackLook(std::string_view key);
+/// A fan's look: made up from his key as FallbackLook, his height his own.
+FigureLook FanLook(std::string_view key);
 
 /// Whether a fan standing with his feet at `feet` is left out of the picture seen from `eye`:
 /// when the lens is so near him that he would fill it, or when he stands between the lens and

@@ -20,6 +20,7 @@
 #include "platform/render/drawing.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
+#include "render/figure_pose_draw.h"
 #include "render/materials.h"
 #include "render/world_reader.h"
 #include "tests/render/window_fixture.h"
@@ -38,7 +39,7 @@ class WorldReaderTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(run.Run(std::string(kLevelOneSetup) + kReachTheRing), ""); }
   render::WorldView Read() {
-    return render::ReadWorld(run.runner().engine(), {looks.get(), nullptr, 16.f / 9.f});
+    return render::ReadWorld(run.runner().engine(), {looks.get(), 16.f / 9.f});
   }
   GameRun run{false};
   std::unique_ptr<render::Looks> looks = MakeGameLooks();
@@ -173,8 +174,11 @@ TEST(RenderFigure, StandsOnItsFeetAndLiesFlatWhenDown) {
   const render::FigureLook look;
   std::vector<render::Solid> standing, lying;
   const gp::Mat4 at = glm::translate(gp::Mat4{1.f}, gp::Vec3{0, 0.3f, 0});
-  render::AddFigure(look, render::BasicPoses::StatePose("Locomotion", 0.f, 0.f, 0.0), at, standing);
-  render::AddFigure(look, render::BasicPoses::StatePose("Lying", 1.f, 0.f, 0.0), at, lying);
+  render::AddFigure(look, render::Pose{}, at, standing);
+  render::Pose down;
+  down.rootTilt = {-90, 0, 0};
+  down.rootOffset = {0, -0.85f, 0};
+  render::AddFigure(look, down, at, lying);
   ASSERT_EQ(standing.size(), lying.size());
   EXPECT_GE(standing.size(), 15u);
   EXPECT_GT(Lowest(standing), 0.3f - 0.05f) << "nothing below the mat";
@@ -183,25 +187,60 @@ TEST(RenderFigure, StandsOnItsFeetAndLiesFlatWhenDown) {
   for (const auto& p : standing) EXPECT_TRUE(p.shadow);
 }
 
-TEST(RenderFigure, PosesFollowTheStateAndItsTime) {
-  using render::BasicPoses;
-  const render::Pose guard = BasicPoses::StatePose("Locomotion", 0.f, 0.f, 0.0);
-  const render::Pose punch = BasicPoses::StatePose("Punch0", 0.45f, 0.f, 0.0);
-  const render::Pose back = BasicPoses::StatePose("Punch0Recover", 1.f, 0.f, 0.0);
-  // The lead arm straightens at the punch's peak and comes back in the recovery.
-  EXPECT_LT(punch.elbow[1], guard.elbow[1] - 60.f);
-  EXPECT_NEAR(back.elbow[1], guard.elbow[1], 1.f);
-  const render::Pose kick = BasicPoses::StatePose("Kick2", 0.45f, 0.f, 0.0);
-  EXPECT_GT(kick.hip[1].x, guard.hip[1].x + 50.f);
-  const render::Pose fallen = BasicPoses::StatePose("Fall", 1.f, 0.f, 0.0);
-  EXPECT_LT(fallen.rootTilt.x, -80.f);
-  // Walking swings the legs; standing still does not.
-  const render::Pose a = BasicPoses::StatePose("Locomotion", 0.f, 1.f, 0.1);
-  const render::Pose b = BasicPoses::StatePose("Locomotion", 0.f, 1.f, 0.45);
-  EXPECT_GT(std::abs(a.hip[0].x - b.hip[0].x), 10.f);
-  // A blend halfway is halfway.
-  const render::Pose half = render::Pose::Blend(guard, punch, 0.5f);
-  EXPECT_NEAR(half.elbow[1], (guard.elbow[1] + punch.elbow[1]) / 2, 1e-3f);
+// The solids one object adds to `with`: what `without` (the same reading with the object left
+// out) lacks, a run of them where the two part.
+std::vector<render::Solid> Added(const std::vector<render::Solid>& with,
+                                 const std::vector<render::Solid>& without) {
+  std::size_t first = 0;
+  while (first < without.size() && with[first].model == without[first].model) ++first;
+  const std::size_t n = with.size() - without.size();
+  return {with.begin() + static_cast<std::ptrdiff_t>(first),
+          with.begin() + static_cast<std::ptrdiff_t>(first + n)};
+}
+
+TEST_F(WorldReaderTest, TheFansArePosedFromThePoseLibraryByTheirClips) {
+  gp::Engine& e = run.runner().engine();
+  gp::PoseLibrary library;
+  ASSERT_TRUE(library.LoadDirectory(e.GetSystem<gp::AssetRoot>().dir() / "poses"));
+  gp::GameObject* fan = nullptr;
+  for (gp::GameObject* o : e.AllObjects())
+    if (const auto* d = o->GetComponent<gp::Drawing>();
+        !fan && d && d->role == gp::DrawRole::Crowd && o->activeInHierarchy())
+      fan = o;
+  ASSERT_NE(fan, nullptr);
+  const render::ReadOptions options{looks.get(), 16.f / 9.f, &library};
+  const auto fanAlone = [&] {
+    const render::WorldView with = render::ReadWorld(e, options);
+    fan->SetActive(false);
+    const render::WorldView without = render::ReadWorld(e, options);
+    fan->SetActive(true);
+    EXPECT_EQ(with.figures, without.figures + 1);
+    return Added(with.solids, without.solids);
+  };
+  const std::vector<render::Solid> now = fanAlone();
+
+  // As many parts as the pose library's figure of him, standing on the floor rather than where
+  // the scene put him.
+  const gp::PosedFigure* posed = nullptr;
+  const auto figures = gp::PoseScene(e, library);
+  for (const gp::PosedFigure& f : figures)
+    if (f.object == fan) posed = &f;
+  ASSERT_NE(posed, nullptr);
+  ASSERT_FALSE(posed->layers.empty()) << "the crowd's clips have poses";
+  std::vector<render::Solid> parts;
+  render::AddPosedFigure(render::FanLook(fan->GetComponent<gp::Drawing>()->look), *posed, parts);
+  EXPECT_EQ(now.size(), parts.size());
+  EXPECT_GT(fan->transform().position().y, 0.3f);
+  EXPECT_LT(Lowest(now), 0.15f);
+  EXPECT_GT(Highest(now), 1.2f);
+
+  // He moves as his clip plays on.
+  run.runner().StepFrames(5);
+  const std::vector<render::Solid> later = fanAlone();
+  ASSERT_EQ(later.size(), now.size());
+  bool moved = false;
+  for (std::size_t i = 0; i < now.size(); ++i) moved |= later[i].model != now[i].model;
+  EXPECT_TRUE(moved);
 }
 
 // Every world object renamed and its tags cleared: the window's reading is what it was. The
@@ -235,7 +274,7 @@ TEST_F(WorldReaderTest, RenamingAndRetaggingTheWorldChangesNothingItDraws) {
   for (gp::GameObject* o : e.AllObjects())
     if (o->name() == "ComboVFX") o->GetComponent<gp::ParticleSystem>()->Play();
   run.runner().StepFrames(2);
-  const render::ReadOptions options{looks.get(), nullptr, 16.f / 9.f, &library};
+  const render::ReadOptions options{looks.get(), 16.f / 9.f, &library};
   const render::WorldView before = render::ReadWorld(e, options);
   ASSERT_GT(before.figures, 2);
   ASSERT_FALSE(before.sparks.empty());
@@ -269,9 +308,7 @@ struct Stage {
       build(e);
     });
   }
-  render::WorldView Read() {
-    return render::ReadWorld(h.engine(), {looks.get(), nullptr, 16.f / 9.f});
-  }
+  render::WorldView Read() { return render::ReadWorld(h.engine(), {looks.get(), 16.f / 9.f}); }
 };
 
 int Count(const render::WorldView& view, render::Shape shape, const gp::Vec4& colour) {
