@@ -90,6 +90,13 @@ class ClassInfo {
                        }});
     return *this;
   }
+  /// A field the component `C` has from a plain base `B` (state kept in a struct of its own so
+  /// that other code can see it without the component): `Field<C>("name", &C::member)`.
+  template <class C, class F, class B>
+  requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>) ClassInfo& Field(std::string_view name,
+                                                                              F B::*member) {
+    return Field<C, F>(name, static_cast<F C::*>(member));
+  }
   /// A computed value shown in the dump.
   template <class C, class Fn>
   ClassInfo& Computed(std::string_view name, Fn fn) {
