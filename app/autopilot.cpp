@@ -4,14 +4,14 @@
 #include "match/fk_manage.h"
 #include "match/left_android_controller.h"
 #include "match/user_stats.h"
-#include "moves/combo_manager.h"
+#include "moves/combo_state.h"
 #include "moves/level_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "progress/ui.h"
+#include "progress/ui_state.h"
 
 namespace grapplore {
 namespace {
@@ -92,7 +92,7 @@ void Autopilot::Tap(gp::Engine& engine, gp::GameObject* button) {
 }
 
 bool Autopilot::HandlePanels(gp::Engine& engine) {
-  UI* ui = UI::ui_Intance.Get();
+  UIState* ui = UIState::Current();
   if (!ui) return false;
   auto open = [](const ObjRef& panel) { return panel && panel->activeInHierarchy(); };
   if (finger_ == Finger::Button)
@@ -154,7 +154,7 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
   if (HandlePanels(engine)) return;
   if (PlayDefend(engine)) return;
   auto* fk = engine.FindObjectOfType<FKManage>();
-  ComboManager* combos = ComboManager::cm_Instance.Get();
+  ComboState* combos = ComboState::Current();
   LevelManager* roster = LevelManager::level_Manager.Get();
   gp::GameObject* me = roster ? roster->PlayerFighter() : nullptr;
   gp::GameObject* them = roster ? roster->EnemyFighter() : nullptr;

@@ -12,11 +12,11 @@
 #include "app/runner.h"
 #include "app/transcript.h"
 #include "common/keys.h"
-#include "moves/combo_manager.h"
+#include "moves/combo_state.h"
 #include "platform/engine/engine.h"
 #include "platform/services/analytics.h"
 #include "progress/level_choice.h"
-#include "progress/ui.h"
+#include "progress/ui_state.h"
 #include "scenes/scenes.h"
 
 namespace grapplore {
@@ -82,7 +82,7 @@ class MatchWatch {
     }
     // The coins are counted in before the next scene loads; that scene's panels start at 0.
     if (pending_ && engine.sceneLoadCount() == pending_->loads)
-      if (const UI* ui = UI::ui_Intance.Get()) pending_->paid = ui->coinsPaid();
+      if (const UIState* ui = UIState::Current()) pending_->paid = ui->coinsPaid();
     // A claimed win is handled once the next scene has loaded.
     if (pending_ && engine.sceneLoadCount() != pending_->loads) {
       Report(engine, *pending_);
@@ -118,7 +118,7 @@ class MatchWatch {
       handled_ = false;
     }
     if (handled_) return;
-    ComboManager* combos = ComboManager::cm_Instance.Get();
+    ComboState* combos = ComboState::Current();
     if (!current_ && combos && !combos->winnerPerson.empty()) {
       current_ =
           Result{combos->winnerPerson, keys::E_LevelNumber.Get(engine.Prefs()), now - matchStart_};
@@ -131,7 +131,7 @@ class MatchWatch {
       }
       return;
     }
-    UI* ui = UI::ui_Intance.Get();
+    UIState* ui = UIState::Current();
     if (current_->winner == "Player") {
       // Handled when the claim's count-down hands over to the next scene.
       if (ui && ui->winPanel && ui->winPanel->activeInHierarchy() && ui->claim_button &&

@@ -5,7 +5,7 @@
 #include "app/autopilot.h"
 #include "common/scene_names.h"
 #include "match/fk_manage.h"
-#include "moves/combo_manager.h"
+#include "moves/combo_state.h"
 #include "platform/engine/engine.h"
 #include "progress/level_choice.h"
 #include "scenes/scenes.h"
@@ -31,7 +31,7 @@ struct Fight {
   }
   bool RoundStarted() {
     // Looked for once the ring is up (the combo manager registers then), and kept.
-    if (!round && grapplore::ComboManager::cm_Instance)
+    if (!round && grapplore::ComboState::Current())
       round = engine.FindObjectOfType<grapplore::FKManage>();
     return round && round->RoundStarted;
   }
@@ -45,7 +45,7 @@ struct Fight {
     return frames;
   }
   bool KnockedOut() const {
-    auto* cm = grapplore::ComboManager::cm_Instance.Get();
+    auto* cm = grapplore::ComboState::Current();
     return cm && !cm->winnerPerson.empty();
   }
   gp::Engine engine;

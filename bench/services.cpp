@@ -11,7 +11,7 @@
 #include "app/autopilot.h"
 #include "common/keys.h"
 #include "common/scene_names.h"
-#include "moves/combo_manager.h"
+#include "moves/combo_state.h"
 #include "platform/engine/engine.h"
 #include "platform/services/http.h"
 #include "platform/services/network.h"
@@ -55,7 +55,7 @@ struct GuardedFight {
     engine.Frame(kFrame);
   }
   bool KnockedOut() const {
-    auto* cm = grapplore::ComboManager::cm_Instance.Get();
+    auto* cm = grapplore::ComboState::Current();
     return cm && !cm->winnerPerson.empty();
   }
   gp::Engine engine;

@@ -6,7 +6,7 @@
 
 #include "match/left_android_controller.h"
 #include "match/user_stats.h"
-#include "moves/combo_manager.h"
+#include "moves/combo_state.h"
 #include "moves/health_manager_according_level.h"
 
 namespace grapplore {
@@ -72,7 +72,7 @@ void AIControlInput::Update() {
   User_Stats* me = AS_Scripts.Get();
   if (!me) return;
 
-  if (ComboManager::comboInPlay) {
+  if (ComboState::comboInPlay) {
     me->Punch = false;
     me->Kick = false;
     me->Dodge = true;
@@ -86,7 +86,7 @@ void AIControlInput::Update() {
   Target = me->Target;
   if (me->Health <= 0.f) return;
 
-  const ComboManager* cm = ComboManager::cm_Instance.Get();
+  const ComboState* cm = ComboState::Current();
   const bool reacting = cm && cm->forEnemyReaction;
   const bool busy = Anim && Anim->GetFloat("Busy") != 0.f;
   if (!busy && !reacting && LeftAndroidController::Idle()) MoveToTarget();

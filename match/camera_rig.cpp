@@ -5,7 +5,7 @@
 #include "match/fk_manage.h"
 #include "match/user_stats.h"
 #include "moves/chair_target.h"
-#include "moves/combo_manager.h"
+#include "moves/combo_state.h"
 #include "moves/level_manager.h"
 
 namespace grapplore {
@@ -79,7 +79,7 @@ void CameraRig::Update() {
   } else {
     Player = fk->LocalPlayer;
     Enemy = fk->Enemy;
-    ComboManager* cm = ComboManager::cm_Instance.Get();
+    ComboState* cm = ComboState::Current();
     LevelManager* roster = LevelManager::level_Manager.Get();
     gp::GameObject* playerActor = roster ? roster->PlayerActor() : nullptr;
     gp::GameObject* enemyActor = roster ? roster->EnemyActor() : nullptr;

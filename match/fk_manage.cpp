@@ -10,7 +10,7 @@
 #include "match/ik_control.h"
 #include "match/left_android_controller.h"
 #include "match/user_stats.h"
-#include "moves/combo_manager.h"
+#include "moves/combo_state.h"
 #include "moves/level_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
@@ -442,7 +442,7 @@ void FKManage::EndRound() {
     SetActive(EndScreenUI, false);
     if (RoundStarted) {
       SetActive(GameScreenUI, true);
-      ComboManager* cm = ComboManager::cm_Instance.Get();
+      ComboState* cm = ComboState::Current();
       if (cm && cm->cameraPivot && cm->cameraPivot->activeInHierarchy())
         SetFieldOfView(engine(), cm->cameraViewValue);
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "moves/combo_manager.h"
+#include "moves/combo_state.h"
 #include "platform/physics/collider.h"
 
 namespace grapplore {
@@ -11,18 +11,18 @@ namespace grapplore {
 // places inside the ring, and one leaving must not clear the flag while the other stands there.
 void InsideManager::Count(const gp::Collider& other, int delta) {
   int* count = nullptr;
-  bool ComboManager::*flag = nullptr;
+  bool ComboState::*flag = nullptr;
   if (other.gameObject().CompareTag("Player")) {
     count = &playersInside_;
-    flag = &ComboManager::isPlayerInside;
+    flag = &ComboState::isPlayerInside;
   } else if (other.gameObject().CompareTag("Enemy")) {
     count = &enemiesInside_;
-    flag = &ComboManager::isEnemyInside;
+    flag = &ComboState::isEnemyInside;
   } else {
     return;
   }
   *count = std::max(0, *count + delta);
-  if (ComboManager* cm = ComboManager::cm_Instance.Get()) cm->*flag = *count > 0;
+  if (ComboState* cm = ComboState::Current()) cm->*flag = *count > 0;
 }
 
 void InsideManager::OnTriggerEnter(gp::Collider& other) {

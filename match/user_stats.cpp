@@ -4,7 +4,7 @@
 
 #include "match/hit_reaction.h"
 #include "match/left_android_controller.h"
-#include "moves/combo_manager.h"
+#include "moves/combo_state.h"
 #include "moves/level_manager.h"
 #include "platform/input/input.h"
 #include "platform/physics/puppet.h"
@@ -23,12 +23,12 @@ bool Attacking(const gp::Animator* anim) {
 
 // The flags default to "no reaction running" while there is no combo manager.
 bool EnemyReactionRunning() {
-  const ComboManager* cm = ComboManager::cm_Instance.Get();
+  const ComboState* cm = ComboState::Current();
   return cm && cm->forEnemyReaction;
 }
 
 bool PlayerReactionRunning() {
-  const ComboManager* cm = ComboManager::cm_Instance.Get();
+  const ComboState* cm = ComboState::Current();
   return cm && cm->forPlayerReaction;
 }
 
@@ -239,7 +239,7 @@ void User_Stats::MoveForward() {
 }
 
 void User_Stats::PlayerRetargetting() {
-  if (ComboManager::comboInPlay || !Target) return;
+  if (ComboState::comboInPlay || !Target) return;
   gp::Transform& self = transform();
   gp::Vec3 lookAt = Target->transform().position();
   lookAt.y = self.position().y;

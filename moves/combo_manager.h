@@ -1,11 +1,13 @@
 #pragma once
-// The hub of the fight's scripted moves: it swaps the fighters for their combo actors, and its
-// public flags are what the fighters, the AI, the cameras and the panels read.
+// The hub of the fight's scripted moves: it swaps the fighters for their combo actors. Its flags,
+// what the fighters, the AI, the cameras and the panels read, are its base ComboState
+// (moves/combo_state.h), the header other folders include for them.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/types.h"
+#include "moves/combo_state.h"
 
 namespace gp {
 class TweenPosition;
@@ -14,12 +16,7 @@ class TweenRotation;
 
 namespace grapplore {
 
-/// Clears the fight's static flags: a combo in play (`ComboManager::comboInPlay`) and the defend
-/// window (`Defends::isDefend`). They outlive the scene that set them, and a match that starts
-/// with either one set deals no damage.
-void ResetMatchStatics();
-
-class ComboManager : public gp::Component {
+class ComboManager : public gp::Component, public ComboState {
   GP_COMPONENT(ComboManager)
 
  public:
@@ -33,7 +30,6 @@ class ComboManager : public gp::Component {
   ControllerPtr entry, entryRev;
   ControllerPtr hammerAttack, hammerAttackRev;
   ObjRef ring, rope;
-  ObjRef cameraPivot;
   gp::AudioClipPtr hammerPain, chairTableAttackSound, onGroundSound, throwSound, pickSound,
       _throwSound;
   gp::AudioClipPtr youWin, youLoose;  // the result voice after the closing count
@@ -52,47 +48,9 @@ class ComboManager : public gp::Component {
 
   static inline gp::Ref<ComboManager> cm_Instance;
 
-  int enemyComboCounter = 0;
-  int randAnimator = 0;
-  int hammerAttackCount = 0;
-  int comboRandForEnemy = 0;
-  int TempValue1st = 0, TempValuse2nd = 0;
-  int TempValue1st_E = 0, TempValuse2nd_E = 0;
-  bool tauntOfEnemy = false;
-  bool ComboDisabler = true;
-  bool tauntOfPlayer = false;
-  bool tauntDelay = false;
-  bool isComboActive = false;
-  bool isPostioned = false;
-  bool forEnemyReaction = false, forPlayerReaction = false;
-  bool isComboOver = false;
-  bool isEntryCombo = false;
-  bool isPlayerInside = false, isEnemyInside = false;
-  // Hammer.
-  bool ishammerPicked = false;
-  bool hammerButtonClickByPlayer = false;
-  bool hammerAttackHappening = false;
-  bool isHammerAttackHappend = false;
-  bool isEnemyAttacking = false;
-  // Furniture.
-  bool isChairButtonPressed = false, chairAttackPressed = false;
-  bool isChairNear = false, isTableNear = false, isStairNear = false;
-  bool isChairNear_Enemy = false, isTableNear_Enemy = false, isStairNear_Enemy = false;
-  bool isEnemyChairAttack = false;
-  // Tag-in and round end.
-  bool isRoundEned = false, isSecondCall = false, isPlayerEnter = false;
-  bool isSecondCallForEnemy = false, isEnemyEnter = false;
-  bool isPlayerChange = false, isEnemyChange = false;
-  bool IsAttackByEnemy = false;
-  float cameraViewValue = 45.f;
-  std::string comboPerson = "Player";
-  std::string hammerPerson, chairTablePerson;
-  std::string winnerPerson;
   gp::Ref<gp::TweenRotation> rot;
   gp::Ref<gp::TweenPosition> pos;
   gp::Vec3 lastPos{0.f}, lastRot{0.f};
-
-  static inline bool comboInPlay = false;
 
   static void Reflect(gp::ClassInfo& c);
 

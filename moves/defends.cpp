@@ -9,7 +9,7 @@
 #include "moves/on_combo_enemy.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/slider.h"
-#include "progress/ui.h"
+#include "progress/ui_state.h"
 
 namespace grapplore {
 
@@ -73,7 +73,7 @@ void Defends::PlayAtMe(const gp::AudioClipPtr& clip) {
 }
 
 void Defends::PlayCountdown(std::size_t index) {
-  UI* ui = UI::ui_Intance.Get();
+  UIState* ui = UIState::Current();
   if (ui && index < ui->counterSound.size()) PlayAtMe(ui->counterSound[index]);
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/keys.h"
-#include "moves/combo_manager.h"
+#include "moves/combo_state.h"
 #include "moves/level_selection.h"
 #include "platform/audio/audio_source.h"
 #include "platform/services/system_info.h"

@@ -123,6 +123,10 @@ void UI::OnEnable() {
   SetActive(Coins_Img_To_Move.Get(), false);
 }
 
+UIState* UIState::Current() {
+  return UI::ui_Intance.Get();
+}
+
 void UI::Start() {
   if (!ui_Intance) ui_Intance = this;
   Time().SetTimeScale(1.f);

@@ -1,12 +1,14 @@
 #pragma once
 // The match scene's panels: pause, revive, fail, win with its reward count-down, the rating
-// prompt, the closing count, and the ways out of the match.
-#include <cstdint>
+// prompt, the closing count, and the ways out of the match. Which panel is up, the counter's
+// sounds and the coins paid are its base UIState (progress/ui_state.h), the header other folders
+// include for them.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/types.h"
+#include "progress/ui_state.h"
 
 namespace gp {
 class Button;
@@ -17,18 +19,14 @@ class AudioSource;
 
 namespace grapplore {
 
-class UI : public gp::Component {
+class UI : public gp::Component, public UIState {
   GP_COMPONENT(UI)
 
  public:
-  ObjRef CongratulationsPanel;
   std::vector<std::string> MockUpImages;  // sprite names of the teaser pictures, 0..6
   gp::Ref<gp::Image> MockUp;
-  ObjRef pausePanel, winPanel, failPanel, ratePanel;
   ObjList fillStar;
-  ClipList counterSound;
   gp::AudioClipPtr popUp;
-  ObjRef music, sound;
   gp::Ref<gp::Button> Double_Reward;
   gp::Ref<gp::Text> totalScore;
   gp::Ref<gp::Image> healthImage;
@@ -37,12 +35,9 @@ class UI : public gp::Component {
   ObjRef Coins_Img_To_Move;
   int coins_to_back_count = 0;
   gp::Ref<gp::Text> Upper_Text, Upper_Text_Failed, Upper_Text_Paused;
-  ObjRef claim_button;
   gp::Ref<gp::Text> level_no_text;
 
   static inline gp::Ref<UI> ui_Intance;
-
-  ObjRef RevivePanel;
 
   static void Reflect(gp::ClassInfo& c);
 
@@ -89,10 +84,6 @@ class UI : public gp::Component {
   /// The level's reward: `coins` of the per-level tuning, 0 without one (never negative).
   static int LevelReward();
 
-  /// Coins this match's win has paid into the balance so far (the count-down and the double
-  /// reward).
-  std::int64_t coinsPaid() const { return coinsPaid_; }
-
  private:
   gp::Coroutine Claim();
   gp::Coroutine CountCoinsBack();
@@ -126,7 +117,6 @@ class UI : public gp::Component {
   bool leaving_ = false;           // a count-down or a skip is taking the player out
   bool doubleRewardPaid_ = false;  // the instant double reward pays once per match
   gp::CoroutineId closingCount_ = 0;
-  std::int64_t coinsPaid_ = 0;
 };
 
 }  // namespace grapplore

@@ -12,6 +12,10 @@ It also fails on an include that names no file (relative to the including file o
 repository root), on an edge listed without its reason, and on an edge no include uses any more,
 so the file stays a true picture of today's directions.
 
+A hub is a header much of the game reaches into; its door is the one header that carries its
+shared state. `hub H door D` says so, and then outside H's folder only the files and folders
+listed as `H <- who` may include H itself; everyone else includes D.
+
     python3 tools/check_includes.py [--root DIR] [--edges FILE]
 """
 
@@ -23,6 +27,8 @@ import sys
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 EDGE = re.compile(r"^(\S+)\s*->\s*(\S+)\s*(?:#\s*(.*))?$")
+HUB = re.compile(r"^hub\s+(\S+)\s+door\s+(\S+)\s*(?:#\s*(.*))?$")
+HUB_USER = re.compile(r"^(\S+)\s*<-\s*(\S+)\s*(?:#\s*(.*))?$")
 
 
 def folder_of(path):
@@ -35,30 +41,79 @@ def folder_of(path):
     return parts[0]
 
 
-def read_edges(edges_path):
-    """The allowed edges as {(from, to): line number}, and the faults of the file itself."""
-    edges, faults = {}, []
+class Rules:
+    """What tools/include_edges.txt allows, with the line each rule stands on."""
+
+    def __init__(self):
+        self.edges = {}  # (from folder, to folder or "prefix/*") -> line
+        self.hubs = {}  # hub header -> (its door header, line)
+        self.hub_users = {}  # (hub header, folder, "prefix/*" or file) -> line
+
+
+def why_of(text):
+    return (text or "").strip()
+
+
+def read_rules(edges_path, shown):
+    """The rules of the edges file, and the faults of the file itself."""
+    rules, faults = Rules(), []
     with open(edges_path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             text = line.strip()
             if not text or text.startswith("#"):
                 continue
-            m = EDGE.match(text)
-            where = f"{edges_path}:{number}"
-            if not m:
-                faults.append(f"{where}: cannot read '{text}'; an edge is 'from -> to   # why'")
-                continue
-            source, target, why = m.group(1), m.group(2), (m.group(3) or "").strip()
-            if not why:
-                faults.append(f"{where}: '{source} -> {target}' says no reason; add '# why'")
-            if source == target:
-                faults.append(f"{where}: '{source} -> {target}' is one folder, always allowed")
-            if (source, target) in edges:
-                faults.append(f"{where}: '{source} -> {target}' is listed twice "
-                              f"(first on line {edges[(source, target)]})")
-                continue
-            edges[(source, target)] = number
-    return edges, faults
+            where = f"{shown}:{number}"
+            hub, user, edge = HUB.match(text), HUB_USER.match(text), EDGE.match(text)
+            if hub:
+                header, door, why = hub.group(1), hub.group(2), why_of(hub.group(3))
+                if not why:
+                    faults.append(f"{where}: the hub {header} says no reason; add '# why'")
+                if header in rules.hubs:
+                    faults.append(f"{where}: the hub {header} is declared twice")
+                    continue
+                rules.hubs[header] = (door, number)
+            elif user:
+                header, who, why = user.group(1), user.group(2), why_of(user.group(3))
+                if not why:
+                    faults.append(f"{where}: '{header} <- {who}' says no reason; add '# why'")
+                if (header, who) in rules.hub_users:
+                    faults.append(f"{where}: '{header} <- {who}' is listed twice")
+                    continue
+                rules.hub_users[(header, who)] = number
+            elif edge:
+                source, target, why = edge.group(1), edge.group(2), why_of(edge.group(3))
+                if not why:
+                    faults.append(f"{where}: '{source} -> {target}' says no reason; add '# why'")
+                if source == target:
+                    faults.append(f"{where}: '{source} -> {target}' is one folder, always allowed")
+                if (source, target) in rules.edges:
+                    faults.append(f"{where}: '{source} -> {target}' is listed twice "
+                                  f"(first on line {rules.edges[(source, target)]})")
+                    continue
+                rules.edges[(source, target)] = number
+            else:
+                faults.append(f"{where}: cannot read '{text}'; an edge is 'from -> to   # why', "
+                              "a hub 'hub HEADER door HEADER   # why', a hub's user "
+                              "'HEADER <- folder or file   # why'")
+    for (header, who), number in rules.hub_users.items():
+        if header not in rules.hubs:
+            faults.append(f"{shown}:{number}: '{header} <- {who}': {header} is declared no hub")
+    return rules, faults
+
+
+def matches(who, path, folder):
+    """Whether a hub user's entry (a file, a folder or "prefix/*") covers this including file."""
+    if who.endswith("/*"):
+        return folder.startswith(who[:-1])
+    return who in (path, folder)
+
+
+def hub_user(rules, hub, path, folder):
+    """The entry that lets this file include the hub's own header, or None."""
+    for (header, who) in rules.hub_users:
+        if header == hub and matches(who, path, folder):
+            return (header, who)
+    return None
 
 
 def allowing_edge(edges, source, target):
@@ -106,7 +161,11 @@ def main():
     edges_path = args.edges or os.path.join(root, "tools", "include_edges.txt")
     shown_edges = os.path.relpath(edges_path, root)
 
-    edges, faults = read_edges(edges_path)
+    rules, faults = read_rules(edges_path, shown_edges)
+    for hub, (door, number) in rules.hubs.items():
+        for header in (hub, door):
+            if not os.path.isfile(os.path.join(root, header)):
+                faults.append(f"{shown_edges}:{number}: the hub's {header} is no file")
     used = set()
     files = 0
     for path in source_files(root):
@@ -126,19 +185,35 @@ def main():
                 target = folder_of(target_path)
                 if source == target:
                     continue
-                edge = allowing_edge(edges, source, target)
+                edge = allowing_edge(rules.edges, source, target)
                 if edge:
                     used.add(edge)
-                    continue
-                faults.append(
-                    f'{path}:{number}: #include "{name}": {source} may not include {target}.\n'
-                    f"    If this direction is right, allow it with a line in {shown_edges}:\n"
-                    f"        {source} -> {target}   # why {source} needs {target}\n"
-                    "    If not, move the code to the folder it belongs in, or reach it through "
-                    "a folder that may.")
-    for (source, target), number in sorted(edges.items(), key=lambda e: e[1]):
+                else:
+                    faults.append(
+                        f'{path}:{number}: #include "{name}": {source} may not include {target}.\n'
+                        f"    If this direction is right, allow it with a line in {shown_edges}:\n"
+                        f"        {source} -> {target}   # why {source} needs {target}\n"
+                        "    If not, move the code to the folder it belongs in, or reach it "
+                        "through a folder that may.")
+                if target_path in rules.hubs:
+                    user = hub_user(rules, target_path, path, source)
+                    if user:
+                        used.add(user)
+                        continue
+                    door = rules.hubs[target_path][0]
+                    faults.append(
+                        f'{path}:{number}: #include "{name}": outside {target}/ the hub '
+                        f"{target_path} is reached through its door {door}.\n"
+                        f"    Include {door} if the shared state is all this file needs. If it "
+                        f"needs more, allow it with a line in {shown_edges}:\n"
+                        f"        {target_path} <- {path}   # why it needs more than {door}")
+    for (source, target), number in sorted(rules.edges.items(), key=lambda e: e[1]):
         if (source, target) not in used:
             faults.append(f"{shown_edges}:{number}: '{source} -> {target}' is used by no include "
+                          "any more; delete the line")
+    for (header, who), number in sorted(rules.hub_users.items(), key=lambda e: e[1]):
+        if (header, who) not in used and header in rules.hubs:
+            faults.append(f"{shown_edges}:{number}: '{header} <- {who}' is used by no include "
                           "any more; delete the line")
 
     if faults:
@@ -146,7 +221,8 @@ def main():
             print(fault, file=sys.stderr)
         print(f"check_includes: {len(faults)} fault(s) in {files} files", file=sys.stderr)
         return 1
-    print(f"check_includes: {files} files, {len(edges)} allowed edges, all includes allowed")
+    print(f"check_includes: {files} files, {len(rules.edges)} allowed edges, "
+          f"{len(rules.hubs)} hubs, all includes allowed")
     return 0
 
 

@@ -21,6 +21,7 @@ BASE_FILES = {
     "match/fight.cpp": '#include "match/fight.h"\n#include "fight_parts.h"\n',
     "tests/match/fight_test.cpp": '#include "match/fight.h"\n#include "platform/ui/button.h"\n',
 }
+
 BASE_EDGES = """\
 # comment lines and blank lines are skipped
 
@@ -29,6 +30,20 @@ common -> platform/engine   # the references
 match -> common   # shared types
 tests/match -> match   # under test
 tests/match -> platform/*   # what a case builds
+"""
+
+# A hub with its door, reached from its own folder, through the door, and by one listed file.
+HUB_FILES = {
+    "moves/combo.h": '#pragma once\n#include "moves/combo_state.h"\n',
+    "moves/combo_state.h": "#pragma once\n",
+    "moves/defend.cpp": '#include "moves/combo.h"\n',
+    "match/fight.cpp": '#include "match/fight.h"\n#include "moves/combo_state.h"\n',
+    "match/referee.cpp": '#include "moves/combo.h"\n',
+}
+HUB_EDGES = BASE_EDGES + """\
+match -> moves   # the combo's flags
+hub moves/combo.h door moves/combo_state.h   # the flags
+moves/combo.h <- match/referee.cpp   # ends the round
 """
 
 
@@ -96,6 +111,37 @@ class IncludeCheck(unittest.TestCase):
         for name, files, edges, expected in cases:
             with self.subTest(name):
                 code, out = run_check(files, edges)
+                self.assertEqual(code, 1, out)
+                for text in expected:
+                    self.assertIn(text, out)
+
+    def test_a_hub_is_reached_through_its_door(self):
+        code, out = run_check(HUB_FILES, HUB_EDGES)
+        self.assertEqual(code, 0, out)
+        cases = [
+            ("a file not listed includes the hub",
+             {"match/fight.cpp": '#include "match/fight.h"\n#include "moves/combo.h"\n'}, HUB_EDGES,
+             ['match/fight.cpp:2: #include "moves/combo.h": outside moves/ the hub moves/combo.h is '
+              "reached through its door moves/combo_state.h.",
+              "moves/combo.h <- match/fight.cpp   # why"]),
+            ("a hub user no include needs",
+             {"match/referee.cpp": '#include "moves/combo_state.h"\n'}, HUB_EDGES,
+             ["tools/include_edges.txt:10: 'moves/combo.h <- match/referee.cpp' is used by no "
+              "include"]),
+            ("a user of a header declared no hub",
+             {}, HUB_EDGES + "match/fight.h <- tests/*   # nobody\n",
+             ["'match/fight.h <- tests/*': match/fight.h is declared no hub"]),
+            ("a hub whose door is missing",
+             {"moves/combo_state.h": None, "moves/combo.h": "#pragma once\n",
+              "match/fight.cpp": '#include "match/fight.h"\n#include "moves/combo.h"\n'},
+             HUB_EDGES.replace("match/referee.cpp", "match/*"),
+             ["tools/include_edges.txt:9: the hub's moves/combo_state.h is no file"]),
+        ]
+        for name, files, edges, expected in cases:
+            with self.subTest(name):
+                tree = dict(HUB_FILES)
+                tree.update(files)
+                code, out = run_check(tree, edges)
                 self.assertEqual(code, 1, out)
                 for text in expected:
                     self.assertIn(text, out)
