@@ -33,6 +33,29 @@ Mat4 Ball(Vec3 at, float radius) {
 
 }  // namespace
 
+void AddPosedBlocks(const FigureLook& look, const gp::PosedFigure& f, std::vector<Solid>& out) {
+  auto block = [&](BodyPart p, const Vec3& c) {
+    const gp::PosedPart& part = f.part(p);
+    // The unit box is centred: moved up half the bone to lie along it.
+    const Mat4 m = glm::translate(Limb(part.from, part.to, part.radius), Vec3{0.f, 0.5f, 0.f});
+    out.push_back({Shape::Box, m, gp::Vec4{c, 1.f}, true});
+  };
+  block(BodyPart::Pelvis, look.trunks);
+  block(BodyPart::Chest, look.skin);
+  const gp::PosedPart& head = f.part(BodyPart::Head);
+  const Vec3 up = head.to - head.from;
+  out.push_back(
+      {Shape::Sphere, Ball(head.from + up * 0.6f, head.radius), gp::Vec4{look.skin, 1.f}, true});
+  out.push_back({Shape::Sphere, Ball(head.from + up * 0.8f, head.radius * 0.93f),
+                 gp::Vec4{look.hair, 1.f}, true});
+  for (BodyPart p : {BodyPart::UpperArmL, BodyPart::ForearmL, BodyPart::UpperArmR,
+                     BodyPart::ForearmR, BodyPart::ThighL, BodyPart::ThighR})
+    block(p, look.skin);
+  for (BodyPart p : {BodyPart::HandL, BodyPart::HandR}) block(p, look.accent);
+  for (BodyPart p : {BodyPart::ShinL, BodyPart::ShinR, BodyPart::FootL, BodyPart::FootR})
+    block(p, look.boots);
+}
+
 void AddPosedFigure(const FigureLook& look, const gp::PosedFigure& f, std::vector<Solid>& out) {
   auto colour = [&](const Vec3& c) { return gp::Vec4{c, 1.f}; };
   auto limb = [&](BodyPart p, const Vec3& c, bool endBall = true) {

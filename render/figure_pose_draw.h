@@ -13,4 +13,8 @@ namespace render {
 /// trunks on the pelvis, boots on the feet.
 void AddPosedFigure(const FigureLook& look, const gp::PosedFigure& figure, std::vector<Solid>& out);
 
+/// The same figure in blocks, one along each part's bone and a ball for the head: for the crowd,
+/// far off and many, at a tenth of the triangles.
+void AddPosedBlocks(const FigureLook& look, const gp::PosedFigure& figure, std::vector<Solid>& out);
+
 }  // namespace render

@@ -303,7 +303,7 @@ struct Reader {
         part.to = at + undo * (part.to - from);
         part.rotation = undo * part.rotation;
       }
-      AddPosedFigure(look, moved, view.solids);
+      AddPosedBlocks(look, moved, view.solids);
     } else {
       AddFigure(look, Pose{}, glm::translate(Mat4{1.f}, at) * glm::mat4_cast(turn), view.solids);
     }

@@ -228,7 +228,7 @@ TEST_F(WorldReaderTest, TheFansArePosedFromThePoseLibraryByTheirClips) {
   ASSERT_NE(posed, nullptr);
   ASSERT_FALSE(posed->layers.empty()) << "the crowd's clips have poses";
   std::vector<render::Solid> parts;
-  render::AddPosedFigure(render::FanLook(fan->GetComponent<gp::Drawing>()->look), *posed, parts);
+  render::AddPosedBlocks(render::FanLook(fan->GetComponent<gp::Drawing>()->look), *posed, parts);
   EXPECT_EQ(now.size(), parts.size());
   EXPECT_GT(fan->transform().position().y, 0.3f);
   EXPECT_LT(Lowest(now), 0.15f);
