@@ -21,7 +21,8 @@
 namespace gp {
 
 /// What the object is to the picture; it decides where the shape's size comes from, how it
-/// stands and what else is drawn with it.
+/// stands and what else is drawn with it. Only a prop takes its `shape` from the drawing: the
+/// other roles draw a shape of their own.
 enum class DrawRole : std::uint8_t {
   /// A solid thing standing where its object stands: its `shape` filling the box of `size`
   /// round `center` in the object's own frame, throwing a shadow.
