@@ -7,6 +7,7 @@
 #include "app/runner.h"
 #include "app/shown_text.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/input/input.h"
 #include "platform/services/network.h"
 #include "platform/store/store.h"

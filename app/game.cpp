@@ -14,6 +14,7 @@
 #include "common/keys.h"
 #include "moves/combo_state.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/services/analytics.h"
 #include "progress/level_choice.h"
 #include "progress/ui_state.h"

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/state_hash.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/input/input.h"
 #include "platform/services/ads.h"
 #include "platform/services/http.h"

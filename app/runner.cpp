@@ -14,6 +14,7 @@
 #include "common/keys.h"
 #include "platform/engine/asset_root.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
 #include "platform/services/http.h"

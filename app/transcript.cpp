@@ -6,6 +6,7 @@
 #include <spdlog/sinks/base_sink.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace grapplore {
 

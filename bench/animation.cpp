@@ -12,6 +12,7 @@
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
+#include "platform/engine/log.h"
 #include "tests/support/headless.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "match/fk_manage.h"
 #include "moves/combo_state.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "progress/level_choice.h"
 #include "scenes/scenes.h"
 

@@ -9,6 +9,7 @@
 #include "match/fk_manage.h"
 #include "moves/combo_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/physics/physics_world.h"
 #include "progress/level_choice.h"
 #include "scenes/scenes.h"

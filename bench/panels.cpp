@@ -7,6 +7,7 @@
 #include "common/scene_names.h"
 #include "moves/health_manager_according_level.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/ui/ui.h"
 #include "progress/level_choice.h"
 #include "progress/ui.h"

@@ -9,6 +9,7 @@
 
 #include "app/runner.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/store/store.h"
 
 namespace {

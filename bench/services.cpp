@@ -13,6 +13,7 @@
 #include "common/scene_names.h"
 #include "moves/combo_state.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/services/http.h"
 #include "platform/services/network.h"
 #include "platform/services/services_setup.h"

@@ -2,6 +2,7 @@
 
 #include "common/keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
 
 namespace grapplore {
 

@@ -1,5 +1,6 @@
 #include "match/controller_refocus.h"
 
+#include "platform/engine/log.h"
 #include "platform/ui/event_system.h"
 
 namespace grapplore {

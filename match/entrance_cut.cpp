@@ -1,6 +1,7 @@
 #include "match/entrance_cut.h"
 
 #include "common/keys.h"
+#include "platform/engine/log.h"
 #include "platform/tween/tween_field_of_view.h"
 #include "platform/tween/tween_position.h"
 #include "platform/tween/tween_rotation.h"

@@ -7,6 +7,7 @@
 #include "match/all_cut_scene_manager.h"
 #include "match/entrance_cut.h"
 #include "match/fk_manage.h"
+#include "platform/engine/log.h"
 #include "platform/ui/text.h"
 
 namespace grapplore {

@@ -13,6 +13,7 @@
 #include "moves/combo_state.h"
 #include "moves/level_manager.h"
 #include "platform/audio/audio_system.h"
+#include "platform/engine/log.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "moves/level_manager.h"
+#include "platform/engine/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/rect_transform.h"

@@ -6,6 +6,7 @@
 #include "moves/combo_manager.h"
 #include "moves/health_manager_according_level.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
 #include "platform/physics/rigidbody.h"
 
 #include "moves/combo_parts.h"

@@ -10,6 +10,7 @@
 #include "moves/level_manager.h"
 #include "moves/on_combo_enemy.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/device.h"
 #include "platform/tween/tween_position.h"

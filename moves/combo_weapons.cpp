@@ -7,6 +7,7 @@
 #include "moves/defends.h"
 #include "moves/hammer_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
 
 #include "moves/combo_parts.h"
 

@@ -8,6 +8,7 @@
 #include "moves/level_manager.h"
 #include "moves/on_combo_enemy.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
 #include "platform/ui/slider.h"
 #include "progress/ui_state.h"
 

@@ -1,6 +1,7 @@
 #include "moves/entery.h"
 
 #include "moves/combo_manager.h"
+#include "platform/engine/log.h"
 #include "platform/physics/collider.h"
 
 #include "moves/combo_parts.h"

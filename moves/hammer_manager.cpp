@@ -8,6 +8,7 @@
 #include "moves/health_manager_according_level.h"
 #include "moves/level_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
 
 #include "moves/combo_parts.h"
 

@@ -2,6 +2,7 @@
 
 #include "common/keys.h"
 #include "moves/level_selection.h"
+#include "platform/engine/log.h"
 
 namespace grapplore {
 

@@ -7,6 +7,7 @@
 #include "match/user_stats.h"
 #include "moves/combo_manager.h"
 #include "moves/level_manager.h"
+#include "platform/engine/log.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/image.h"
 #include "progress/level_choice.h"

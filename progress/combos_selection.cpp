@@ -4,6 +4,7 @@
 
 #include "common/keys.h"
 #include "common/scene_names.h"
+#include "platform/engine/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 

@@ -4,6 +4,7 @@
 
 #include "common/keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "progress/on_start.h"

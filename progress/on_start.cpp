@@ -8,6 +8,7 @@
 #include "moves/combo_state.h"
 #include "moves/level_selection.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
 #include "platform/services/system_info.h"
 
 namespace grapplore {

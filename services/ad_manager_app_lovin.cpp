@@ -7,6 +7,7 @@
 
 #include "common/keys.h"
 #include "common/scene_names.h"
+#include "platform/engine/log.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
 #include "platform/services/settings.h"

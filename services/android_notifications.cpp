@@ -1,5 +1,6 @@
 #include "services/android_notifications.h"
 
+#include "platform/engine/log.h"
 #include "platform/services/platform_links.h"
 
 namespace grapplore {

@@ -1,5 +1,6 @@
 #include "services/cross_promotion.h"
 
+#include "platform/engine/log.h"
 #include "platform/services/analytics.h"
 #include "platform/services/platform_links.h"
 #include "platform/ui/button.h"

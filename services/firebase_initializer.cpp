@@ -1,5 +1,6 @@
 #include "services/firebase_initializer.h"
 
+#include "platform/engine/log.h"
 #include "services/ad_manager_app_lovin.h"
 #include "services/lasting_instance.h"
 

@@ -1,5 +1,6 @@
 #include "services/internet_guard.h"
 
+#include "platform/engine/log.h"
 #include "platform/services/http.h"
 #include "platform/services/network.h"
 #include "services/lasting_instance.h"

@@ -1,6 +1,7 @@
 #include "services/privacy_policy.h"
 
 #include "common/keys.h"
+#include "platform/engine/log.h"
 #include "platform/services/remote_config.h"
 #include "services/ad_manager_app_lovin.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/keys.h"
+#include "platform/engine/log.h"
 #include "platform/services/analytics.h"
 #include "platform/services/platform_links.h"
 #include "platform/store/store.h"

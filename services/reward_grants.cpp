@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/keys.h"
+#include "platform/engine/log.h"
 #include "platform/ui/text.h"
 #include "progress/ui.h"
 

@@ -1,5 +1,6 @@
 #include "services/reward_manager_applovin.h"
 
+#include "platform/engine/log.h"
 #include "platform/ui/text.h"
 #include "services/ad_manager_app_lovin.h"
 #include "services/reward_grants.h"

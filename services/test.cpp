@@ -1,5 +1,6 @@
 #include "services/test.h"
 
+#include "platform/engine/log.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace grapplore {

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animation_system.h"
 #include "platform/engine/guard.h"
+#include "platform/engine/log.h"
 
 namespace gp {
 

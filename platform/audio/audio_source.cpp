@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 namespace {
 constexpr double kEndSlack = 1e-6;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 AudioSystem::AudioSystem(Engine& engine) : EngineSystem(engine) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/guard.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/store/store.h"
 

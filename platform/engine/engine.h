@@ -16,7 +16,6 @@
 #include "platform/engine/component.h"
 #include "platform/engine/coroutine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object_index.h"

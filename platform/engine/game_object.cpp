@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/guard.h"
+#include "platform/engine/log.h"
 
 namespace gp {
 

@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/guard.h"
 #include "platform/engine/links.h"
+#include "platform/engine/log.h"
 
 namespace gp {
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 namespace {

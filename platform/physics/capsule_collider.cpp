@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 void CapsuleCollider::SetRadius(float r) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 

@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/engine/guard.h"
+#include "platform/engine/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_distance.h"
 #include "platform/physics/world_internal.h"

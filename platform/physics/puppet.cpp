@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/log.h"
 #include "platform/physics/collider.h"
 
 namespace gp {

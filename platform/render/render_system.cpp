@@ -1,5 +1,7 @@
 #include "platform/render/render_system.h"
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 RenderSystem::RenderSystem(Engine& engine)

@@ -6,6 +6,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "platform/engine/log.h"
 #include "platform/services/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 std::string_view ToString(AnalyticsChannel channel) {

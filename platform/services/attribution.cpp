@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 Attribution::Attribution(Engine& engine) : EngineSystem(engine) {}

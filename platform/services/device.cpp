@@ -1,5 +1,7 @@
 #include "platform/services/device.h"
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 void Device::Vibrate() {

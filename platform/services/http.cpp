@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 std::string_view ToString(HttpResult result) {

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 namespace {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/engine/log.h"
+
 extern char** environ;
 
 namespace gp {

@@ -7,6 +7,7 @@
 
 #include <spdlog/fmt/chrono.h>
 
+#include "platform/engine/log.h"
 #include "platform/services/http.h"
 #include "platform/services/settings.h"
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 std::optional<std::string> ReadJsonObject(const std::filesystem::path& file, nlohmann::json& out) {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 namespace {
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/guard.h"
+#include "platform/engine/log.h"
 
 namespace gp {
 

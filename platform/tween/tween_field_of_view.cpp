@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 void TweenFieldOfView::OnEnable() {

@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include "platform/engine/guard.h"
+#include "platform/engine/log.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 

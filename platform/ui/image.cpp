@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/log.h"
+
 namespace gp {
 
 void Image::SetFillAmount(float amount) {

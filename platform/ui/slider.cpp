@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/log.h"
 #include "platform/ui/rect_transform.h"
 
 namespace gp {

@@ -17,6 +17,7 @@
 #include "common/scene_names.h"
 #include "moves/combo_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "progress/level_choice.h"
 #include "scenes/scenes.h"
 

@@ -13,6 +13,7 @@
 #include "app_fixture.h"
 #include "platform/animation/animation_library.h"
 #include "platform/engine/asset_root.h"
+#include "platform/engine/log.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
 #include "platform/services/network.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/services/network.h"
 
 namespace gp {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/engine/log.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {

@@ -7,6 +7,7 @@
 
 #include "match/ik_control.h"
 #include "match/user_state_modifier.h"
+#include "platform/engine/log.h"
 #include "platform/physics/puppet.h"
 #include "tests/support/test_ring.h"
 

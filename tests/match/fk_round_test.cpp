@@ -1,5 +1,6 @@
 // The match manager's round flow: the wait, the start, the bell, the clock and the match end.
 #include "common/scene_names.h"
+#include "platform/engine/log.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {

@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "platform/engine/log.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {

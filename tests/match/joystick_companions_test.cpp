@@ -7,6 +7,7 @@
 
 #include "match/controller_refocus.h"
 #include "match/game_manager.h"
+#include "platform/engine/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"

@@ -5,6 +5,7 @@
 
 #include "match/left_android_controller.h"
 #include "moves/level_manager.h"
+#include "platform/engine/log.h"
 #include "platform/ui/ui.h"
 #include "tests/support/headless.h"
 

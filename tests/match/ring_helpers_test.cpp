@@ -16,6 +16,7 @@
 #include "match/water_titlingeffect.h"
 #include "moves/combo_manager.h"
 #include "platform/animation/controller.h"
+#include "platform/engine/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text.h"

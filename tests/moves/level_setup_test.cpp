@@ -18,6 +18,7 @@
 #include "moves/level_selection.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/controller.h"
+#include "platform/engine/log.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/image.h"
 #include "tests/support/headless.h"

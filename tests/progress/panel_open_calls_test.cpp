@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/links.h"
+#include "platform/engine/log.h"
 #include "progress/panel_open_calls.h"
 #include "tests/support/headless.h"
 

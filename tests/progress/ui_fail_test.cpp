@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/scene_paths.h"
+#include "platform/engine/log.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {

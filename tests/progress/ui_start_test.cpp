@@ -9,6 +9,7 @@
 
 #include "common/scene_names.h"
 #include "common/scene_paths.h"
+#include "platform/engine/log.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {

@@ -19,6 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 #include "scenes/scenes.h"
+#include "platform/engine/log.h"
 #include "tests/support/key_list.h"
 
 namespace grapplore {

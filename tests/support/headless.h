@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/links.h"
+#include "platform/engine/log.h"
 // Tests look at what the schedulers hold.
 #include "platform/engine/scheduler.h"
 

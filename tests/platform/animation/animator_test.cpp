@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
 #include "tests/platform/animation/animation_rig.h"
 
 namespace gp::test {

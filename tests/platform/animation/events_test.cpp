@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/engine/log.h"
 #include "tests/platform/animation/animation_rig.h"
 
 namespace gp::test {

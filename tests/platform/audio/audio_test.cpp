@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
 #include "tests/support/headless.h"
 
 namespace gp::test {

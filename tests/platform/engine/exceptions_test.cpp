@@ -8,6 +8,7 @@
 
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animator.h"
+#include "platform/engine/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/links.h"
+#include "platform/engine/log.h"
 #include "tests/platform/engine/recorder.h"
 #include "tests/support/headless.h"
 

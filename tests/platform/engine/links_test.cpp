@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/links.h"
+#include "platform/engine/log.h"
 #include "platform/ui/ui.h"
 #include "tests/support/headless.h"
 

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "platform/engine/log.h"
 #include "tests/platform/engine/recorder.h"
 #include "tests/support/headless.h"
 

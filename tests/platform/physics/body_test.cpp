@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace gp::test {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
 #include "platform/physics/puppet.h"
 #include "tests/platform/physics/physics_fixture.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/log.h"
 #include "platform/render/particle_system.h"
 #include "tests/support/headless.h"
 

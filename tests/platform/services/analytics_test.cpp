@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
 #include "platform/services/analytics.h"
 #include "tests/support/headless.h"
 

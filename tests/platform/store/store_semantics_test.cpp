@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/log.h"
 #include "platform/store/store.h"
 #include "tests/platform/store/store_test_util.h"
 

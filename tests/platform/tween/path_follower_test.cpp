@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/log.h"
 #include "platform/tween/path_follower.h"
 #include "tests/support/headless.h"
 

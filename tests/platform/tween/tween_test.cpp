@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/engine/log.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween_field_of_view.h"
 #include "platform/tween/tween_position.h"
