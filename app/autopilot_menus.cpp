@@ -19,7 +19,7 @@ namespace mp = menu_paths;
 
 namespace {
 
-bool Shown(gp::Engine& e, std::string_view path) {
+bool PathShown(gp::Engine& e, std::string_view path) {
   gp::GameObject* o = e.Find(path);
   return o && o->activeInHierarchy();
 }
@@ -57,23 +57,23 @@ std::string MenuPilot::NextTap(gp::Engine& e) {
   if (scene == scene_names::CharacterSelection) {
     CharacterSelection* cs = CharacterSelection::instance.Get();
     if (!cs) return {};
-    if (Shown(e, mp::kNotEnoughCash)) {
+    if (PathShown(e, mp::kNotEnoughCash)) {
       refused_ = true;
       return std::string(mp::kNotEnoughCashClose);
     }
     // One purchase a visit: the wrestler just bought is the one taken into the match.
     const int want = bought_ ? cs->Counter : ChooseWrestler(e, settings_.buyWrestlers && !refused_);
     if (cs->Counter != want) return std::string(mp::kPortraits[static_cast<std::size_t>(want)]);
-    if (Shown(e, mp::kCharacterBuy)) {
+    if (PathShown(e, mp::kCharacterBuy)) {
       bought_ = true;
       return std::string(mp::kCharacterBuy);
     }
-    if (Shown(e, mp::kCharacterNext)) return std::string(mp::kCharacterNext);
+    if (PathShown(e, mp::kCharacterNext)) return std::string(mp::kCharacterNext);
     return {};
   }
   if (scene == scene_names::LevelSelection) {
     const int level = ChooseLevel(e);
-    if (keys::E_LevelNumber.Get(e.Prefs()) != level - 1 || !Shown(e, mp::kLevelPlay))
+    if (keys::E_LevelNumber.Get(e.Prefs()) != level - 1 || !PathShown(e, mp::kLevelPlay))
       return mp::LevelButtonPath(level);
     return std::string(mp::kLevelPlay);
   }

@@ -17,7 +17,7 @@ float ValueOf(gp::Engine& engine, std::string_view path) {
   return s ? s->value : 0.f;
 }
 
-bool Shown(gp::GameObject* o) {
+bool ButtonShown(gp::GameObject* o) {
   return o && o->activeInHierarchy();
 }
 
@@ -28,7 +28,7 @@ bool Autopilot::PlayDefend(gp::Engine& engine) {
   Defends* window = Defends::d_Instance.Get();
   if (!window || !window->counterOne) return false;
   gp::GameObject* defend = engine.Find(paths::kDefend);
-  if (!Shown(defend)) return false;
+  if (!ButtonShown(defend)) return false;
   if (finger_ == Finger::Button) return true;  // the tap is on its way
   const float target = ValueOf(engine, paths::kDefendTarget);
   const float marker = ValueOf(engine, paths::kDefendMarker);
@@ -48,7 +48,7 @@ bool Autopilot::PlayWeapons(gp::Engine& engine, float distance, double now) {
   if (!settings_.attacks || !settings_.weapons || now < weaponRetryAt_) return false;
   for (std::string_view path : {paths::kHammer, paths::kFurniture}) {
     gp::GameObject* button = engine.Find(path);
-    if (!Shown(button)) continue;
+    if (!ButtonShown(button)) continue;
     // A hammer wants the opponent in reach; the furniture flies across the ring.
     if (path == paths::kHammer && distance > 2.5f) continue;
     weaponRetryAt_ = now + 3.0;

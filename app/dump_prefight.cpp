@@ -25,17 +25,17 @@ T* Any(gp::Engine& engine) {
   return nullptr;
 }
 
-bool Shown(gp::Engine& engine, std::string_view path) {
+bool StepShown(gp::Engine& engine, std::string_view path) {
   return engine.Find(path) != nullptr;
 }
 
 std::string Step(gp::Engine& engine, const AllCutSceneManager* entrances) {
-  if (Shown(engine, paths::kGameplay)) return "ring";
+  if (StepShown(engine, paths::kGameplay)) return "ring";
   if (entrances && !entrances->Playing().empty()) return "entrance";
-  if (Shown(engine, paths::kObjectiveOk)) return "objective";
-  if (Shown(engine, paths::kStyles[0])) return "styles";
-  if (Shown(engine, paths::kLetsFight)) return "lets-fight";
-  if (Shown(engine, paths::kEntrancesStep)) return "line-up";
+  if (StepShown(engine, paths::kObjectiveOk)) return "objective";
+  if (StepShown(engine, paths::kStyles[0])) return "styles";
+  if (StepShown(engine, paths::kLetsFight)) return "lets-fight";
+  if (StepShown(engine, paths::kEntrancesStep)) return "line-up";
   return "none";
 }
 

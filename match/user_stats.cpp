@@ -17,7 +17,7 @@ namespace {
 constexpr float kBackOffSpeed = 1.f;  // units per second when crowding the target
 constexpr float kTurnRate = 5.f;      // slerp factor per second while facing the target
 
-bool Attacking(const gp::Animator* anim) {
+bool AnimatorAttacking(const gp::Animator* anim) {
   return anim && anim->GetFloat("Attacking") != 0.f;
 }
 
@@ -230,10 +230,10 @@ void User_Stats::MoveForward() {
   if (CompareTag("Enemy")) {
     if (EnemyReactionRunning() || !Target) return;
     const float d2 = SquaredDistance(transform().position(), Target->transform().position());
-    if (d2 > DistanceToStay * DistanceToStay && Attacking(anim) && JoystickIdle())
+    if (d2 > DistanceToStay * DistanceToStay && AnimatorAttacking(anim) && JoystickIdle())
       transform().Translate(step, gp::Space::World);
   } else if (CompareTag("Player")) {
-    if (!PlayerReactionRunning() && Attacking(anim) && JoystickIdle())
+    if (!PlayerReactionRunning() && AnimatorAttacking(anim) && JoystickIdle())
       transform().Translate(step, gp::Space::World);
   }
 }
@@ -252,7 +252,7 @@ void User_Stats::PlayerRetargetting() {
 
 void User_Stats::StaminaSystem() {
   const float dt = Time().deltaTime();
-  if (Attacking(anim)) {
+  if (AnimatorAttacking(anim)) {
     if (Stamina >= 0.f) Stamina -= dt * staminaReductionValue;
   } else if (Stamina <= Health) {
     Stamina += dt * staminaReductionValue * 5.f;

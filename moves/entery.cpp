@@ -16,7 +16,7 @@ constexpr float kFirstCheck = 0.0001f;
 constexpr float kCheckEvery = 0.1f;
 constexpr float kRegainAfter = 4.f;
 
-bool Live(gp::GameObject* o) {
+bool LiveObject(gp::GameObject* o) {
   return o && o->activeInHierarchy();
 }
 }  // namespace
@@ -60,8 +60,8 @@ namespace {
 // The swap can no longer happen when a fighter left the ring meanwhile (a tag-in, the round
 // end): the re-entry is dropped.
 bool CanSwap() {
-  return Live(PlayerFighter()) && Live(EnemyFighter()) && !Live(PlayerActor()) &&
-         !Live(EnemyActor());
+  return LiveObject(PlayerFighter()) && LiveObject(EnemyFighter()) && !LiveObject(PlayerActor()) &&
+         !LiveObject(EnemyActor());
 }
 }  // namespace
 

@@ -23,7 +23,7 @@ constexpr float kLightEndAfter = 6.f;
 constexpr float kHeavyWait = 2.f;
 constexpr float kHeavyEndAfter = 3.f;
 constexpr float kIdleAfter = 0.1f;
-constexpr float kRegainAfter = 4.f;
+constexpr float kHammerRegainAfter = 4.f;
 
 ComboManager* Combos() {
   return ComboManager::cm_Instance.Get();
@@ -142,7 +142,7 @@ void HammerManager::OnHammerAttackHappend() {
   isLowerReaction = false;
   Defends::isDefend = false;
   spdlog::info("The hammer attack is over");
-  Invoke("DelayForHammerRegain", kRegainAfter);
+  Invoke("DelayForHammerRegain", kHammerRegainAfter);
 }
 
 void HammerManager::DelayForHammerRegain() {

@@ -44,7 +44,7 @@ const gp::Vec4 kPalette[] = {{0.22f, 0.42f, 0.75f, 1}, {0.62f, 0.25f, 0.5f, 1},
                              {0.2f, 0.55f, 0.55f, 1},  {0.5f, 0.45f, 0.2f, 1},
                              {0.35f, 0.3f, 0.65f, 1},  {0.6f, 0.32f, 0.2f, 1}};
 
-std::uint32_t Hash(std::string_view s) {
+std::uint32_t PaletteHash(std::string_view s) {
   std::uint32_t h = 2166136261u;
   for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return h;
@@ -77,7 +77,7 @@ SpriteStyle StyleOf(std::string_view sprite) {
     s.kind = SpriteKind::Rounded;
     const std::string_view rest = std::string_view(sprite).substr(name.find('_') + 1);
     s.label = Humanize(rest);
-    s.tint = kPalette[Hash(name) % std::size(kPalette)];
+    s.tint = kPalette[PaletteHash(name) % std::size(kPalette)];
     for (const Keyword& k : kButtonColours)
       if (Has(std::string_view(name).substr(name.find('_') + 1), k.word)) {
         s.tint = k.colour;
@@ -165,13 +165,13 @@ SpriteStyle StyleOf(std::string_view sprite) {
   }
   if (Has(name, "icon") || Has(name, "logo") || Has(name, "badge")) {
     s.kind = SpriteKind::Rounded;
-    s.tint = kPalette[Hash(name) % std::size(kPalette)];
+    s.tint = kPalette[PaletteHash(name) % std::size(kPalette)];
     s.label = Humanize(sprite.substr(0, sprite.find('_')));
     s.radius = 0.5f;
     return s;
   }
   s.kind = SpriteKind::Rounded;
-  s.tint = kPalette[Hash(name) % std::size(kPalette)] * gp::Vec4{0.8f, 0.8f, 0.8f, 1.f};
+  s.tint = kPalette[PaletteHash(name) % std::size(kPalette)] * gp::Vec4{0.8f, 0.8f, 0.8f, 1.f};
   return s;
 }
 

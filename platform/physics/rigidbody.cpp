@@ -12,7 +12,7 @@ using physics_detail::ToBt;
 using physics_detail::ToVec;
 
 namespace {
-bool Finite(const Vec3& v) {
+bool FiniteVector(const Vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 }  // namespace
@@ -60,7 +60,7 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
-  if (!Finite(v)) {
+  if (!FiniteVector(v)) {
     spdlog::warn("Rigidbody on {}: velocity is not finite; ignored", gameObject().Path());
     return;
   }
@@ -76,7 +76,7 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
-  if (!Finite(w)) {
+  if (!FiniteVector(w)) {
     spdlog::warn("Rigidbody on {}: angular velocity is not finite; ignored", gameObject().Path());
     return;
   }
@@ -86,7 +86,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-  if (!Finite(force)) {
+  if (!FiniteVector(force)) {
     spdlog::warn("Rigidbody on {}: force is not finite; ignored", gameObject().Path());
     return;
   }
@@ -108,7 +108,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-  if (!Finite(torque)) {
+  if (!FiniteVector(torque)) {
     spdlog::warn("Rigidbody on {}: torque is not finite; ignored", gameObject().Path());
     return;
   }
@@ -130,7 +130,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const Vec3& position) {
-  if (!Finite(position)) {
+  if (!FiniteVector(position)) {
     spdlog::warn("Rigidbody on {}: MovePosition target is not finite; ignored",
                  gameObject().Path());
     return;

@@ -13,7 +13,7 @@
 namespace gp {
 
 namespace {
-std::string Lower(std::string_view text) {
+std::string AsciiLower(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -22,7 +22,7 @@ std::string Lower(std::string_view text) {
 }  // namespace
 
 std::optional<NetworkReachability> ParseNetworkReachability(std::string_view text) {
-  const std::string lower = Lower(text);
+  const std::string lower = AsciiLower(text);
   if (lower == "none") return NetworkReachability::None;
   if (lower == "online") return NetworkReachability::Online;
   return std::nullopt;
@@ -62,7 +62,7 @@ NetworkReachability Network::reachability() const {
 }
 
 bool Network::SetFromSetting(std::string_view value) {
-  const std::string lower = Lower(value);
+  const std::string lower = AsciiLower(value);
   if (lower.empty() || lower == "auto") {
     setting_.reset();
     return true;

@@ -426,13 +426,14 @@ TEST(ComboContact, EachImpactShakesTheRingForHalfASecond) {
   EXPECT_FALSE(TestRing::Anim(ring.arena.ropes)->enabled());
 }
 
-struct SoundCase {
+struct ComboSoundCase {
   std::string sound;
   int throws;
 };
 
 TEST(ComboContact, WithSoundOffOnlyTheThrowSoundGoesSilent) {
-  for (const SoundCase& c : std::vector<SoundCase>{{"On", 1}, {"Off", 0}, {"", 0}, {"ON", 0}}) {
+  for (const ComboSoundCase& c :
+       std::vector<ComboSoundCase>{{"On", 1}, {"Off", 0}, {"", 0}, {"ON", 0}}) {
     SCOPED_TRACE("Sound \"" + c.sound + "\"");
     RingOptions o = ComboMatch();
     o.sound = c.sound;

@@ -13,7 +13,7 @@ namespace {
 using test::ComboMatch;
 using test::TestRing;
 
-constexpr double kFrame = TestRing::kStepFrame;
+constexpr double kRaceFrame = TestRing::kStepFrame;
 
 struct SecondStartCase {
   std::string name;
@@ -47,7 +47,7 @@ TEST(ComboRace, ASecondStartDuringTheFirstIsRefused) {
     EXPECT_EQ(ring.h.log().Count("starts a combo"), 1);
 
     ASSERT_TRUE(ring.StepUntil([] { return !ComboManager::comboInPlay; }, 7.0));
-    EXPECT_NEAR(ring.Now() - start, 6.4, 2 * kFrame + 1e-6);
+    EXPECT_NEAR(ring.Now() - start, 6.4, 2 * kRaceFrame + 1e-6);
     // Once the first has begun, the next start is no longer held back.
     ring.BringActorsTogether();
     ring.combos->onAnimationComplete();

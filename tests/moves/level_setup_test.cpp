@@ -49,7 +49,7 @@ std::string PlayerSprite(int i) {
   return "portrait" + std::to_string(i);
 }
 
-struct RingOptions {
+struct SetupRingOptions {
   bool selectionFirst = true;  // LevelSelection's object created before LevelManager's
   bool comboManager = true;
 };
@@ -75,7 +75,7 @@ struct Ring {
   }
 };
 
-void BuildRing(gp::Engine& e, const RingOptions& o, Ring& r) {
+void BuildRing(gp::Engine& e, const SetupRingOptions& o, Ring& r) {
   r = Ring{};
   r.base = TestController("base");
   r.single = TestController("fighter_single");
@@ -222,7 +222,7 @@ class LevelSetup : public ::testing::Test {
   }
 
   /// Stores the preset, opens the match scene and runs its first frame.
-  void Play(const Preset& p, RingOptions o = {}) {
+  void Play(const Preset& p, SetupRingOptions o = {}) {
     Store(p);
     h_.engine().Time().SetTimeScale(0.f);  // a held game from the previous scene
     h_.LoadScene("GamePlay" + std::to_string(loads_++),

@@ -23,7 +23,7 @@ constexpr std::string_view kBadge = "MenuCanvas/Profile";
 constexpr std::string_view kPanel = "MenuCanvas/ProfilePanel";
 constexpr std::string_view kContinue = "MenuCanvas/ProfilePanel/Continue";
 
-Avatar* Panel(MenuFlow& f) {
+Avatar* ProfileAvatar(MenuFlow& f) {
   return f.engine().Find("MainMenu") ? mainmenu::instance->AwatarSelect->GetComponent<Avatar>()
                                      : nullptr;
 }
@@ -50,7 +50,7 @@ TEST(Profile, AFreshInstallShowsTheLowestRankAndAnEmptyBarAndNoPrompt) {
   EXPECT_FALSE(f.Shown(kPanel)) << "the remote value is not true: the panel stays closed";
   ASSERT_TRUE(f.Tap(kBadge));
   ASSERT_TRUE(f.Shown(kPanel));
-  Avatar* a = Panel(f);
+  Avatar* a = ProfileAvatar(f);
   EXPECT_EQ(a->rank->text, "RANK 01");
   EXPECT_FLOAT_EQ(a->slider->value, 0.f);
   EXPECT_EQ(a->InputField->text, "Player");
@@ -94,7 +94,7 @@ TEST(Profile, ChoicesAreStoredConfirmedAndRestored) {
   EXPECT_FALSE(f.Shown("MenuCanvas/ProfilePanel/Greeting0"));
   EXPECT_TRUE(f.Shown("MenuCanvas/ProfilePanel/Avatar2/Tick"));
   EXPECT_TRUE(f.Shown("MenuCanvas/ProfilePanel/Flag2/Tick"));
-  Avatar* a = Panel(f);
+  Avatar* a = ProfileAvatar(f);
   EXPECT_FLOAT_EQ(a->slider->value, 0.5f);
   EXPECT_EQ(a->rank->text, "RANK 03");
   f.h.StepFrames(1);
@@ -144,7 +144,7 @@ TEST(Profile, TheNameIsKeptAsTypedWithinItsLimit) {
     MenuFlow f;
     f.Load(scene_names::MainMenu);
     ASSERT_TRUE(f.Tap(kBadge));
-    Panel(f)->InputField->SetText(c.typed);
+    ProfileAvatar(f)->InputField->SetText(c.typed);
     ASSERT_TRUE(f.Tap(kContinue));
     EXPECT_EQ(keys::name.Get(f.store()), c.stored);
     EXPECT_EQ(mainmenu::instance->nameText->text, c.stored);
@@ -155,7 +155,7 @@ TEST(Profile, ChoicesOutsideTheListsAreRefused) {
   MenuFlow f;
   f.Load(scene_names::MainMenu);
   ASSERT_TRUE(f.Tap(kBadge));
-  Avatar* a = Panel(f);
+  Avatar* a = ProfileAvatar(f);
   a->GetCharct(9);
   a->GetFlag(-1);
   EXPECT_FALSE(keys::avatar.Has(f.store()));

@@ -15,7 +15,7 @@ namespace grapplore::test {
 namespace {
 
 constexpr std::string_view kOpen = "MenuCanvas/CoinLadder";
-constexpr std::string_view kPanel = "MenuCanvas/RewardPanel";
+constexpr std::string_view kRewardPanel = "MenuCanvas/RewardPanel";
 
 int UsableRung(MenuFlow& f) {
   RewardCoinButtons* ladder = RewardCoinButtons::instance.Get();
@@ -29,7 +29,7 @@ TEST(RewardCoinLadder, AFreshInstallOffersTheFirstRungOnly) {
   MenuFlow f;
   f.Load(scene_names::MainMenu);
   ASSERT_TRUE(f.Tap(kOpen));
-  ASSERT_TRUE(f.Shown(kPanel));
+  ASSERT_TRUE(f.Shown(kRewardPanel));
   EXPECT_EQ(UsableRung(f), 0);
   RewardCoinButtons* ladder = RewardCoinButtons::instance.Get();
   EXPECT_FLOAT_EQ(ladder->ProgressBar->value, 0.f);
@@ -53,7 +53,7 @@ TEST(RewardCoinLadder, EachGrantMovesTheLadderOnAndTheFifthWrapsAround) {
     ASSERT_TRUE(GrantRewardById(f.engine(), RewardCoinButtons::RewardIdOf(rung), nullptr));
     paid += RewardCoinButtons::CoinsOf(rung);
     f.h.StepFrames(1);
-    EXPECT_FALSE(f.Shown(kPanel)) << "a grant closes the ladder";
+    EXPECT_FALSE(f.Shown(kRewardPanel)) << "a grant closes the ladder";
     EXPECT_EQ(keys::RewardUnlocked.Get(f.store()), (rung + 1) % RewardCoinButtons::kRungs);
   }
   EXPECT_EQ(keys::Coin.Get(f.store()), start + 1000 + 2000 + 3000 + 4000 + 5000 + 1000);

@@ -27,7 +27,7 @@ std::string ReadFile(const std::filesystem::path& file) {
   return s.str();
 }
 
-std::filesystem::path Shot(const std::string& name) {
+std::filesystem::path WindowShot(const std::string& name) {
   return OutputDir() / (name + "-shot.png");
 }
 
@@ -39,8 +39,8 @@ std::filesystem::path Shot(const std::string& name) {
 void ExpectGolden(const std::string& name, const std::string& script) {
   GameRun run(true);
   REQUIRE_WINDOW(run);
-  ASSERT_EQ(run.Run(script + "screenshot \"" + Shot(name).string() + "\"\n"), "");
-  EXPECT_TRUE(MatchesGolden(name, Shot(name)));
+  ASSERT_EQ(run.Run(script + "screenshot \"" + WindowShot(name).string() + "\"\n"), "");
+  EXPECT_TRUE(MatchesGolden(name, WindowShot(name)));
 }
 
 TEST(RenderGolden, MidFight) {
@@ -154,9 +154,9 @@ TEST(RenderWindow, ScreenshotsNeedAWindowAndAPlaceToGo) {
   REQUIRE_WINDOW(run);
   const std::string error = run.Run("screenshot \"/proc/no/such/dir/x.png\"\n");
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-  ASSERT_EQ(run.Run("screenshot \"" + Shot("plain").string() + "\"\n"), "");
+  ASSERT_EQ(run.Run("screenshot \"" + WindowShot("plain").string() + "\"\n"), "");
   std::string readError;
-  auto p = render::ReadPng(Shot("plain"), readError);
+  auto p = render::ReadPng(WindowShot("plain"), readError);
   ASSERT_TRUE(p) << readError;
   EXPECT_EQ(p->width, 320);
   EXPECT_EQ(p->height, 180);
@@ -252,9 +252,9 @@ TEST(RenderWindow, AResizedWindowKeepsThePictureAtSixteenByNine) {
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, 300);
   EXPECT_EQ(size->height, 300);
-  ASSERT_EQ(run.Run("screenshot \"" + Shot("square").string() + "\"\n"), "");
+  ASSERT_EQ(run.Run("screenshot \"" + WindowShot("square").string() + "\"\n"), "");
   std::string error;
-  auto p = render::ReadPng(Shot("square"), error);
+  auto p = render::ReadPng(WindowShot("square"), error);
   ASSERT_TRUE(p) << error;
   ASSERT_EQ(p->width, 300);
   auto at = [&](int x, int y) { return &p->pixels[static_cast<std::size_t>((y * 300 + x) * 4)]; };

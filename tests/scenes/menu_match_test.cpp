@@ -19,7 +19,7 @@ namespace {
 
 namespace mp = menu_paths;
 
-bool BellRang(gp::Engine& e) {
+bool MenuMatchBellRang(gp::Engine& e) {
   auto* fk = e.FindObjectOfType<FKManage>();
   return fk && fk->RoundStarted;
 }
@@ -40,7 +40,7 @@ TEST(MenuToMatch, APlayerTapsFromTheMainMenuIntoTheFightAndBackHome) {
   EXPECT_EQ(f.engine().FindWithTag("MainMenuSound"), nullptr) << "the match removed the music";
 
   ASSERT_TRUE(ReachTheRing(f.h));
-  ASSERT_TRUE(f.h.StepUntil([&] { return BellRang(f.engine()); }, 20.0));
+  ASSERT_TRUE(f.h.StepUntil([&] { return MenuMatchBellRang(f.engine()); }, 20.0));
   ASSERT_TRUE(f.Tap(paths::kPause));
   // The pause panel's home button, beside its resume button.
   std::string home(paths::kPauseResume);
@@ -81,7 +81,7 @@ TEST(MenuToMatch, TheAutopilotGoesThroughTheMenusWinsAndPlaysTheNextLevel) {
         return f.engine().sceneLoadCount() != firstMatch && f.scene() == scene_names::GamePlay;
       },
       60.0));
-  ASSERT_TRUE(until([&] { return BellRang(f.engine()); }, 60.0));
+  ASSERT_TRUE(until([&] { return MenuMatchBellRang(f.engine()); }, 60.0));
   EXPECT_EQ(f.scene(), scene_names::GamePlay);
   EXPECT_EQ(keys::E_LevelNumber.Get(f.store()), 1);
   EXPECT_GT(keys::Coin.Get(f.store()), 500);

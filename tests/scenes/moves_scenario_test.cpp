@@ -17,14 +17,14 @@
 namespace grapplore {
 namespace {
 
-FKManage* Round(gp::Engine& e) {
+FKManage* FightRound(gp::Engine& e) {
   return e.FindObjectOfType<FKManage>();
 }
 
 struct MovesMatch : Match {
   MovesMatch() : Match(0) {
-    EXPECT_TRUE(
-        h.StepUntil([&] { return Round(h.engine()) && Round(h.engine())->RoundStarted; }, 10.0));
+    EXPECT_TRUE(h.StepUntil(
+        [&] { return FightRound(h.engine()) && FightRound(h.engine())->RoundStarted; }, 10.0));
     h.StepFrames(2);
   }
   gp::Engine& e() { return h.engine(); }
@@ -124,7 +124,7 @@ TEST(MovesScenario, TheFurnitureButtonThrowsTheItemWithinReach) {
   ASSERT_TRUE(m.h.StepUntil([&] { return m.e().Time().timeScale() == 0.5f; }, 4.0))
       << "the throw never hit";
   EXPECT_LT(m.stats(m.them()).Health, before);
-  EXPECT_EQ(Round(m.e())->CameraScript->mode(), "chair");
+  EXPECT_EQ(FightRound(m.e())->CameraScript->mode(), "chair");
   ASSERT_TRUE(m.h.StepUntil([&] { return m.e().Time().timeScale() == 1.f; }, 5.0));
   ASSERT_TRUE(m.h.StepUntil([&] { return m.me()->activeInHierarchy(); }, 6.0));
   EXPECT_FALSE(m.combos().chairAttackPressed);

@@ -7,7 +7,7 @@
 namespace gp::test {
 namespace {
 
-constexpr int kSecond = 60;
+constexpr int kVideoSecond = 60;
 
 struct Screen {
   Headless h;
@@ -29,10 +29,10 @@ TEST(VideoPlayer, TimeAdvancesByGameTimeTimesPlaybackSpeed) {
     double expectedTime;  // playhead after this step
   };
   const std::vector<Step> steps = {
-      {1.f, 1.f, kSecond, 1.0},     {1.f, 2.f, kSecond / 2, 2.0},
-      {0.f, 1.f, kSecond, 2.0},  // a paused game holds the video
-      {0.5f, 1.f, kSecond, 2.5},    {1.f, 0.f, kSecond, 2.5},
-      {1.f, 1.f, 3 * kSecond, 4.0},  // the end: clamped
+      {1.f, 1.f, kVideoSecond, 1.0},     {1.f, 2.f, kVideoSecond / 2, 2.0},
+      {0.f, 1.f, kVideoSecond, 2.0},  // a paused game holds the video
+      {0.5f, 1.f, kVideoSecond, 2.5},    {1.f, 0.f, kVideoSecond, 2.5},
+      {1.f, 1.f, 3 * kVideoSecond, 4.0},  // the end: clamped
   };
   Screen s;
   EXPECT_TRUE(s.v->isPlaying()) << "plays on awake";
@@ -51,14 +51,14 @@ TEST(VideoPlayer, TimeAdvancesByGameTimeTimesPlaybackSpeed) {
 
 TEST(VideoPlayer, PauseHoldsStopRewindsLoopWraps) {
   Screen s(/*loop=*/true);
-  s.h.StepFrames(kSecond);
+  s.h.StepFrames(kVideoSecond);
   s.v->Pause();
   EXPECT_FALSE(s.v->isPlaying());
   EXPECT_TRUE(s.v->isPaused());
-  s.h.StepFrames(kSecond);
+  s.h.StepFrames(kVideoSecond);
   EXPECT_NEAR(s.v->time(), 1.0, 1e-4);
   s.v->Play();
-  s.h.StepFrames(4 * kSecond);
+  s.h.StepFrames(4 * kVideoSecond);
   EXPECT_TRUE(s.v->isPlaying());
   EXPECT_NEAR(s.v->time(), 1.0, 1e-4) << "wrapped round a 4 s loop";
   s.v->Stop();

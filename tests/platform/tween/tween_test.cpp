@@ -16,7 +16,7 @@ namespace gp::test {
 namespace {
 
 // Frames of 1/60 s: 60 frames are one second of game time at time scale 1.
-constexpr int kSecond = 60;
+constexpr int kTweenSecond = 60;
 
 // A property reduced to four numbers, so one table can cover every kind of tween. Rotations
 // compare as quaternions.
@@ -118,9 +118,9 @@ TEST(Tween, EachKindPassesHalfwayAndEndsExactlyOnTargetAtItsDuration) {
     });
     // Started as the scene woke, after that frame's tween phase.
     EXPECT_EQ(o->transform().localPosition(), Vec3(9, 9, 9));
-    h.StepFrames(kSecond / 2);
+    h.StepFrames(kTweenSecond / 2);
     EXPECT_LT(Gap(k.read(*o), k.half), 1e-4f);
-    h.StepFrames(kSecond / 2 - 1);
+    h.StepFrames(kTweenSecond / 2 - 1);
     EXPECT_TRUE(t->enabled());
     EXPECT_GT(Gap(k.read(*o), k.end), 1e-3f) << "one frame early";
     h.StepFrames(1);
@@ -128,7 +128,7 @@ TEST(Tween, EachKindPassesHalfwayAndEndsExactlyOnTargetAtItsDuration) {
     EXPECT_FALSE(t->enabled());
     EXPECT_TRUE(t->finished());
     EXPECT_EQ(finished, 1);
-    h.StepFrames(kSecond);
+    h.StepFrames(kTweenSecond);
     EXPECT_EQ(k.read(*o), k.end);
     EXPECT_EQ(finished, 1);
   }
@@ -142,8 +142,8 @@ struct TimeScaleCase {
 
 TEST(Tween, RunsOnGameTimeSoTimeScaleZeroFreezesAndAHalfStretches) {
   const std::vector<TimeScaleCase> cases = {
-      {1.f, kSecond / 2, 5.f}, {1.f, kSecond, 10.f},      {0.f, 3 * kSecond, 0.f},
-      {0.5f, kSecond, 5.f},    {0.5f, 2 * kSecond, 10.f}, {2.f, kSecond / 4, 5.f},
+      {1.f, kTweenSecond / 2, 5.f}, {1.f, kTweenSecond, 10.f},      {0.f, 3 * kTweenSecond, 0.f},
+      {0.5f, kTweenSecond, 5.f},    {0.5f, 2 * kTweenSecond, 10.f}, {2.f, kTweenSecond / 4, 5.f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << ", frames " << c.frames);
@@ -162,11 +162,11 @@ TEST(Tween, DelayLeavesThePropertyAloneThenRunsTheFullDuration) {
     tween.to = {10, 0, 0};
     tween.delay = 0.5f;
   });
-  h.StepFrames(kSecond / 4);
+  h.StepFrames(kTweenSecond / 4);
   EXPECT_EQ(t->transform().localPosition().x, -1.f);
-  h.StepFrames(kSecond / 4 + kSecond / 2);  // 1 s in: half of the tween
+  h.StepFrames(kTweenSecond / 4 + kTweenSecond / 2);  // 1 s in: half of the tween
   EXPECT_NEAR(t->transform().localPosition().x, 5.f, 1e-4f);
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   EXPECT_EQ(t->transform().localPosition().x, 10.f);
   EXPECT_FALSE(t->enabled());
 }
@@ -186,7 +186,7 @@ TEST(Tween, WorldSpacePositionIgnoresTheParent) {
     world->from = {0, 0, 0};
     world->to = {4, 0, 0};
   });
-  h.StepFrames(kSecond);
+  h.StepFrames(kTweenSecond);
   EXPECT_EQ(child->transform().position(), Vec3(4, 0, 0));
   EXPECT_NEAR(child->transform().localPosition().x, -96.f, 1e-4f);
 }
@@ -218,7 +218,7 @@ TEST(Tween, EasingShapesProgressButKeepsTheEnds) {
     t->to = Vec3{4.f};
     t->ease = Ease::EaseIn;
   });
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   EXPECT_NEAR(t->transform().localScale().x, 1.f, 1e-4f);
 }
 
@@ -229,10 +229,10 @@ TEST(Tween, RepeatingStylesKeepGoing) {
     float expectedX;  // 0 to 8 over 1 s
   };
   const std::vector<StyleCase> cases = {
-      {TweenStyle::Loop, kSecond + kSecond / 4, 2.f},
-      {TweenStyle::Loop, 3 * kSecond + kSecond / 2, 4.f},
-      {TweenStyle::PingPong, kSecond + kSecond / 4, 6.f},
-      {TweenStyle::PingPong, 2 * kSecond + kSecond / 4, 2.f},
+      {TweenStyle::Loop, kTweenSecond + kTweenSecond / 4, 2.f},
+      {TweenStyle::Loop, 3 * kTweenSecond + kTweenSecond / 2, 4.f},
+      {TweenStyle::PingPong, kTweenSecond + kTweenSecond / 4, 6.f},
+      {TweenStyle::PingPong, 2 * kTweenSecond + kTweenSecond / 4, 2.f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -264,13 +264,13 @@ TEST(Tween, DisabledOrInactiveTweensDoNotMove) {
     asleep = sleeper->AddComponent<TweenPosition>();
     asleep->to = {5, 0, 0};
   });
-  h.StepFrames(2 * kSecond);
+  h.StepFrames(2 * kTweenSecond);
   EXPECT_EQ(disabled->transform().localPosition(), Vec3(0.f));
   EXPECT_EQ(asleep->transform().localPosition(), Vec3(0.f));
 
   // Activation starts it then, not as if it had been running all along.
   sleeper->SetActive(true);
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   EXPECT_NEAR(asleep->transform().localPosition().x, 2.5f, 1e-4f);
 }
 
@@ -282,12 +282,12 @@ TEST(Tween, EnablingRestartsFromFromUnlessToldToResume) {
       tween.to = {10, 0, 0};
       tween.restartOnEnable = restart;
     });
-    h.StepFrames(kSecond / 2);
+    h.StepFrames(kTweenSecond / 2);
     t->SetEnabled(false);
-    h.StepFrames(kSecond);
+    h.StepFrames(kTweenSecond);
     EXPECT_NEAR(t->transform().localPosition().x, 5.f, 1e-4f);
     t->SetEnabled(true);
-    h.StepFrames(kSecond / 4);
+    h.StepFrames(kTweenSecond / 4);
     EXPECT_NEAR(t->transform().localPosition().x, restart ? 2.5f : 7.5f, 1e-4f);
   }
 }
@@ -299,7 +299,7 @@ TEST(Tween, BeginTwiceTheNewestTargetDrivesAndTheObjectKeepsOneTween) {
   TweenPosition* first = TweenPosition::Begin(*cam, 1.f, {10, 0, 0});
   int firstDone = 0;
   first->onFinished.push_back([&] { ++firstDone; });
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   EXPECT_NEAR(cam->transform().localPosition().x, 5.f, 1e-4f);
 
   TweenPosition* second = TweenPosition::Begin(*cam, 1.f, {5, 10, 0});
@@ -308,10 +308,10 @@ TEST(Tween, BeginTwiceTheNewestTargetDrivesAndTheObjectKeepsOneTween) {
   EXPECT_EQ(cam->GetComponent<TweenPosition>()->to, Vec3(5, 10, 0));
   EXPECT_EQ(firstDone, 0) << "a superseded move is not reported as finished";
   // From where the first move had got to, towards the new target.
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   EXPECT_NEAR(cam->transform().localPosition().x, 5.f, 1e-4f);
   EXPECT_NEAR(cam->transform().localPosition().y, 5.f, 1e-4f);
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   EXPECT_EQ(cam->transform().localPosition(), Vec3(5, 10, 0));
   EXPECT_EQ(firstDone, 1);
 }
@@ -325,7 +325,7 @@ TEST(Tween, BeginHonoursAFromSetRightAfterIt) {
   rot->from = {0, 100, 0};
   h.StepFrames(1);
   EXPECT_NEAR(cam->transform().localEulerAngles().y, 100.f + 80.f / 120.f, 1e-3f);
-  h.StepFrames(2 * kSecond);
+  h.StepFrames(2 * kTweenSecond);
   EXPECT_EQ(cam->transform().localRotation(), Euler(0, 180, 0));
 }
 
@@ -345,13 +345,13 @@ TEST(Tween, StartingOneTweenOfAKindStopsTheOtherOnTheObject) {
     otherKind = o->AddComponent<TweenScale>();
     otherKind->to = Vec3{2.f};
   });
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   newer->SetEnabled(true);
   EXPECT_FALSE(older->enabled());
   EXPECT_TRUE(otherKind->enabled()) << "a tween of another property keeps running";
-  h.StepFrames(kSecond);
+  h.StepFrames(kTweenSecond);
   EXPECT_EQ(newer->transform().localPosition(), Vec3(10, 0, 0));
-  h.StepFrames(4 * kSecond);
+  h.StepFrames(4 * kTweenSecond);
   EXPECT_EQ(newer->transform().localPosition(), Vec3(10, 0, 0));
 }
 
@@ -362,14 +362,14 @@ TEST(Tween, SetTargetMidwayHeadsThereFromHereOverTheFullDuration) {
     tween.duration = 2.f;
     tween.delay = 1.f;  // waited once, not again on a retarget
   });
-  h.StepFrames(2 * kSecond);
+  h.StepFrames(2 * kTweenSecond);
   ASSERT_NEAR(t->transform().localPosition().x, 5.f, 1e-4f);
   t->SetTarget({5, 10, 0});
   EXPECT_EQ(t->from, Vec3(t->transform().localPosition()));
-  h.StepFrames(kSecond);
+  h.StepFrames(kTweenSecond);
   EXPECT_NEAR(t->transform().localPosition().x, 5.f, 1e-4f);
   EXPECT_NEAR(t->transform().localPosition().y, 5.f, 1e-4f);
-  h.StepFrames(kSecond);
+  h.StepFrames(kTweenSecond);
   EXPECT_EQ(t->transform().localPosition(), Vec3(5, 10, 0));
   EXPECT_FALSE(t->enabled());
 }
@@ -378,10 +378,10 @@ TEST(Tween, SetTargetOnADisabledTweenWaitsForEnabling) {
   Headless h;
   TweenPosition* t = Mover(h, {1, 1, 1}, [](TweenPosition& tween) { tween.SetEnabled(false); });
   t->SetTarget({3, 1, 1});
-  h.StepFrames(kSecond);
+  h.StepFrames(kTweenSecond);
   EXPECT_EQ(t->transform().localPosition(), Vec3(1, 1, 1));
   t->SetEnabled(true);
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   EXPECT_NEAR(t->transform().localPosition().x, 2.f, 1e-4f);
 }
 
@@ -392,13 +392,13 @@ TEST(Tween, RotationTakenFromTheObjectTurnsTheShortWay) {
   cam->transform().SetLocalEulerAngles({0, -10, 0});  // reads back as 350
   auto* t = cam->AddComponent<TweenRotation>();
   t->SetTarget({0, 10, 0});
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   EXPECT_LT(Angle(cam->transform().localRotation(), kIdentity), 0.01f);
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   EXPECT_EQ(cam->transform().localRotation(), Euler(0, 10, 0));
 
   TweenRotation::Begin(*cam, 1.f, {0, -20, 0});  // from 10 down to -20: 30 degrees, not 330
-  h.StepFrames(kSecond / 3);
+  h.StepFrames(kTweenSecond / 3);
   EXPECT_NEAR(Angle(cam->transform().localRotation(), Euler(0, 0, 0)), 0.f, 0.01f);
 }
 
@@ -416,12 +416,12 @@ TEST(Tween, FinishedCallbacksMayChainAndAFailingOneDoesNotStopTheRest) {
       TweenPosition::Begin(*o, 1.f, {1, 5, 0});  // the same tween again, from its own callback
     });
   });
-  h.StepFrames(kSecond);
+  h.StepFrames(kTweenSecond);
   EXPECT_EQ(after, 1);
   EXPECT_EQ(h.log().Count("boom", spdlog::level::err), 1);
   EXPECT_EQ(h.log().Count("TweenPosition.onFinished on 'Mover'", spdlog::level::err), 1);
   EXPECT_TRUE(o->GetComponent<TweenPosition>()->enabled());
-  h.StepFrames(kSecond);
+  h.StepFrames(kTweenSecond);
   EXPECT_EQ(o->transform().localPosition(), Vec3(1, 5, 0));
   EXPECT_EQ(after, 2);  // the chained run finished through the same list
 }
@@ -442,7 +442,7 @@ TEST(Tween, BadSettingsWarnAndNeverCrash) {
     zeroLoop->duration = 0.f;
     zeroLoop->style = TweenStyle::PingPong;
   });
-  h.StepFrames(kSecond * 2);
+  h.StepFrames(kTweenSecond * 2);
   EXPECT_EQ(h.log().Count("has no Camera", spdlog::level::warn), 1);
   EXPECT_FALSE(noCamera->enabled());  // it still runs its course
   EXPECT_EQ(negative->transform().localPosition(), Vec3(3, 0, 0));
@@ -460,15 +460,15 @@ TEST(Tween, AnInstantiatedCopyRunsOnItsOwn) {
     t->to = {10, 0, 0};
     t->duration = 2.f;
   });
-  h.StepFrames(kSecond);
+  h.StepFrames(kTweenSecond);
   GameObject* copy = h.engine().Instantiate(*original);
   original->GetComponent<TweenPosition>()->SetEnabled(false);
-  h.StepFrames(kSecond / 2);
+  h.StepFrames(kTweenSecond / 2);
   EXPECT_NEAR(original->transform().localPosition().x, 5.f, 1e-4f);
   // The copy started over from `from` when it woke.
   EXPECT_NEAR(copy->transform().localPosition().x, 2.5f, 1e-4f);
   h.engine().Destroy(copy);
-  h.StepFrames(kSecond * 3);
+  h.StepFrames(kTweenSecond * 3);
   EXPECT_NEAR(original->transform().localPosition().x, 5.f, 1e-4f);
 }
 
