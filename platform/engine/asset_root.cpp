@@ -1,5 +1,7 @@
 #include "platform/engine/asset_root.h"
 
+#include <generated/build_paths.h>
+
 namespace gp {
 
 std::filesystem::path AssetRoot::BuildDefault() {

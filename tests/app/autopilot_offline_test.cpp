@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <generated/test_paths.h>
+
 #include "app/autopilot_services.h"
 #include "common/keys.h"
 #include "common/service_paths.h"

@@ -11,6 +11,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <generated/test_paths.h>
+
 #include "app/options.h"
 #include "common/scene_names.h"
 #include "common/scene_paths.h"

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <generated/test_paths.h>
+
 #include "common/scene_names.h"
 #include "tests/support/program_run.h"
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <generated/test_paths.h>
+
 #include "media/figure_pose.h"
 #include "media/poses.h"
 #include "platform/animation/animation_library.h"

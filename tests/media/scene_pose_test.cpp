@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <generated/test_paths.h>
+
 #include "media/figure_pose.h"
 #include "tests/support/test_ring.h"
 

@@ -2,6 +2,8 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <generated/test_paths.h>
+
 #include "scenes/scenes.h"
 
 namespace grapplore::test {

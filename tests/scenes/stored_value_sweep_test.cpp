@@ -13,13 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <generated/test_paths.h>
+
 #include "app/runner.h"
 #include "common/keys.h"
 #include "common/scene_names.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/store/store.h"
 #include "scenes/scenes.h"
-#include "platform/engine/log.h"
 #include "tests/support/key_list.h"
 
 namespace grapplore {

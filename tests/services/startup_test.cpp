@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <generated/test_paths.h>
+
 #include "app/dump.h"
 #include "common/keys.h"
 #include "common/scene_names.h"

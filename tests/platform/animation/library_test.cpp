@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <generated/test_paths.h>
+
+#include "platform/engine/log.h"
 #include "tests/platform/animation/animation_rig.h"
 
 namespace gp::test {
@@ -15,7 +18,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = GRAPPLORE_TEST_FIXTURES;
+const fs::path kFixtures = GRAPPLORE_TESTS_DIR "/platform/animation/fixtures";
 
 json Duelist() {
   std::ifstream in(kFixtures / "library" / "duelist.json");

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <generated/test_paths.h>
+
+#include "platform/engine/log.h"
 #include "platform/services/device.h"
 #include "platform/services/system_info.h"
 #include "tests/support/headless.h"
@@ -11,7 +14,7 @@
 namespace gp::test {
 namespace {
 
-const std::string kFixtures = GRAPPLORE_TEST_FIXTURES;
+const std::string kFixtures = GRAPPLORE_TESTS_DIR "/platform/pieces/fixtures";
 
 std::string HostName() {
   char buf[256] = {};
