@@ -5,6 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
+  # The compiler cache the build uses when it is there (CMakeLists.txt sets it up).
+  ccache
   libspdlog-dev libfmt-dev
   libsqlite3-dev sqlite3
   libbullet-dev
@@ -22,6 +24,8 @@ PACKAGES=(
   libegl1 libegl-mesa0 libgl1-mesa-dri
   # The window tests as a person would run them: a virtual X server and xdotool.
   xvfb xauth xdotool
+  # `--record FILE.mp4` pipes the window's frames into ffmpeg.
+  ffmpeg
   # The fuzz targets (make fuzz): clang and its libFuzzer runtime.
   clang libclang-rt-14-dev
 )
