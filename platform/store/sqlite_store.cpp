@@ -60,18 +60,23 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 struct OpenFailure {
   std::string reason;
-  // Another process holds the file: it is probably healthy, so it must not be moved aside.
+  // Only a file SQLite finds damaged, or one that is not ours, may be moved aside. Anything else
+  // (a full disk, an I/O error, a lock, no memory) is trouble around a save that is probably
+  // healthy: it must be left exactly as it is.
+  bool damaged = false;
+  // Another process holds the file.
   bool inUse = false;
 };
 
-bool isBusy(int code) {
-  const int primary = code & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 OpenFailure failureFrom(sqlite3* db, int code) {
   std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  return OpenFailure{std::move(reason), isBusy(code)};
+  const int primary = code & 0xff;
+  return OpenFailure{std::move(reason), primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB,
+                     primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
+}
+
+OpenFailure damage(std::string reason) {
+  return OpenFailure{std::move(reason), true, false};
 }
 
 Statement prepare(sqlite3* db, std::string_view sql, unsigned flags, int* code) {
@@ -346,19 +351,23 @@ class SessionOnlyStore final : public Store {
 
 std::variant<std::unique_ptr<Store>, OpenFailure> openDatabase(const fs::path& file) {
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
   int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   DbHandle db(raw);
   if (code != SQLITE_OK) return failureFrom(db.get(), code);
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  // Closing after a failed open must not write the save: a checkpoint on close would copy the
+  // log into a file we are about to leave alone. Turned back on once the store is ours.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   // Inspect before writing anything: even switching the journal mode writes to the file.
   OpenFailure failure;
   std::vector<std::string> rows;
   if (!query(db.get(), "PRAGMA quick_check", &rows, &failure)) return failure;
   if (rows.size() != 1 || rows.front() != "ok") {
-    return OpenFailure{"integrity check failed: " + (rows.empty() ? "no result" : rows.front())};
+    return damage("integrity check failed: " + (rows.empty() ? "no result" : rows.front()));
   }
   rows.clear();
   if (!query(db.get(),
@@ -369,7 +378,7 @@ std::variant<std::unique_ptr<Store>, OpenFailure> openDatabase(const fs::path& f
   }
   const bool fresh = rows.empty();
   if (!fresh && (rows.size() != 1 || rows.front() != kCreatePrefs)) {
-    return OpenFailure{"not a preferences database (unexpected schema)"};
+    return damage("not a preferences database (unexpected schema)");
   }
 
   // WAL with synchronous=NORMAL: a commit is in the OS once it returns, so killing the process
@@ -399,6 +408,7 @@ std::variant<std::unique_ptr<Store>, OpenFailure> openDatabase(const fs::path& f
     *slot = prepare(db.get(), text, SQLITE_PREPARE_PERSISTENT, &code);
     if (code != SQLITE_OK) return failureFrom(db.get(), code);
   }
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return std::make_unique<SqliteStore>(file, std::move(db), std::move(sql), std::move(values));
 }
 
@@ -453,6 +463,11 @@ std::optional<fs::path> moveAside(const fs::path& file) {
   for (std::string_view companion : {"-wal", "-journal"}) {
     const fs::path from = withSuffix(file, companion);
     if (!pathExists(from)) continue;
+    // An empty one (left by our own failed open) holds nothing to rescue.
+    if (fs::file_size(from, ec) == 0 && !ec) {
+      fs::remove(from, ec);
+      continue;
+    }
     fs::rename(from, withSuffix(aside, companion), ec);
     if (ec) fs::remove_all(from, ec);
   }
@@ -531,6 +546,83 @@ std::unique_ptr<Store> openReadOnly(const fs::path& file, const std::string& why
       std::move(values), fmt::format("{} is read-only ({})", file.string(), why));
 }
 
+// The values of a save that cannot be opened for writing now, read where it lies without
+// changing a byte of it: exclusive locking keeps the log's index in memory (no -shm is made), the
+// connection only reads, and it does not checkpoint when it closes.
+std::variant<MemoryStore, OpenFailure> readInPlace(const fs::path& file) {
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  DbHandle db(raw);
+  if (code != SQLITE_OK) return failureFrom(db.get(), code);
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  OpenFailure failure;
+  if (!query(db.get(), "PRAGMA query_only=1", nullptr, &failure)) return failure;
+  if (!query(db.get(), "PRAGMA locking_mode=EXCLUSIVE", nullptr, &failure)) return failure;
+  MemoryStore values;
+  if (!loadValues(db.get(), &values, &failure)) return failure;
+  return values;
+}
+
+// A save that is probably healthy but cannot be used for writing now (a full disk, an I/O error,
+// a lock): it is left untouched and the session runs on in memory, from its values when they can
+// still be read.
+std::unique_ptr<Store> keepUntouched(const fs::path& file, const OpenFailure& failure) {
+  const std::string trouble = failure.inUse
+                                  ? "in use by another process (" + failure.reason + ")"
+                                  : "cannot be opened for writing (" + failure.reason + ")";
+  auto read = readInPlace(file);
+  if (auto* values = std::get_if<MemoryStore>(&read)) {
+    spdlog::error(
+        "store: {} {}; it is left as it is and progress is loaded from it into memory, but "
+        "nothing this session changes will be saved",
+        file.string(), trouble);
+    return std::make_unique<SessionOnlyStore>(std::move(*values),
+                                              fmt::format("{} {}", file.string(), trouble));
+  }
+  return inMemoryFor(file, fmt::format("{}, and it cannot be read ({}); it is left as it is",
+                                       trouble, std::get<OpenFailure>(read).reason));
+}
+
+const char* kindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory:
+      return "a directory";
+    case fs::file_type::symlink:
+      return "a symbolic link";
+    case fs::file_type::block:
+      return "a block device";
+    case fs::file_type::character:
+      return "a character device";
+    case fs::file_type::fifo:
+      return "a named pipe";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "not a regular file";
+  }
+}
+
+// The save and the files SQLite keeps beside it must be plain files of the data directory: a
+// link or a device there would have SQLite write through it, or create its side files next to
+// whatever it points at.
+std::optional<std::string> notPlainFile(const fs::path& file) {
+  for (std::string_view suffix : {"", "-wal", "-shm", "-journal"}) {
+    const fs::path p = withSuffix(file, suffix);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(p, ec);
+    if (ec || status.type() == fs::file_type::not_found ||
+        status.type() == fs::file_type::regular) {
+      continue;
+    }
+    return fmt::format("{} is {}, not a regular file", p.filename().string(),
+                       kindOf(status.type()));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const fs::path& dataDir) {
@@ -539,6 +631,9 @@ std::unique_ptr<Store> OpenSqliteStore(const fs::path& dataDir) {
   fs::create_directories(dataDir, ec);
   if (ec) return inMemoryFor(file, "cannot create the data directory (" + ec.message() + ")");
 
+  if (auto why = notPlainFile(file)) {
+    return inMemoryFor(file, *why + "; it is left as it is and nothing is written beside it");
+  }
   const bool existed = pathExists(file);
   if (existed) {
     if (auto why = readOnlyReason(dataDir, file)) return openReadOnly(file, *why);
@@ -547,8 +642,8 @@ std::unique_ptr<Store> OpenSqliteStore(const fs::path& dataDir) {
   auto opened = openDatabase(file);
   if (auto* store = std::get_if<std::unique_ptr<Store>>(&opened)) return std::move(*store);
   const OpenFailure& failure = std::get<OpenFailure>(opened);
-  if (failure.inUse) return inMemoryFor(file, "in use by another process (" + failure.reason + ")");
   if (!existed) return inMemoryFor(file, "cannot create the database (" + failure.reason + ")");
+  if (!failure.damaged) return keepUntouched(file, failure);
 
   const std::optional<fs::path> aside = moveAside(file);
   if (!aside) return inMemoryFor(file, "cannot replace the unusable database");

@@ -49,11 +49,12 @@ class Store {
 
 std::unique_ptr<Store> MakeMemoryStore();
 
-// Opens <dataDir>/prefs.db, creating the directory and the database as needed. A database that is
-// unreadable, corrupt or not ours is moved aside and a fresh one started; if no database can be
-// had at all the store lives in memory for the session. A database the user may not write (a
-// read-only file or directory) is loaded as it is and left untouched: the session's changes stay
-// in memory and UnsavedChanges says so. Never fails.
+// Opens <dataDir>/prefs.db, creating the directory and the database as needed. Only a database
+// SQLite reports corrupt or not a database, or one not ours, is moved aside and a fresh one
+// started. One that cannot be opened for writing now (a full disk, an I/O error, a lock), or that
+// the user may not write (a read-only file or directory), is loaded where it can be and left
+// untouched: the session's changes stay in memory and UnsavedChanges says so. A save or side file
+// that is not a regular file is refused the same way, unread. Never fails.
 std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& dataDir);
 
 }  // namespace gp

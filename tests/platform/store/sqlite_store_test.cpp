@@ -1,5 +1,7 @@
 // The SQLite store's file, and how it copes when the file or the disk lets it down.
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -199,11 +202,6 @@ const Unusable kUnusable[] = {
        const std::string scribble = garbage(static_cast<size_t>(pageSize), 6);
        out.write(scribble.data(), static_cast<std::streamsize>(scribble.size()));
      }},
-    {"a directory",
-     [](const fs::path& file) {
-       fs::create_directory(file);
-       writeFile(file / "inside", "x");
-     }},
 };
 
 TEST(SqliteStoreRecovery, UnusableDatabaseIsMovedAsideAndAFreshOneStarted) {
@@ -213,8 +211,7 @@ TEST(SqliteStoreRecovery, UnusableDatabaseIsMovedAsideAndAFreshOneStarted) {
     TempDir dir;
     const fs::path file = dir.dbFile();
     c.make(file);
-    const bool wasDirectory = fs::is_directory(file);
-    const std::string original = wasDirectory ? "" : readFile(file);
+    const std::string original = readFile(file);
     const bool hadLog = fs::exists(withSuffix(file, "-wal"));
     const std::string oldLog = hadLog ? readFile(withSuffix(file, "-wal")) : "";
 
@@ -232,11 +229,7 @@ TEST(SqliteStoreRecovery, UnusableDatabaseIsMovedAsideAndAFreshOneStarted) {
     ASSERT_TRUE(std::regex_match(aside, match, asideName)) << aside;
     EXPECT_GE(match[1].str(), localStamp(before));
     EXPECT_LE(match[1].str(), localStamp(after));
-    if (wasDirectory) {
-      EXPECT_TRUE(fs::exists(dir.path() / aside / "inside"));
-    } else {
-      EXPECT_EQ(readFile(dir.path() / aside), original);
-    }
+    EXPECT_EQ(readFile(dir.path() / aside), original);
     // A leftover log may be kept beside the copy or dropped, but it must never be replayed into
     // the fresh database.
     if (asides.size() == 2) {
@@ -260,6 +253,77 @@ TEST(SqliteStoreRecovery, UnusableDatabaseIsMovedAsideAndAFreshOneStarted) {
     EXPECT_EQ(store->GetInt("Coin"), 500);
     EXPECT_THAT(log.errors(), IsEmpty());
     EXPECT_EQ(namesStartingWith(dir.path(), "prefs.db.corrupt-"), asides);
+  }
+}
+
+// What lies at the save's place, or beside it, that is not a plain file of the data directory.
+struct NotPlain {
+  const char* name;
+  // Makes it, with `outside` a directory beyond the data directory that links may point into.
+  std::function<void(const fs::path& file, const fs::path& outside)> make;
+};
+
+const NotPlain kNotPlain[] = {
+    {"the save is a directory",
+     [](const fs::path& file, const fs::path&) {
+       fs::create_directory(file);
+       writeFile(file / "inside", "x");
+     }},
+    {"the save links to a character device",
+     [](const fs::path& file, const fs::path&) { fs::create_symlink("/dev/null", file); }},
+    {"the save links to a database elsewhere",
+     [](const fs::path& file, const fs::path& outside) {
+       gp::OpenSqliteStore(outside)->SetInt("Coin", 9);
+       fs::create_symlink(outside / "prefs.db", file);
+     }},
+    {"the save is a named pipe",
+     [](const fs::path& file, const fs::path&) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+    {"the log links elsewhere",
+     [](const fs::path& file, const fs::path& outside) {
+       gp::OpenSqliteStore(file.parent_path())->SetInt("Coin", 9);
+       writeFile(outside / "log", "not ours");
+       fs::create_symlink(outside / "log", withSuffix(file, "-wal"));
+     }},
+    {"the index is a directory",
+     [](const fs::path& file, const fs::path&) {
+       gp::OpenSqliteStore(file.parent_path())->SetInt("Coin", 9);
+       fs::create_directory(withSuffix(file, "-shm"));
+     }},
+};
+
+// Every name under `dir` with its size (0 for what is not a regular file), for comparing.
+std::map<std::string, std::uintmax_t> listing(const fs::path& dir) {
+  std::map<std::string, std::uintmax_t> names;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    std::error_code ec;
+    names[fs::relative(e.path(), dir).string()] =
+        e.is_regular_file(ec) && !e.is_symlink(ec) ? e.file_size(ec) : 0;
+  }
+  return names;
+}
+
+TEST(SqliteStoreRecovery, WhatIsNotAPlainFileIsRefusedAndNothingIsWrittenThroughIt) {
+  for (const NotPlain& c : kNotPlain) {
+    SCOPED_TRACE(c.name);
+    TempDir dir, outside;
+    c.make(dir.dbFile(), outside.path());
+    const auto dataBefore = listing(dir.path());
+    const auto outsideBefore = listing(outside.path());
+    const bool devNullJournal = fs::exists("/dev/null-journal");
+    LogCapture log;
+    auto store = gp::OpenSqliteStore(dir.path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(log.errorMentions({dir.dbFile().string(), "not a regular file", "memory"}))
+        << ::testing::PrintToString(log.errors());
+    EXPECT_THAT(store->Entries(), IsEmpty());
+    store->SetInt("Coin", 5);
+    EXPECT_EQ(store->GetInt("Coin"), 5);
+    ASSERT_TRUE(store->UnsavedChanges().has_value());
+    EXPECT_THAT(store->UnsavedChanges()->reason, ::testing::HasSubstr("not a regular file"));
+    store.reset();
+    EXPECT_EQ(listing(dir.path()), dataBefore);
+    EXPECT_EQ(listing(outside.path()), outsideBefore);
+    EXPECT_EQ(fs::exists("/dev/null-journal"), devNullJournal);
   }
 }
 
