@@ -1,5 +1,8 @@
 #include "app/runner.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -104,6 +107,7 @@ StopReason Runner::stopReason() const {
 
 bool Runner::StepFrame() {
   if (!interrupted_ && hooks_.shouldStop && hooks_.shouldStop()) interrupted_ = true;
+  if (!interrupted_ && hooks_.stopQuietly && hooks_.stopQuietly()) interrupted_ = quietStop_ = true;
   if (stopped()) {
     LogStop();
     return false;
@@ -173,7 +177,7 @@ void Runner::LogStop() {
       spdlog::info("the game quit after {} frames", framesRun_);
       break;
     case StopReason::Interrupted:
-      spdlog::info("interrupted after {} frames", framesRun_);
+      if (!quietStop_) spdlog::info("interrupted after {} frames", framesRun_);
       break;
     case StopReason::None:
       break;
@@ -246,6 +250,14 @@ extern "C" void OnStopSignal(int signal) {
   gSignalled = signal;
 }
 
+// The reader of stdout has gone: a write to it failed, or (with nothing written yet) the pipe
+// reports that nobody holds its other end.
+bool StdoutClosed() {
+  if (std::cout.fail()) return true;
+  pollfd out{STDOUT_FILENO, 0, 0};
+  return ::poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0;
+}
+
 }  // namespace
 
 int RunMain(int argc, char** argv) {
@@ -254,6 +266,11 @@ int RunMain(int argc, char** argv) {
 
 int RunMain(int argc, char** argv, RunnerHooks hooks,
             const std::vector<OptionsExtension>& extensions) {
+  // Left to their default actions these end the process on the spot, unsaved and without a
+  // word: a write past `ulimit -f` is then refused like any other full disk, and a closed
+  // stdout shows as a failed write to it.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     RunOptions options;
     ParseOutcome parsed = ParseCommandLine(argc, argv, options, extensions);
@@ -309,10 +326,13 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
       return kExitNothingToRun;
     }
     gSignalled = 0;
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+    for (int stop : {SIGINT, SIGTERM, SIGHUP}) std::signal(stop, OnStopSignal);
     auto outerStop = hooks.shouldStop;
     hooks.shouldStop = [outerStop] { return gSignalled != 0 || (outerStop && outerStop()); };
+    // A reader that went away (`| head`): stdout's writes fail with EPIPE now that SIGPIPE is
+    // ignored, and the run ends as if interrupted, after saving, saying nothing more.
+    auto outerQuiet = hooks.stopQuietly;
+    hooks.stopQuietly = [outerQuiet] { return StdoutClosed() || (outerQuiet && outerQuiet()); };
 
     int code = kExitOk;
     std::optional<gp::Store::Unsaved> lost;
@@ -329,6 +349,7 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
     }
     std::cout.flush();
     if (gSignalled != 0) code = kExitSignalBase + gSignalled;
+    if (gSignalled == 0 && StdoutClosed()) code = kExitSignalBase + SIGPIPE;
     // The last line of the run: a tester must not take a run that lost its changes for a good one.
     if (lost) {
       spdlog::error("{} change(s) of this run were not saved: {}", lost->changes, lost->reason);

@@ -48,6 +48,9 @@ struct RunnerHooks {
   std::function<void(Runner&)> beforeFrame;
   /// Asked before every frame; true ends the run as if the game had quit (signals).
   std::function<bool()> shouldStop;
+  /// Asked with shouldStop: true ends the run the same way, but without the "interrupted" line
+  /// (nobody reads stdout any more).
+  std::function<bool()> stopQuietly;
   /// True when something of the game's own plays the run (the autopilot): without it, a run with
   /// no script and no frame limit is refused, since nothing would ever end it.
   std::function<bool()> playsItself;
@@ -119,6 +122,7 @@ class Runner {
   std::int64_t framesRun_ = 0;
   bool started_ = false;
   bool interrupted_ = false;
+  bool quietStop_ = false;
   bool stopLogged_ = false;
   std::unique_ptr<InputRecorder> recorder_;
   std::size_t replayNext_ = 0;

@@ -85,7 +85,8 @@ TEST_F(Run, SignalsEndTheRunAfterSavingWithTheShellsCodes) {
     int number;
     int code;
   };
-  for (const Case c : {Case{"INT", SIGINT, 130}, Case{"TERM", SIGTERM, 143}}) {
+  for (const Case c :
+       {Case{"INT", SIGINT, 130}, Case{"TERM", SIGTERM, 143}, Case{"HUP", SIGHUP, 129}}) {
     SCOPED_TRACE(c.signal);
     fs::remove_all(data_);
     const pid_t pid = program_.Start("--headless --data-dir '" + data_.string() + "' --script '" +
@@ -98,6 +99,45 @@ TEST_F(Run, SignalsEndTheRunAfterSavingWithTheShellsCodes) {
     ASSERT_EQ(after.code, 0) << after.err;
     EXPECT_EQ(nlohmann::json::parse(after.out)["store"]["Coin"], 42);
   }
+}
+
+TEST_F(Run, AReaderThatGoesAwayEndsTheRunQuietlyAfterSaving) {
+  const fs::path script = Write("long.txt", "store set-int Coin 42\ndump\nframes 100000000\n");
+  const fs::path fifo = dir_ / "out.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t pid = program_.Start(
+      "--headless --data-dir '" + data_.string() + "' --script '" + script.string() + "'", {},
+      ">out.fifo 2>err.txt");
+  {
+    std::ifstream reader(fifo, std::ios::binary);
+    char first = 0;
+    ASSERT_TRUE(reader.get(first)) << "nothing came through the pipe";
+    EXPECT_EQ(first, '{');
+  }
+  const auto r = program_.Wait(pid);
+  const std::string err = Read(dir_ / "err.txt");
+  EXPECT_EQ(r.signal, 0) << "killed by the signal rather than ending the run";
+  EXPECT_EQ(r.code, 128 + SIGPIPE) << err;
+  EXPECT_EQ(err.find("interrupted after"), std::string::npos) << err;
+  auto after = Script("dump\n");
+  ASSERT_EQ(after.code, 0) << after.err;
+  EXPECT_EQ(nlohmann::json::parse(after.out)["store"]["Coin"], 42);
+}
+
+TEST_F(Run, AFileSizeLimitRefusesTheWriteAndTheRunSaysSo) {
+  if (std::system("command -v prlimit >/dev/null") != 0) GTEST_SKIP() << "prlimit is needed";
+  ASSERT_EQ(Script("store set-int Coin 42\n").code, 0);
+  // Past the limit the save's log cannot grow, but the run's own messages still fit.
+  const std::string big(200 * 1024, 'x');
+  auto r = Script("store set-int Coin 43\nstore set-string Big \"" + big + "\"\n",
+                  "prlimit --fsize=65536");
+  EXPECT_EQ(r.signal, 0) << "SIGXFSZ ended the run";
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(LastLine(r.err).find("were not saved"), std::string::npos) << LastLine(r.err);
+  EXPECT_EQ(r.err.find("unusable"), std::string::npos) << r.err;
+  auto after = Script("dump\n");
+  ASSERT_EQ(after.code, 0) << after.err;
+  EXPECT_FALSE(nlohmann::json::parse(after.out)["store"].contains("Big"));
 }
 
 // Another user, for a root test run, where file modes bind nobody.
