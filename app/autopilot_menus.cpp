@@ -38,7 +38,7 @@ int MenuPilot::ChooseWrestler(gp::Engine& e, bool buy) {
     for (const WrestlerPrice& w : kWrestlerPrices) {
       if (IsWrestlerOwned(s, w.index)) continue;
       const int price = w.key.Get(s);
-      if (price <= keys::Coin.Get(s) && (!cheapest || price < cheapest->key.Get(s))) cheapest = &w;
+      if (CanAfford(s, price) && (!cheapest || price < cheapest->key.Get(s))) cheapest = &w;
     }
     if (cheapest) return cheapest->index;
   }

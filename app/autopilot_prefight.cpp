@@ -80,12 +80,11 @@ bool PreFightPilot::Next(gp::Engine& engine) {
       Tap(engine, Usable(engine, paths::kStyles[static_cast<std::size_t>(style)]));
     } else if (gp::GameObject* select = Usable(engine, paths::kStyleSelect)) {
       Tap(engine, select);
+    } else if (!CanAfford(engine.Prefs(), fight->PriceOf(style))) {
+      // A style it cannot afford, or one not for sale, is given up for the free dance.
+      fallbackToDance_ = true;
     } else if (gp::GameObject* buy = Usable(engine, paths::kStyleBuy)) {
-      // A style it cannot afford is given up for the free dance.
-      if (keys::Coin.Get(engine.Prefs()) >= fight->PriceOf(style))
-        Tap(engine, buy);
-      else
-        fallbackToDance_ = true;
+      Tap(engine, buy);
     }
     return fingerDown_;
   }

@@ -21,11 +21,18 @@ int WrestlerShownPrice(gp::Store& s, int index) {
   return w->key.Has(s) ? w->key.Get(s) : w->listPrice;
 }
 
+Offer OfferAt(int price) {
+  if (price == 0) return Offer::Owned;
+  return price > 0 && price <= kMaxPrice ? Offer::ForSale : Offer::NotForSale;
+}
+
+bool CanAfford(gp::Store& s, int price) {
+  return OfferAt(price) == Offer::ForSale && price <= keys::Coin.Get(s);
+}
+
 bool SpendCoins(gp::Store& s, int price) {
-  if (price < 0) return false;
-  const int balance = keys::Coin.Get(s);
-  if (balance < price) return false;
-  keys::Coin.Set(s, balance - price);
+  if (!CanAfford(s, price)) return false;
+  keys::Coin.Set(s, keys::Coin.Get(s) - price);
   return true;
 }
 

@@ -207,8 +207,24 @@ bool IsWrestlerOwned(gp::Store& s, int index);
 /// missing (ownership tests read that same missing key as 0, owned). 0 outside the roster.
 int WrestlerShownPrice(gp::Store& s, int index);
 
-/// Takes `price` coins from "Coin" when the balance covers it; otherwise leaves the balance
-/// alone and returns false, so the balance never goes below 0. A negative price is refused.
+/// The dearest price a shop asks. A stored price above it, or below 0, can only come from a hand
+/// edit: the item is shown as not for sale rather than sold at it.
+inline constexpr int kMaxPrice = 1'000'000;
+
+/// What a shop prints in place of a price that is not one.
+inline constexpr const char* kNotForSale = "NOT FOR SALE";
+
+/// A stored price as every shop reads it.
+enum class Offer { Owned, ForSale, NotForSale };
+/// 0 is owned (or free), 1..kMaxPrice for sale, anything else not for sale.
+Offer OfferAt(int price);
+
+/// The one rule of what the player can buy, for the shops and the autopilot alike: an item for
+/// sale whose price the balance covers.
+bool CanAfford(gp::Store& s, int price);
+
+/// Takes `price` coins from "Coin" when CanAfford says so; otherwise leaves the balance alone and
+/// returns false, so the balance never goes below 0.
 bool SpendCoins(gp::Store& s, int price);
 
 // First start: each step runs once per installation, guarded by its own marker, and returns

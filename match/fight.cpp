@@ -8,6 +8,7 @@
 #include "match/entrance_cut.h"
 #include "match/fk_manage.h"
 #include "platform/engine/log.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
 namespace grapplore {
@@ -107,13 +108,18 @@ void Fight::Update() {
   }
   if (coin) coin->text = " " + std::to_string(keys::Coin.Get(Prefs()));
   const int price = PriceOf(Counter);
-  const bool locked = price != 0;
-  SetActive(unlockReward.Get(), locked);
+  const Offer offer = OfferAt(price);
+  const bool locked = offer != Offer::Owned;
+  // A style not for sale keeps its lock and its (dead) buy button, which says so.
+  SetActive(unlockReward.Get(), offer == Offer::ForSale);
   SetActive(BuyButton.Get(), locked);
+  gp::Button* buy = BuyButton ? BuyButton->GetComponent<gp::Button>() : nullptr;
+  if (buy && locked) buy->interactable = offer == Offer::ForSale;
   SetActive(SelectButton.Get(), !locked);
   if (Counter == kCar) SetActive(lockForCar.Get(), locked);
   if (Counter == kRunIn) SetActive(lockForDance.Get(), locked);
-  if (locked && buyCoin) buyCoin->text = " " + std::to_string(price);
+  if (locked && buyCoin)
+    buyCoin->text = offer == Offer::ForSale ? " " + std::to_string(price) : kNotForSale;
 }
 
 void Fight::Preview(int counter) {
@@ -143,18 +149,17 @@ void Fight::BuyClick() {
   if (!key) return;
   gp::Store& s = Prefs();
   const int price = key->Get(s);
-  if (price == 0) return;
-  // Only a hand-edited store holds a negative price: buying at it would pay the player.
-  if (price < 0) {
+  const Offer offer = OfferAt(price);
+  if (offer == Offer::Owned) return;
+  // Only a hand-edited store holds such a price: buying at a negative one would pay the player.
+  if (offer == Offer::NotForSale) {
     spdlog::warn("entrance style {}: stored price {} is not a price; not sold", Counter, price);
     return;
   }
-  const int coins = keys::Coin.Get(s);
-  if (coins < price) {
-    spdlog::info("entrance style {}: {} coins, {} needed", Counter, coins, price);
+  if (!SpendCoins(s, price)) {
+    spdlog::info("entrance style {}: {} coins, {} needed", Counter, keys::Coin.Get(s), price);
     return;
   }
-  keys::Coin.Set(s, coins - price);
   key->Set(s, 0);
   spdlog::info("entrance style {} bought for {} coins", Counter, price);
 }

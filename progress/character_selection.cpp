@@ -79,21 +79,26 @@ void CharacterSelection::Update() {
   menus::SetText(coin.Get(), balance);
   menus::SetText(coinsInMode.Get(), balance);
   for (int k = 1; k <= 9; ++k)
-    if (gp::Text* label = At(Characters, k))
-      label->text = " " + std::to_string(WrestlerShownPrice(s, k));
+    if (gp::Text* label = At(Characters, k)) {
+      const int price = WrestlerShownPrice(s, k);
+      label->text = OfferAt(price) == Offer::NotForSale ? kNotForSale : " " + std::to_string(price);
+    }
 
   if (Counter == 0) {
     SetActive(At(BuyButton, 0), false);
     SetActive(buy.Get(), false);
     SetActive(nextButton.Get(), true);
   } else if (Priced(Counter)) {
-    const bool locked = StoredPrice(s, Counter) != 0;
+    const Offer offer = OfferAt(StoredPrice(s, Counter));
+    const bool locked = offer != Offer::Owned;
     SetActive(nextButton.Get(), !locked);
     SetActive(At(BuyButton, Counter), locked);
-    SetActive(buy.Get(), locked);
+    // A wrestler not for sale keeps the lock that says so, and offers neither buying nor a video.
+    const bool forSale = offer == Offer::ForSale;
+    SetActive(buy.Get(), forSale);
     // The buy button hides while a purchase is answered; a later locked wrestler offers it
     // again, or a refused purchase would leave nothing to buy with for the rest of the visit.
-    if (locked && !(NotEnoughCashPanel && NotEnoughCashPanel->activeSelf()))
+    if (forSale && !(NotEnoughCashPanel && NotEnoughCashPanel->activeSelf()))
       SetActive(buy_Button.Get(), true);
   }
 }
@@ -128,7 +133,8 @@ void CharacterSelection::OnBuyChar() {
   gp::Store& s = Prefs();
   const WrestlerPrice* w = FindWrestler(Counter);
   const int price = StoredPrice(s, Counter);
-  if (price != 0 && SpendCoins(s, price)) {
+  if (OfferAt(price) == Offer::NotForSale) return;
+  if (SpendCoins(s, price)) {
     w->key.Set(s, 0);
     spdlog::info("bought wrestler {} for {} coins", Counter, price);
     return;

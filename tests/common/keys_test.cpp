@@ -134,16 +134,39 @@ TEST_F(KeysTest, SpendingNeverTakesTheBalanceBelowZero) {
     bool spent;
     int after;
   };
+  // A price no shop asks (below 0, past the dearest) is never affordable, whatever the balance.
   const std::vector<Case> cases = {
-      {5000, 1200, true, 3800}, {1200, 1200, true, 0},   {1199, 1200, false, 1199},
-      {0, 0, true, 0},          {500, -100, false, 500},
+      {5000, 1200, true, 3800},
+      {1200, 1200, true, 0},
+      {1199, 1200, false, 1199},
+      {0, 0, false, 0},
+      {500, -100, false, 500},
+      {INT_MAX, INT_MIN, false, INT_MAX},
+      {INT_MAX, kMaxPrice, true, INT_MAX - kMaxPrice},
+      {INT_MAX, kMaxPrice + 1, false, INT_MAX},
+      {INT_MAX, INT_MAX, false, INT_MAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.balance) + " - " + std::to_string(c.price));
     keys::Coin.Set(s(), c.balance);
+    EXPECT_EQ(CanAfford(s(), c.price), c.spent);
     EXPECT_EQ(SpendCoins(s(), c.price), c.spent);
     EXPECT_EQ(keys::Coin.Get(s()), c.after);
   }
+}
+
+TEST_F(KeysTest, APriceIsOwnedForSaleOrNotForSale) {
+  const std::pair<int, Offer> cases[] = {
+      {0, Offer::Owned},
+      {1, Offer::ForSale},
+      {1200, Offer::ForSale},
+      {kMaxPrice, Offer::ForSale},
+      {kMaxPrice + 1, Offer::NotForSale},
+      {INT_MAX, Offer::NotForSale},
+      {-1, Offer::NotForSale},
+      {INT_MIN, Offer::NotForSale},
+  };
+  for (const auto& [price, offer] : cases) EXPECT_EQ(OfferAt(price), offer) << price;
 }
 
 TEST_F(KeysTest, ListPricesAreWrittenOnceAndABoughtWrestlerStaysBought) {

@@ -13,9 +13,11 @@
 #include "match/second_cut_manager.h"
 #include "match/third_cut_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/input.h"
 #include "platform/tween/tween_field_of_view.h"
 #include "platform/tween/tween_position.h"
 #include "platform/tween/tween_rotation.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/support/pre_fight.h"
 
@@ -84,10 +86,26 @@ TEST_P(StylePurchase, SpendsTheCoinsOnceAndOnlyWithEnough) {
   EXPECT_EQ(Shown(c.style == kCar ? fight->lockForCar : fight->lockForDance), c.price != 0);
   s.Tap(paths::kStyles[static_cast<std::size_t>(c.style)]);
   if (c.price != 0) {
+    // A price no shop asks shows the style as not for sale: a dead buy button that says so.
+    const bool forSale = OfferAt(c.price) == Offer::ForSale;
     EXPECT_FALSE(s.Usable(paths::kStyleSelect));
-    EXPECT_TRUE(Shown(fight->unlockReward));
-    EXPECT_EQ(fight->buyCoin->text, " " + std::to_string(c.price));
-    s.Tap(paths::kStyleBuy);
+    EXPECT_EQ(Shown(fight->unlockReward), forSale);
+    EXPECT_TRUE(Shown(fight->BuyButton));
+    EXPECT_EQ(s.Usable(paths::kStyleBuy), forSale);
+    EXPECT_EQ(fight->buyCoin->text,
+              forSale ? " " + std::to_string(c.price) : std::string(kNotForSale));
+    if (forSale) {
+      s.Tap(paths::kStyleBuy);
+    } else {
+      // The player's finger on the button as drawn.
+      const auto rect = gp::CanvasRectOf(*s.engine().Find(paths::kStyleBuy));
+      ASSERT_TRUE(rect);
+      auto& input = s.engine().GetSystem<gp::Input>();
+      input.PushPointer(gp::PointerPhase::Down, rect->Center());
+      s.h.StepFrames(1);
+      input.PushPointer(gp::PointerPhase::Up, rect->Center());
+      s.h.StepFrames(1);
+    }
   } else {
     fight->BuyClick();  // an owned style: nothing to buy, whatever the balance
   }
@@ -104,14 +122,17 @@ TEST_P(StylePurchase, SpendsTheCoinsOnceAndOnlyWithEnough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, StylePurchase,
-    ::testing::Values(BuyCase{"CarWithExactlyEnough", kCar, 500, 500, true, 0},
-                      BuyCase{"CarOneCoinShort", kCar, 500, 499, false, 499},
-                      BuyCase{"RunInWithMoreThanEnough", kRunIn, 300, 1000, true, 700},
-                      BuyCase{"RunInOneCoinShort", kRunIn, 300, 299, false, 299},
-                      BuyCase{"OwnedCarNeverCharged", kCar, 0, 800, true, 800},
-                      // Only a hand edit writes one; selling at it would pay the player.
-                      BuyCase{"NegativePriceNeverSells", kCar, -500, 800, false, 800},
-                      BuyCase{"LowestPriceNeverSells", kRunIn, INT_MIN, INT_MAX, false, INT_MAX}),
+    ::testing::Values(
+        BuyCase{"CarWithExactlyEnough", kCar, 500, 500, true, 0},
+        BuyCase{"CarOneCoinShort", kCar, 500, 499, false, 499},
+        BuyCase{"RunInWithMoreThanEnough", kRunIn, 300, 1000, true, 700},
+        BuyCase{"RunInOneCoinShort", kRunIn, 300, 299, false, 299},
+        BuyCase{"OwnedCarNeverCharged", kCar, 0, 800, true, 800},
+        // Only a hand edit writes one; selling at it would pay the player.
+        BuyCase{"NegativePriceNeverSells", kCar, -500, 800, false, 800},
+        BuyCase{"LowestPriceNeverSells", kRunIn, INT_MIN, INT_MAX, false, INT_MAX},
+        BuyCase{"DearestPriceSells", kCar, kMaxPrice, INT_MAX, true, INT_MAX - kMaxPrice},
+        BuyCase{"PricePastTheDearestNeverSells", kRunIn, kMaxPrice + 1, INT_MAX, false, INT_MAX}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StylePick, LetsFightPlaysThePickedStyleAndALockedOneFallsBackToTheDance) {

@@ -2,12 +2,16 @@
 // wrestler never charged twice, the rewarded unlock, and the wrestler stored only going forward.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "common/keys.h"
 #include "common/menu_paths.h"
 #include "common/scene_names.h"
 #include "platform/animation/animator.h"
+#include "platform/input/input.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progress/character_selection.h"
 #include "tests/support/menu_flow.h"
@@ -91,6 +95,42 @@ TEST_F(CharacterScreen, APurchaseNeedsTheWholePriceAndChargesOnce) {
     g.h.StepFrames(1);
     EXPECT_EQ(keys::Coin.Get(g.store()), balance);
     EXPECT_TRUE(g.Shown(mp::kNotEnoughCash));
+  }
+}
+
+TEST_F(CharacterScreen, APriceNoShopAsksShowsTheWrestlerAsNotForSale) {
+  for (const int price : {-5, INT_MIN, kMaxPrice + 1, INT_MAX}) {
+    SCOPED_TRACE(price);
+    MenuFlow g;
+    g.Load(scene_names::MainMenu);
+    keys::Coin.Set(g.store(), INT_MAX);
+    ASSERT_TRUE(g.TapAndSettle(mp::kMenuPlay));
+    // The buy button's place, from a wrestler for sale.
+    ASSERT_TRUE(g.Tap(mp::kPortraits[3]));
+    g.h.StepFrames(1);
+    ASSERT_TRUE(g.Shown(mp::kCharacterBuy));
+    const auto buyAt = gp::CanvasRectOf(*g.engine().Find(mp::kCharacterBuy));
+    ASSERT_TRUE(buyAt);
+
+    kWrestlerPrices[2].key.Set(g.store(), price);
+    ASSERT_TRUE(g.Tap(mp::kPortraits[2]));
+    g.h.StepFrames(1);
+    auto* cs = CharacterSelection::instance.Get();
+    EXPECT_EQ(cs->Characters.at(2)->text, kNotForSale);
+    EXPECT_TRUE(cs->BuyButton.at(2)->activeSelf()) << "the lock stays";
+    EXPECT_FALSE(g.Shown(mp::kCharacterBuy));
+    EXPECT_FALSE(g.Shown(mp::kCharacterNext));
+    // A finger where the buy button was, and the purchase asked for by code: neither sells.
+    auto& input = g.engine().GetSystem<gp::Input>();
+    input.PushPointer(gp::PointerPhase::Down, buyAt->Center());
+    g.h.StepFrames(1);
+    input.PushPointer(gp::PointerPhase::Up, buyAt->Center());
+    g.h.StepFrames(1);
+    cs->OnBuyChar();
+    g.h.StepFrames(1);
+    EXPECT_EQ(keys::Coin.Get(g.store()), INT_MAX);
+    EXPECT_EQ(kWrestlerPrices[2].key.Get(g.store()), price);
+    EXPECT_FALSE(g.Shown(mp::kNotEnoughCash)) << "not for sale is not a matter of coins";
   }
 }
 

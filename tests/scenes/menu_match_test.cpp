@@ -110,5 +110,34 @@ TEST(MenuToMatch, TheMenuPilotBuysTheCheapestWrestlerItCanAffordElseKeepsItsOwn)
   }
 }
 
+// A hand-edited save with a price no shop asks: the autopilot buys around it, as it would a
+// wrestler it cannot afford, and carries on into the match with the style it can pay for.
+TEST(MenuToMatch, TheAutopilotSkipsWhatIsNotForSaleAndGoesOnToTheMatch) {
+  MenuFlow f(7);
+  f.Load(scene_names::MainMenu);
+  gp::Store& s = f.store();
+  keys::Coin.Set(s, 3000);
+  keys::SettingPrice_Cut.Set(s, 2);
+  kWrestlerPrices[1].key.Set(s, -5);             // "Big"
+  kWrestlerPrices[2].key.Set(s, kMaxPrice + 1);  // "G1"
+  keys::DanceCar.Set(s, -1);
+  EXPECT_EQ(MenuPilot::ChooseWrestler(f.engine(), true), 3) << "the cheapest one for sale";
+
+  AutopilotSettings settings;
+  settings.preFight = SkippedEntrance();
+  settings.preFight.style = 1;  // the car, not for sale: given up for the dance
+  Autopilot pilot(7, settings);
+  for (int i = 0; i < 60 * 60 && !BellRang(f.engine()); ++i) {
+    pilot.BeforeFrame(f.engine());
+    f.h.StepFrames(1);
+  }
+  ASSERT_TRUE(BellRang(f.engine())) << "the autopilot never reached the bell";
+  EXPECT_EQ(keys::PlayerID.Get(s), 3);
+  EXPECT_EQ(keys::Coin.Get(s), 1000);
+  EXPECT_EQ(kWrestlerPrices[1].key.Get(s), -5);
+  EXPECT_EQ(kWrestlerPrices[2].key.Get(s), kMaxPrice + 1);
+  EXPECT_EQ(keys::DanceCar.Get(s), -1);
+}
+
 }  // namespace
 }  // namespace grapplore::test
