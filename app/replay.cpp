@@ -7,8 +7,10 @@
 
 #include "app/options.h"
 #include "app/state_hash.h"
+#include "platform/engine/bounded_input.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/quoted_text.h"
 #include "platform/input/input.h"
 #include "platform/services/ads.h"
 #include "platform/services/http.h"
@@ -147,9 +149,19 @@ void InputRecorder::Finish(std::int64_t frames, const std::string& hash) {
   Record(frames, "end", {hash});
 }
 
+namespace {
+
+// A log of hours of play stays far below this; a larger file is refused unread.
+constexpr std::size_t kMaxInputLogBytes = 16u << 20;
+constexpr gp::InputLimits kEventArgsLimits{16u << 20, 8};
+
+}  // namespace
+
 std::variant<InputLog, std::string> ReadInputLog(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fmt::format("{}: cannot read the input log", file.string());
+  std::string text;
+  if (auto why = gp::ReadBoundedFile(file, kMaxInputLogBytes, text))
+    return fmt::format("{}: cannot read the input log ({})", file.string(), *why);
+  std::istringstream in(std::move(text));
   InputLog log;
   std::string line;
   int n = 0;
@@ -187,6 +199,9 @@ std::variant<InputLog, std::string> ReadInputLog(const std::filesystem::path& fi
     if (!(fields >> e.frame >> e.kind) || e.frame < 0) return fail("expected FRAME KIND [ARGS]");
     std::string rest;
     std::getline(fields, rest);
+    // A recorded event's arguments are flat, or nearly: a list of values, a response's headers.
+    if (auto why = gp::CheckJsonLimits(rest, kEventArgsLimits))
+      return fail("the arguments: " + *why);
     e.args = nlohmann::json::parse(rest, nullptr, false);
     if (e.args.is_discarded() || !e.args.is_array()) return fail("the arguments are not a list");
     if (!log.events.empty() && e.frame < log.events.back().frame)
@@ -270,7 +285,7 @@ bool ApplyInputEvent(gp::Engine& engine, const InputEvent& e) {
     if (gp::GameObject* o = engine.Find(text(0)))
       o->SendMessage(text(1), a.size() > 2 ? JsonArg(a[2]) : gp::Arg{});
     else
-      spdlog::warn("replay: no active object '{}' for a recorded call", text(0));
+      spdlog::warn("replay: no active object '{}' for a recorded call", gp::QuotedText(text(0)));
   } else {
     return false;
   }

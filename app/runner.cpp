@@ -16,6 +16,7 @@
 #include "app/window_front.h"
 #include "common/keys.h"
 #include "platform/engine/asset_root.h"
+#include "platform/engine/bounded_input.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/input/input.h"
@@ -28,6 +29,9 @@
 namespace grapplore {
 
 namespace {
+
+// Far more than any script a person or a test writes; a file past it is refused unread.
+constexpr std::size_t kMaxScriptBytes = 8u << 20;
 
 std::unique_ptr<gp::Store> OpenStore(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) return gp::MakeMemoryStore();
@@ -208,17 +212,12 @@ int Runner::Run(std::ostream& err) {
       err << label << ": cannot read the script (it is a directory)\n";
       return kExitScriptError;
     }
-    errno = 0;
-    std::ifstream in(*options_.script, std::ios::binary);
-    if (!in) {
-      const int why = errno;
-      err << label << ": cannot read the script ("
-          << (why ? std::strerror(why) : "it cannot be opened") << ")\n";
+    std::string text;
+    if (auto why = gp::ReadBoundedFile(*options_.script, kMaxScriptBytes, text)) {
+      err << label << ": cannot read the script (" << *why << ")\n";
       return kExitScriptError;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    script = ParseScript(text.str());
+    script = ParseScript(text);
     // Checked before the first frame: a typo at the end must not cost a whole run first.
     if (script->error) {
       err << label << ":" << script->error->line << ": " << script->error->message << "\n";

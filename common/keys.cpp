@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/quoted_text.h"
+
 namespace grapplore {
 
 const WrestlerPrice* FindWrestler(int index) {
@@ -65,7 +67,7 @@ void WarnAboutTextInIntKeys(gp::Store& s) {
     // A key holding text reads as the fallback whatever it is; an int reads as itself.
     if (s.GetInt(key.name, 0) != 0 || s.GetInt(key.name, 1) != 1) return;
     spdlog::warn("store: '{}' holds the text '{}', not a number; reading it as 0", key.name,
-                 s.GetString(key.name));
+                 gp::QuotedText(s.GetString(key.name)));
   };
   for (const IntKey& key : kIntKeys) check(key);
   for (const WrestlerPrice& w : kWrestlerPrices) check(w.key);

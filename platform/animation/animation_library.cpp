@@ -1,18 +1,11 @@
 #include "platform/animation/animation_library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/engine/log.h"
 
 namespace gp {
-
-namespace {
-// Far above any hand-made controller; a file this big is a mistake, not content.
-constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
-}  // namespace
 
 void AnimationLibrary::Record(std::vector<AssetError> found) {
   for (auto& e : found) {
@@ -43,22 +36,11 @@ int AnimationLibrary::LoadDirectory(const std::filesystem::path& directory) {
 
 bool AnimationLibrary::LoadFile(const std::filesystem::path& file) {
   const std::string source = file.string();
-  std::error_code ec;
-  const auto bytes = std::filesystem::file_size(file, ec);
-  if (ec) {
-    Record({{source, "", "cannot be read: " + ec.message()}});
+  std::string text;
+  if (auto why = ReadBoundedFile(file, kControllerLimits.maxBytes, text)) {
+    Record({{source, "", "cannot be read: " + *why}});
     return false;
   }
-  if (bytes > kMaxFileBytes) {
-    Record({{source, "", "is larger than 8 MiB"}});
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Record({{source, "", "cannot be opened"}});
-    return false;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return LoadText(text, source);
 }
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/bounded_input.h"
+
 namespace gp {
 
 using nlohmann::json;
@@ -765,6 +767,11 @@ std::shared_ptr<const AnimatorController> ParseController(const json& root, std:
 std::shared_ptr<const AnimatorController> ParseControllerText(std::string_view text,
                                                               std::string_view source,
                                                               std::vector<AssetError>& errors) {
+  // Read from a file the player may have edited, or one a tool wrote: bounded before parsing.
+  if (auto why = CheckJsonLimits(text, kControllerLimits)) {
+    errors.push_back({std::string(source), "", *why});
+    return nullptr;
+  }
   json root;
   // The JSON library keeps the last of two equal keys; in a hand-edited file the first one is
   // usually the one meant, so a repeat is an error rather than a silent loss.

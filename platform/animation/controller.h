@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/engine/bounded_input.h"
 #include "platform/engine/math.h"
 #include "platform/engine/reflect.h"
 
@@ -142,7 +143,11 @@ struct AssetError {
 std::shared_ptr<const AnimatorController> ParseController(const nlohmann::json& root,
                                                           std::string_view source,
                                                           std::vector<AssetError>& errors);
-/// The same from JSON text; a syntax error is reported with its position.
+/// Far above any hand-made controller: a file larger or deeper is a mistake, not content.
+inline constexpr InputLimits kControllerLimits{8u << 20, 64};
+
+/// The same from JSON text; a syntax error is reported with its position, text past
+/// kControllerLimits is refused unparsed.
 std::shared_ptr<const AnimatorController> ParseControllerText(std::string_view text,
                                                               std::string_view source,
                                                               std::vector<AssetError>& errors);

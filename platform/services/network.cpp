@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/engine/quoted_text.h"
 
 namespace gp {
 
@@ -71,7 +72,7 @@ bool Network::SetFromSetting(std::string_view value) {
     setting_ = parsed;
     return true;
   }
-  spdlog::warn("network setting '{}' is not none, online or auto; keeping {}", value,
+  spdlog::warn("network setting '{}' is not none, online or auto; keeping {}", QuotedText(value),
                setting_ ? ToString(*setting_) : "the device's reading");
   return false;
 }

@@ -8,10 +8,15 @@
 #include <spdlog/fmt/chrono.h>
 
 #include "platform/engine/log.h"
+#include "platform/engine/quoted_text.h"
 #include "platform/services/http.h"
 #include "platform/services/settings.h"
 
 namespace gp {
+
+namespace {
+constexpr InputLimits kRemoteDocumentLimits{1u << 20, 16};
+}  // namespace
 
 std::int64_t ConfigValue::LongValue() const {
   return TryLong().value_or(0);
@@ -123,6 +128,9 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchDone done) {
       return;
     }
     if (r.result != HttpResult::Success) return fail(fmt::format("status {}", r.code));
+    // A document of plain values, maybe wrapped once: anything deeper is not one of ours.
+    if (auto why = CheckJsonLimits(r.body, kRemoteDocumentLimits))
+      return fail(fmt::format("the document {}; no value changes", *why));
     nlohmann::json doc = nlohmann::json::parse(r.body, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
       return fail("the document is not a JSON object; no value changes");
@@ -131,7 +139,8 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchDone done) {
     nlohmann::json accepted = nlohmann::json::object();
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       if (it->is_object() || it->is_array() || it->is_null()) {
-        spdlog::warn("remote config: \"{}\" holds no plain value; it is left as it was", it.key());
+        spdlog::warn("remote config: \"{}\" holds no plain value; it is left as it was",
+                     QuotedText(it.key()));
         continue;
       }
       accepted[it.key()] = *it;

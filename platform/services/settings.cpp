@@ -1,26 +1,22 @@
 #include "platform/services/settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/engine/log.h"
 
 namespace gp {
 
-std::optional<std::string> ReadJsonObject(const std::filesystem::path& file, nlohmann::json& out) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return file.string() + ": is a directory";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return file.string() + ": cannot be read";
-  std::ostringstream text;
-  text << in.rdbuf();
-  nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-  if (parsed.is_discarded()) return file.string() + ": is not valid JSON";
+std::optional<std::string> ReadJsonObject(const std::filesystem::path& file, nlohmann::json& out,
+                                          const InputLimits& limits) {
+  std::string text;
+  if (auto why = ReadBoundedFile(file, limits.maxBytes, text))
+    return file.string() + ": cannot be read (" + *why + ")";
+  nlohmann::json parsed;
+  if (auto error = ParseBoundedJson(text, file.string(), limits, parsed)) return error;
   if (!parsed.is_object()) return file.string() + ": must hold a JSON object";
   out = std::move(parsed);
   return std::nullopt;
 }
 
+// Recursive, so it relies on what it merges having been read within a depth limit.
 void MergeJson(nlohmann::json& base, const nlohmann::json& overlay) {
   if (!base.is_object() || !overlay.is_object()) {
     base = overlay;

@@ -10,13 +10,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/bounded_input.h"
 #include "platform/engine/engine.h"
 
 namespace gp {
 
-/// Reads and parses a JSON object from a file; the error text (naming the file) when it is not
-/// readable or not a JSON object.
-std::optional<std::string> ReadJsonObject(const std::filesystem::path& file, nlohmann::json& out);
+/// How large and how deep a settings file (and the remote configuration's cached copy) may be.
+inline constexpr InputLimits kSettingsLimits{1u << 20, 64};
+
+/// Reads and parses a JSON object from a regular file within `limits`; the error text (naming
+/// the file) when it is not readable, too large or deep, or not a JSON object.
+std::optional<std::string> ReadJsonObject(const std::filesystem::path& file, nlohmann::json& out,
+                                          const InputLimits& limits = kSettingsLimits);
 
 /// Lays `overlay` over `base`: objects merge key by key, anything else replaces.
 void MergeJson(nlohmann::json& base, const nlohmann::json& overlay);

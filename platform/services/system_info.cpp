@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/log.h"
+#include "platform/engine/quoted_text.h"
+#include "platform/services/settings.h"
 
 namespace gp {
 namespace {
@@ -62,21 +64,21 @@ void SystemInfo::Configure(const nlohmann::json& settings) {
       spdlog::warn(
           "SystemInfo: setting {} must be a non-empty text, not {}; using the system's "
           "name",
-          kNameKey, name->dump());
+          kNameKey, QuotedText(name->dump()));
   }
 }
 
 bool SystemInfo::ConfigureFromFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    spdlog::error("SystemInfo: settings file {} cannot be read; using the system's values", path);
+  std::string text;
+  if (auto why = ReadBoundedFile(path, kSettingsLimits.maxBytes, text)) {
+    spdlog::error("SystemInfo: settings file {} cannot be read ({}); using the system's values",
+                  path, *why);
     Configure(nlohmann::json::object());
     return false;
   }
-  nlohmann::json settings = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (settings.is_discarded()) {
-    spdlog::error("SystemInfo: settings file {} is not valid JSON; using the system's values",
-                  path);
+  nlohmann::json settings;
+  if (auto error = ParseBoundedJson(text, "settings file " + path, kSettingsLimits, settings)) {
+    spdlog::error("SystemInfo: {}; using the system's values", *error);
     Configure(nlohmann::json::object());
     return false;
   }

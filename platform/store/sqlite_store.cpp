@@ -117,6 +117,16 @@ bool query(sqlite3* db, std::string_view sql, std::vector<std::string>* rows,
   return true;
 }
 
+// A key as a warning quotes it: a hand edit may have made it megabytes long. (The store sits
+// below the engine, so it cannot share the engine's helper.)
+std::string quotedKey(std::string_view key) {
+  constexpr std::size_t kShown = 64;
+  if (key.size() <= kShown) return std::string(key);
+  std::size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80) --cut;
+  return fmt::format("{}... ({} bytes)", key.substr(0, cut), key.size());
+}
+
 bool loadValues(sqlite3* db, MemoryStore* values, OpenFailure* failure) {
   int code = SQLITE_OK;
   Statement select = prepare(db, "SELECT key, int_value, text_value FROM prefs", 0, &code);
@@ -135,8 +145,8 @@ bool loadValues(sqlite3* db, MemoryStore* values, OpenFailure* failure) {
     const sqlite3_int64 wide = sqlite3_column_int64(select.get(), 1);
     const int narrow = wide > INT_MAX ? INT_MAX : wide < INT_MIN ? INT_MIN : static_cast<int>(wide);
     if (narrow != wide) {
-      spdlog::warn("store: '{}' holds {}, outside the int range; reading it as {}", key, wide,
-                   narrow);
+      spdlog::warn("store: '{}' holds {}, outside the int range; reading it as {}", quotedKey(key),
+                   wide, narrow);
     }
     values->SetInt(key, narrow);
   }

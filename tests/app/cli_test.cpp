@@ -95,7 +95,8 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirOption) {
       {{"--assets-dir", GRAPPLORE_BINARY}, "--assets-dir must be an existing directory"},
       {{"--settings", ""}, "--settings needs a file"},
       {{"--settings", "/nonexistent/settings.json"}, "settings.json: cannot be read"},
-      {{"--settings", GRAPPLORE_BINARY}, "is not valid JSON"},
+      {{"--settings", GRAPPLORE_README}, "is not valid JSON"},
+      {{"--settings", GRAPPLORE_BINARY}, "cannot be read (it is larger than the limit of 1 MiB)"},
       {{"--bogus"}, "--bogus"},
   };
   for (const auto& c : cases) {

@@ -224,6 +224,77 @@ TEST_F(Run, TextWhereANumberBelongsIsWarnedAboutAndReadAsZero) {
       << r.err;
 }
 
+TEST_F(Run, AWarningQuotesAHugeValueShort) {
+  ASSERT_EQ(Script("store set-int Coin 1\n").code, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data_ / "prefs.db").c_str(), &db), SQLITE_OK);
+  // 8 MiB of text where the balance belongs, and an 8 MiB key holding a number too wide.
+  ASSERT_EQ(
+      sqlite3_exec(db,
+                   "UPDATE prefs SET int_value = NULL, text_value = "
+                   "printf('%.*c', 8388608, 'x') WHERE key = 'Coin'; "
+                   "INSERT INTO prefs VALUES(printf('%.*c', 8388608, 'k'), 99999999999, NULL)",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+  auto r = Headless("--frames 1");
+  EXPECT_EQ(r.code, 0) << LastLine(r.err);
+  EXPECT_NE(r.err.find("'Coin' holds the text '" + std::string(64, 'x') + "... (8388608 bytes)'"),
+            std::string::npos);
+  EXPECT_NE(r.err.find("'" + std::string(64, 'k') + "... (8388608 bytes)' holds 99999999999"),
+            std::string::npos);
+  EXPECT_LT(r.err.size(), 64u * 1024) << "a warning printed the value whole";
+}
+
+std::string NestedJson(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "{\"a\":";
+  text += "1";
+  text += std::string(static_cast<std::size_t>(depth), '}');
+  return text;
+}
+
+TEST_F(Run, HostileInputFilesAreRefusedNamingTheFileAndTheLimit) {
+  const fs::path fifo = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string logHeader = "grapplore input log 1\nbuild x\nseed 1\nframe-time 0.0166\n";
+  struct Case {
+    const char* name;
+    std::string option;
+    fs::path file;
+    int code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"settings from /dev/zero", "--frames 1 --settings", "/dev/zero", 1,
+       "/dev/zero: cannot be read (it is a character device, not a regular file)"},
+      {"settings nested 100,000 deep", "--frames 1 --settings",
+       Write("deep.json", NestedJson(100000)), 1,
+       "deep.json: is nested deeper than the limit of 64 levels"},
+      {"settings of 2 MiB", "--frames 1 --settings",
+       Write("big.json", "{\"a\": \"" + std::string(2u << 20, 'x') + "\"}"), 1,
+       "big.json: cannot be read (it is larger than the limit of 1 MiB)"},
+      {"a script from /dev/zero", "--script", "/dev/zero", 2,
+       "/dev/zero: cannot read the script (it is a character device, not a regular file)"},
+      {"a script of 9 MiB", "--script", Write("big.txt", std::string(9u << 20, '#')), 2,
+       "big.txt: cannot read the script (it is larger than the limit of 8 MiB)"},
+      {"a script from a pipe nobody writes to", "--script", fifo, 2,
+       "pipe: cannot read the script (it is a named pipe, not a regular file)"},
+      {"a replay from /dev/zero", "--replay", "/dev/zero", 1,
+       "/dev/zero: cannot read the input log (it is a character device, not a regular file)"},
+      {"a replay whose arguments nest deep", "--replay",
+       Write("deep.log", logHeader + "0 store-int " + std::string(100000, '[') + "\n"), 1,
+       "deep.log:5: the arguments: is nested deeper than the limit of 8 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = Headless(c.option + " '" + c.file.string() + "'");
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(Run, CommandLineMistakesSayWhatIsWrong) {
   struct Case {
     std::string args;

@@ -99,8 +99,12 @@ TEST(RemoteConfig, ABadDocumentChangesOnlyWhatItValidlyHolds) {
     const char* body;
     int first, repeat, rate;
   };
+  // A whole document is refused when any of it nests past the limit.
+  const std::string deep = R"({"inter_ads_from_level": 2, "x": )" + std::string(100000, '[') +
+                           std::string(100000, ']') + "}";
   const Case cases[] = {
       {"not JSON", 200, "{\"inter_ads_from_level\": 2", 3, 5, 1},
+      {"nested too deep", 200, deep.c_str(), 3, 5, 1},
       {"not an object", 200, "[1, 2, 3]", 3, 5, 1},
       {"partial", 200, R"({"repeat_inter_after_level": 7})", 3, 7, 1},
       {"wrong kinds", 200, R"({"inter_ads_from_level": "soon", "show_rateus_after_level": {}})", 3,

@@ -276,6 +276,8 @@ TEST(ControllerAsset, TextThatIsNotCleanJsonIsReported) {
       {"", "bad.json: not valid JSON: parse error at line 1"},
       {"{\"name\": 1e999}", "bad.json: not valid JSON:"},
       {"{} trailing", "bad.json: not valid JSON: parse error at line 1, column 6"},
+      {"{\"name\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "bad.json: is nested deeper than the limit of 64 levels"},
       {R"({"name": "x", "states": [{"name": "S", "clip": {"length": 1, "length": 2}}]})",
        "bad.json: field \"length\" appears twice in one object"},
   };
