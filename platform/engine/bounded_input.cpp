@@ -74,6 +74,36 @@ std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, st
   return std::nullopt;
 }
 
+int OpenPlainFileForWriting(const std::filesystem::path& file, bool append, std::string& why) {
+  // Non-blocking so a named pipe with no reader is refused at once rather than waited on.
+  const int flags =
+      O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : 0);
+  struct stat before {};
+  if (::lstat(file.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    why = S_ISLNK(before.st_mode)
+              ? std::string("it is a symbolic link")
+              : fmt::format("it is {}, not a regular file", boundedKindOf(before.st_mode));
+    return -1;
+  }
+  const int fd = ::open(file.c_str(), flags, 0644);
+  if (fd < 0) {
+    why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = fmt::format("it is {}, not a regular file", boundedKindOf(st.st_mode));
+    ::close(fd);
+    return -1;
+  }
+  if (!append && ::ftruncate(fd, 0) != 0) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 int JsonNestingDepth(std::string_view text) {
   int depth = 0, deepest = 0;
   bool inString = false, escaped = false;

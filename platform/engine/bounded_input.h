@@ -29,6 +29,12 @@ std::string DescribeBytes(std::size_t bytes);
 std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes,
                                            std::string& text);
 
+/// Opens `file` for writing, creating it (mode 0644) when missing, only where it is a plain file:
+/// a link, a device, a pipe or a directory at its place is refused, so that a file the game keeps
+/// in its data directory never writes through to somewhere else. Appends, or else truncates.
+/// Returns the descriptor, or -1 with the reason in `why` ("it is a symbolic link").
+int OpenPlainFileForWriting(const std::filesystem::path& file, bool append, std::string& why);
+
 /// The deepest nesting of arrays and objects in `text` read as JSON, counted without parsing it
 /// (and without recursion); a text that is not JSON gets some number, and the parser says why.
 int JsonNestingDepth(std::string_view text);

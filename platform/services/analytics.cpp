@@ -1,5 +1,7 @@
 #include "platform/services/analytics.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/bounded_input.h"
 #include "platform/engine/log.h"
 
 namespace gp {
@@ -117,9 +120,12 @@ bool JsonLinesAnalyticsSink::Flush() {
     if (ec) failure = ec.message();
   }
   if (failure.empty()) {
-    std::FILE* f = std::fopen(path_.c_str(), "ab");
+    std::string why;
+    const int fd = OpenPlainFileForWriting(path_, /*append=*/true, why);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
+    if (fd >= 0 && !f) ::close(fd);
     if (!f) {
-      failure = std::strerror(errno);
+      failure = fd < 0 ? why : std::strerror(errno);
     } else {
       // Unbuffered, so a failure tells exactly which lines made it.
       std::setvbuf(f, nullptr, _IONBF, 0);

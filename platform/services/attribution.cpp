@@ -1,10 +1,14 @@
 #include "platform/services/attribution.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/bounded_input.h"
 #include "platform/engine/log.h"
 
 namespace gp {
@@ -28,11 +32,20 @@ void Attribution::ReportAdImpression(const AdInfo& info, int adType) {
                         std::chrono::system_clock::now().time_since_epoch())
                         .count()},
   };
-  std::ofstream out(file_, std::ios::app | std::ios::binary);
-  if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  if (!out && !warned_) {
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string why;
+  const int fd = OpenPlainFileForWriting(file_, /*append=*/true, why);
+  bool written = false;
+  if (fd >= 0) {
+    written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (!written) why = std::strerror(errno);
+    ::close(fd);
+  }
+  if (!written && !warned_) {
     warned_ = true;
-    spdlog::warn("attribution: cannot write {}; impressions are kept in memory", file_.string());
+    spdlog::warn("attribution: cannot write {} ({}); impressions are kept in memory",
+                 file_.string(), why);
   }
 }
 

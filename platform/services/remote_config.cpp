@@ -1,5 +1,10 @@
 #include "platform/services/remote_config.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -76,10 +81,15 @@ void RemoteConfig::SaveCache() const {
   if (cacheFile_.empty()) return;
   const std::filesystem::path temp = cacheFile_.string() + ".tmp";
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << active_.dump(2);
-    if (!out) {
-      spdlog::warn("remote config: cannot write {}", cacheFile_.string());
+    std::string why;
+    const int fd = OpenPlainFileForWriting(temp, /*append=*/false, why);
+    const std::string text = active_.dump(2);
+    const bool written =
+        fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0 && !written) why = std::strerror(errno);
+    if (fd >= 0 && ::close(fd) != 0 && written) why = std::strerror(errno);
+    if (!written) {
+      spdlog::warn("remote config: cannot write {} ({})", cacheFile_.string(), why);
       return;
     }
   }

@@ -84,6 +84,47 @@ TEST(BoundedInput, OnlyARegularFileWithinItsLimitIsRead) {
   }
 }
 
+TEST(BoundedInput, OnlyAPlainFileIsOpenedForWriting) {
+  BoundedDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  const fs::path target = dir.Write("target.txt", "keep");
+  fs::create_symlink(target, dir.path() / "link");
+  fs::create_directory(dir.path() / "folder");
+  struct Case {
+    const char* name;
+    fs::path file;
+    bool append;
+    std::optional<std::string> refused;
+    std::string after;  // the file's text after "new" is written, when it opens
+  };
+  const Case cases[] = {
+      {"a new file", dir.path() / "new.txt", true, std::nullopt, "new"},
+      {"appended to", dir.Write("old.txt", "old "), true, std::nullopt, "old new"},
+      {"rewritten", dir.Write("over.txt", "old text"), false, std::nullopt, "new"},
+      {"a link", dir.path() / "link", true, "it is a symbolic link", ""},
+      {"a named pipe", dir.path() / "pipe", true, "not a regular file", ""},
+      {"a device", "/dev/null", false, "it is a character device", ""},
+      {"a directory", dir.path() / "folder", true, "directory", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    const int fd = OpenPlainFileForWriting(c.file, c.append, why);
+    if (c.refused) {
+      EXPECT_EQ(fd, -1);
+      EXPECT_NE(why.find(*c.refused), std::string::npos) << why;
+      continue;
+    }
+    ASSERT_GE(fd, 0) << why;
+    ASSERT_EQ(::write(fd, "new", 3), 3);
+    ::close(fd);
+    std::ifstream in(c.file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.after);
+  }
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep") << "written through";
+}
+
 TEST(BoundedInput, NestingIsCountedOutsideStringsOnly) {
   const std::pair<std::string, int> cases[] = {
       {"1", 0},

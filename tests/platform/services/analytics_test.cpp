@@ -1,5 +1,6 @@
 // The two analytics channels, the recorder game tests read, and the JSON-lines file the app keeps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -295,6 +296,43 @@ TEST(AnalyticsFile, AFailingWriteKeepsTheLineWaiting) {
   sink.Record(Event("b"));
   EXPECT_EQ(sink.pendingLines(), 2u);
   EXPECT_EQ(h.log().Count("cannot write", spdlog::level::warn), 1);
+}
+
+TEST(AnalyticsFile, WhatIsNotAPlainFileIsNeverWrittenThrough) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& file, const std::filesystem::path& outside)>
+        make;
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere",
+       [](const auto& file, const auto& outside) {
+         std::ofstream(outside / "target") << "keep";
+         std::filesystem::create_symlink(outside / "target", file);
+       }},
+      {"a dangling link",
+       [](const auto& file, const auto& outside) {
+         std::filesystem::create_symlink(outside / "nothing", file);
+       }},
+      {"a named pipe",
+       [](const auto& file, const auto&) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir, outside;
+    const auto file = dir.path() / "analytics.jsonl";
+    c.make(file, outside.path());
+    gp::test::Headless h;  // for the log capture
+    gp::JsonLinesAnalyticsSink sink(file);
+    sink.Record(Event("a"));
+    EXPECT_EQ(sink.pendingLines(), 1u);
+    EXPECT_EQ(h.log().Count("cannot write", spdlog::level::warn), 1);
+    EXPECT_FALSE(std::filesystem::exists(outside.path() / "nothing"));
+    if (std::filesystem::exists(outside.path() / "target")) {
+      std::ifstream in(outside.path() / "target");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    }
+  }
 }
 
 TEST(AnalyticsFile, ALongOutageDropsTheOldestLinesBeyondTheCapWithOneWarning) {
