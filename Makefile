@@ -50,6 +50,8 @@ bench: build
 # crash stops with the input saved in $(FUZZ_DIR)/artifacts/<name>/.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Per-target times over FUZZ_SECONDS, as "name=seconds" words: FUZZ_TARGET_SECONDS="input_log=10".
+FUZZ_TARGET_SECONDS ?=
 FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard tests/fuzz/*.cpp))))
 
 $(FUZZ_DIR)/CMakeCache.txt: | bootstrap
@@ -60,9 +62,11 @@ fuzz-build: bootstrap $(FUZZ_DIR)/CMakeCache.txt
 
 fuzz: fuzz-build
 	@set -e; for t in $(FUZZ_TARGETS); do \
+	  secs=$(FUZZ_SECONDS); \
+	  for o in $(FUZZ_TARGET_SECONDS); do if [ "$${o%%=*}" = "$$t" ]; then secs=$${o#*=}; fi; done; \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/artifacts/$$t; \
-	  echo "== fuzz_$$t, $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_DIR)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  echo "== fuzz_$$t, $$secs s"; \
+	  $(FUZZ_DIR)/tests/fuzz/fuzz_$$t -max_total_time=$$secs -timeout=10 \
 	    -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/$$t/ \
 	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t; \
 	done
