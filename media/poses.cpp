@@ -9,11 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_library.h"
+#include "platform/engine/bounded_input.h"
 
 namespace gp {
 namespace {
 
 using nlohmann::json;
+
+// Far above any pose file of ours: past it a file is a mistake, not content.
+constexpr InputLimits kPoseLimits{8u << 20, 64};
 
 constexpr std::array<std::string_view, kBodyParts> kPartNames = {
     "pelvis", "chest",  "head",  "upperArmL", "forearmL", "handL", "upperArmR", "forearmR",
@@ -138,10 +142,14 @@ bool PoseLibrary::LoadDirectory(const std::filesystem::path& directory) {
   }
   bool skeletonOk = true;
   for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const bool ok = in.good() || in.eof() ? LoadText(text.str(), file.string()) : false;
+    std::string text;
+    bool ok = false;
+    if (auto why = ReadBoundedFile(file, kPoseLimits.maxBytes, text)) {
+      errors_.push_back({file.string(), "", "cannot be read: " + *why});
+      spdlog::error("{}", errors_.back().text());
+    } else {
+      ok = LoadText(text, file.string());
+    }
     if (file.filename() == "skeleton.json") skeletonOk = ok;
   }
   return skeletonOk;
@@ -149,9 +157,13 @@ bool PoseLibrary::LoadDirectory(const std::filesystem::path& directory) {
 
 bool PoseLibrary::LoadText(std::string_view text, std::string_view source) {
   const std::size_t before = errors_.size();
-  json root = json::parse(text, nullptr, false);
+  // Edited by hand and by tools: bounded before it is parsed.
+  const auto tooMuch = CheckJsonLimits(text, kPoseLimits);
+  json root = tooMuch ? json() : json::parse(text, nullptr, false);
   bool ok = false;
-  if (root.is_discarded() || !root.is_object()) {
+  if (tooMuch) {
+    errors_.push_back({std::string(source), "", *tooMuch});
+  } else if (root.is_discarded() || !root.is_object()) {
     errors_.push_back({std::string(source), "", "is not a JSON object"});
   } else if (root.contains("parts")) {
     ok = LoadSkeleton(root, source);

@@ -79,7 +79,7 @@ TEST(PoseLibrary, TheCheckNamesAControllersClipWithoutPoses) {
 
 struct BadFile {
   const char* name;
-  const char* text;
+  std::string text;
   const char* where;  // in the error
 };
 
@@ -108,6 +108,9 @@ TEST(PoseLibrary, ABadFileIsReportedByFieldAndTheOthersStillLoad) {
        "closeTo"},
       {"walk without speed",
        R"({"sequences": [{"clip": "a", "keys": [{"t": 0}], "walk": {"clip": "w"}}]})", "walk"},
+      {"nested 100,000 deep",
+       "{\"sequences\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "is nested deeper than the limit of 64 levels"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
