@@ -177,13 +177,18 @@ def main():
                "runs that did not start or told it wrong": 0}
     plan = ["kill"] * args.kills + ["fault"] * args.faults
     rng.shuffle(plan)
-    for n, what in enumerate(plan, 1):
+    n = 0
+    while plan:
+        what = plan.pop()
+        n += 1
         before = saved_ints(data)
         start = before.get("Coin", 0)
         ledger = Ledger(start)
         if what == "kill":
             code, killed, text = play(kill_after=rng.uniform(0.02, 0.98) * span)
             figures["killed"] += killed
+            if not killed:
+                plan.append("kill")  # it ended first: another run takes its kill
         else:
             # Below 32 KiB not even the log's index can be made (trouble at the open); above it
             # the log refuses to grow somewhere in the middle of the run.
@@ -225,7 +230,7 @@ def main():
         if problems:
             print(f"run {n} ({what}): " + "; ".join(problems), file=sys.stderr)
         if n % 25 == 0:
-            print(f"{n}/{len(plan)} runs, balance {balance}", flush=True)
+            print(f"{n} runs, {len(plan)} to go, balance {balance}", flush=True)
 
     # The run after all of them starts from the save and plays to its end.
     code, _, text = play()
