@@ -131,7 +131,7 @@ std::optional<std::string> Runner::Execute(const Command& command) {
         if (!centre) return error;
         at = *centre;
       }
-      engine.GetSystem<gp::Input>().PushPointer(c.phase, at);
+      engine.GetSystem<gp::Input>().PushPointer(c.phase, at, c.id);
       return std::nullopt;
     }
     std::optional<std::string> operator()(const cmd::Key& c) {

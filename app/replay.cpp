@@ -109,11 +109,14 @@ void InputRecorder::Feed(std::int64_t frame, const gp::InputFeed& feed) {
     case gp::InputFeed::Kind::Text:
       Record(frame, "text", {feed.name});
       break;
-    case gp::InputFeed::Kind::Pointer:
-      Record(frame, "pointer",
-             {gp::PointerPhaseName(feed.pointer.phase), feed.pointer.position.x,
-              feed.pointer.position.y});
+    case gp::InputFeed::Kind::Pointer: {
+      // The finger's id trails, and only when it is not 0, so single-pointer logs read as before.
+      nlohmann::json args = {gp::PointerPhaseName(feed.pointer.phase), feed.pointer.position.x,
+                             feed.pointer.position.y};
+      if (feed.pointer.id != 0) args.push_back(feed.pointer.id);
+      Record(frame, "pointer", args);
       break;
+    }
   }
 }
 
@@ -248,8 +251,16 @@ bool ApplyInputEvent(gp::Engine& engine, const InputEvent& e) {
   } else if (e.kind == "axis-clear") {
     input.ClearAxis(text(0));
   } else if (e.kind == "pointer") {
+    // Logs written before fingers had ids have three arguments: finger 0. An id that is not a
+    // small whole number becomes -1, which Input refuses with a warning.
+    int id = 0;
+    if (a.size() > 3) {
+      const bool small = a[3].is_number_integer() && a[3].get<std::int64_t>() >= 0 &&
+                         a[3].get<std::int64_t>() < gp::Input::kMaxPointers;
+      id = small ? static_cast<int>(a[3].get<std::int64_t>()) : -1;
+    }
     if (auto phase = gp::PointerPhaseNamed(text(0)))
-      input.PushPointer(*phase, {number(1), number(2)});
+      input.PushPointer(*phase, {number(1), number(2)}, id);
   } else if (e.kind == "text") {
     input.PushText(text(0));
   } else if (e.kind == "network") {

@@ -198,12 +198,23 @@ Command Parse(const std::vector<Token>& w) {
     return cmd::Click{a.Text(0, "object")};
   }
   if (name == "pointer") {
-    Args a(w, "pointer down|drag|up X Y | pointer down|drag|up \"OBJECT\"");
-    a.Expect(2, 3);
-    auto phase = gp::PointerPhaseNamed(a[0].text);
-    if (!phase) a.Bad(0, "down, drag or up");
-    if (a.count() == 2) return cmd::Pointer{*phase, a.Text(1, "object")};
-    return cmd::Pointer{*phase, gp::Vec2{a.Float(1, "x"), a.Float(2, "y")}};
+    Args a(w, "pointer [ID] down|drag|up X Y | pointer [ID] down|drag|up \"OBJECT\"");
+    if (a.count() == 0) a.Expect(2, 3);
+    // A finger's id, when given, comes before the phase.
+    const bool withId = !a[0].quoted && LooksInteger(a[0].text);
+    const std::size_t at = withId ? 1 : 0;
+    a.Expect(at + 2, at + 3);
+    int id = 0;
+    if (withId) {
+      id = a.Int(0, "pointer id");
+      if (!gp::Input::IsPointerId(id))
+        throw Failure{
+            fmt::format("pointer id {} is outside 0 to {}", id, gp::Input::kMaxPointers - 1)};
+    }
+    auto phase = a[at].quoted ? std::nullopt : gp::PointerPhaseNamed(a[at].text);
+    if (!phase) a.Bad(at, "down, drag or up");
+    if (a.count() == at + 2) return cmd::Pointer{*phase, a.Text(at + 1, "object"), id};
+    return cmd::Pointer{*phase, gp::Vec2{a.Float(at + 1, "x"), a.Float(at + 2, "y")}, id};
   }
   if (name == "key") {
     Args a(w, "key down|up NAME");
@@ -385,9 +396,11 @@ std::string Describe(const Command& command) {
     }
     std::string operator()(const cmd::Click& c) const { return "click " + Quote(c.object); }
     std::string operator()(const cmd::Pointer& c) const {
+      // Finger 0 is written without its id, as a script would say it.
+      const std::string id = c.id == 0 ? std::string() : fmt::format("{} ", c.id);
       if (auto* p = std::get_if<gp::Vec2>(&c.target))
-        return fmt::format("pointer {} {} {}", gp::PointerPhaseName(c.phase), p->x, p->y);
-      return fmt::format("pointer {} {}", gp::PointerPhaseName(c.phase),
+        return fmt::format("pointer {}{} {} {}", id, gp::PointerPhaseName(c.phase), p->x, p->y);
+      return fmt::format("pointer {}{} {}", id, gp::PointerPhaseName(c.phase),
                          Quote(std::get<std::string>(c.target)));
     }
     std::string operator()(const cmd::Key& c) const {

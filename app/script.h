@@ -56,6 +56,7 @@ struct Click {
 struct Pointer {
   gp::PointerPhase phase = gp::PointerPhase::Down;
   std::variant<gp::Vec2, std::string> target;  // canvas position or object
+  int id = 0;                                  // the finger
   bool operator==(const Pointer&) const = default;
 };
 struct Key {

@@ -216,6 +216,8 @@ void FrontEnd::Pump(gp::Engine& engine) {
   const auto start = Clock::now();
   const double cpuStart = ThreadCpuSeconds();
   gp::Input& input = engine.GetSystem<gp::Input>();
+  if (!pointers_) pointers_.emplace(input);
+  gp::PointerDevices& pointers = *pointers_;
   const gp::FrameSize win = windowSize(), drawable = drawableSize();
   auto canvasAt = [&](float x, float y) {
     return WindowToCanvas(x, y, win.width, win.height, drawable.width, drawable.height);
@@ -284,44 +286,37 @@ void FrontEnd::Pump(gp::Engine& engine) {
       case SDL_TEXTINPUT:
         input.PushText(e.text.text);
         break;
+      // Touch reaches the game as fingers of its own; SDL's copies of it as a mouse are dropped.
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || finger_)
-          break;
-        if (auto p = canvasAt(static_cast<float>(e.button.x), static_cast<float>(e.button.y))) {
-          mouseHeld_ = true;
-          input.PushPointer(gp::PointerPhase::Down, *p);
-        }
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          pointers.MouseDown(
+              canvasAt(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEMOTION:
-        if (mouseHeld_ && e.motion.which != SDL_TOUCH_MOUSEID)
-          input.PushPointer(gp::PointerPhase::Drag, clampedAt(static_cast<float>(e.motion.x),
-                                                              static_cast<float>(e.motion.y)));
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          pointers.MouseMove(
+              clampedAt(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (mouseHeld_ && e.button.button == SDL_BUTTON_LEFT) {
-          mouseHeld_ = false;
-          input.PushPointer(gp::PointerPhase::Up, clampedAt(static_cast<float>(e.button.x),
-                                                            static_cast<float>(e.button.y)));
-        }
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          pointers.MouseUp(
+              clampedAt(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_FINGERDOWN:
-        if (finger_ || mouseHeld_) break;
-        if (auto p = canvasAt(e.tfinger.x * static_cast<float>(win.width),
-                              e.tfinger.y * static_cast<float>(win.height))) {
-          finger_ = static_cast<std::uint32_t>(e.tfinger.fingerId);
-          input.PushPointer(gp::PointerPhase::Down, *p);
-        }
+        pointers.FingerDown(e.tfinger.fingerId,
+                            canvasAt(e.tfinger.x * static_cast<float>(win.width),
+                                     e.tfinger.y * static_cast<float>(win.height)));
         break;
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP:
-        if (finger_ && *finger_ == static_cast<std::uint32_t>(e.tfinger.fingerId)) {
-          const bool up = e.type == SDL_FINGERUP;
-          input.PushPointer(up ? gp::PointerPhase::Up : gp::PointerPhase::Drag,
-                            clampedAt(e.tfinger.x * static_cast<float>(win.width),
-                                      e.tfinger.y * static_cast<float>(win.height)));
-          if (up) finger_.reset();
-        }
+      case SDL_FINGERUP: {
+        const gp::Vec2 at = clampedAt(e.tfinger.x * static_cast<float>(win.width),
+                                      e.tfinger.y * static_cast<float>(win.height));
+        if (e.type == SDL_FINGERUP)
+          pointers.FingerUp(e.tfinger.fingerId, at);
+        else
+          pointers.FingerMove(e.tfinger.fingerId, at);
         break;
+      }
       default:
         break;
     }

@@ -15,6 +15,7 @@
 #include "media/audio_mixer.h"
 #include "media/gamepad.h"
 #include "media/poses.h"
+#include "platform/input/pointer_devices.h"
 #include "platform/render/render_backend.h"
 #include "render/figure.h"
 #include "render/frame_rate.h"
@@ -124,8 +125,7 @@ class FrontEnd {
   std::optional<std::filesystem::path> screenshot_;
   std::optional<std::string> screenshotResult_;
   bool screenshotPending_ = false;
-  std::optional<std::uint32_t> finger_;  // the touch that drives the pointer
-  bool mouseHeld_ = false;
+  std::optional<gp::PointerDevices> pointers_;  // made at the first pump, for the engine's input
   double nextFrameAt_ = 0;
   FrameTimes times_;
   FrameRate frameRate_{1.0 / 60.0};

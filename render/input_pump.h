@@ -1,6 +1,6 @@
 #pragma once
-// SDL's events into the engine: keys by the engine's key names, the mouse and touch as the one
-// pointer in canvas coordinates, typing into the focused text input.
+// SDL's events into the engine: keys by the engine's key names (the mouse and touch go through
+// gp::PointerDevices, a numbered pointer per finger), typing into the focused text input.
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -142,15 +143,21 @@ void Input::ClearAxis(std::string_view axisName) {
   fedAxes_[static_cast<std::size_t>(a)].reset();
 }
 
-void Input::PushPointer(PointerPhase phase, Vec2 canvasPosition) {
-  if (observer_) observer_({InputFeed::Kind::Pointer, {}, false, 0.f, {phase, canvasPosition}});
+void Input::PushPointer(PointerPhase phase, Vec2 canvasPosition, int id) {
+  if (observer_) observer_({InputFeed::Kind::Pointer, {}, false, 0.f, {phase, canvasPosition, id}});
   if (!std::isfinite(canvasPosition.x) || !std::isfinite(canvasPosition.y)) {
     spdlog::warn("Input: pointer event at a non-finite position ignored");
     return;
   }
-  if (phase == PointerPhase::Down) pointer_.Feed(true);
-  if (phase == PointerPhase::Up) pointer_.Feed(false);
-  pendingEvents_.push_back({phase, canvasPosition});
+  if (!IsPointerId(id)) {
+    spdlog::warn("Input: pointer id {} is outside 0 to {}; the event is ignored", id,
+                 kMaxPointers - 1);
+    return;
+  }
+  Latch& finger = pointers_[static_cast<std::size_t>(id)];
+  if (phase == PointerPhase::Down) finger.Feed(true);
+  if (phase == PointerPhase::Up) finger.Feed(false);
+  pendingEvents_.push_back({phase, canvasPosition, id});
 }
 
 void Input::PushText(std::string_view text) {
@@ -161,7 +168,7 @@ void Input::PushText(std::string_view text) {
 
 void Input::BeginFrame() {
   for (Latch& k : keys_) k.Take();
-  pointer_.Take();
+  for (Latch& p : pointers_) p.Take();
   axes_ = fedAxes_;
   frameEvents_.swap(pendingEvents_);
   pendingEvents_.clear();
@@ -172,7 +179,7 @@ void Input::BeginFrame() {
 
 void Input::AfterPhysicsStep() {
   for (Latch& k : keys_) k.StepSeen();
-  pointer_.StepSeen();
+  for (Latch& p : pointers_) p.StepSeen();
 }
 
 // ---------------------------------------------------------------- reading
@@ -239,10 +246,20 @@ bool Input::GetKeyUp(std::string_view keyName) const {
   return l && l->WentUp(inStep());
 }
 bool Input::GetPointerDown() const {
-  return pointer_.WentDown(inStep());
+  const bool step = inStep();
+  return std::any_of(pointers_.begin(), pointers_.end(),
+                     [step](const Latch& p) { return p.WentDown(step); });
 }
 bool Input::GetPointerUp() const {
-  return pointer_.WentUp(inStep());
+  const bool step = inStep();
+  return std::any_of(pointers_.begin(), pointers_.end(),
+                     [step](const Latch& p) { return p.WentUp(step); });
+}
+bool Input::pointerHeld() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](const Latch& p) { return p.held; });
+}
+bool Input::pointerHeld(int id) const {
+  return IsPointerId(id) && pointers_[static_cast<std::size_t>(id)].held;
 }
 
 }  // namespace gp

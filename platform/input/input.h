@@ -1,7 +1,8 @@
 #pragma once
-// Keyboard, axes and the pointer. Devices and the automation driver feed input between frames;
-// components read it during the frame that follows. Everything fed is latched once per frame in
-// BeginFrame, so a frame sees one consistent picture no matter when the feed arrived.
+// Keyboard, axes and the pointers (a mouse, or up to kMaxPointers fingers). Devices and the
+// automation driver feed input between frames; components read it during the frame that follows.
+// Everything fed is latched once per frame in BeginFrame, so a frame sees one consistent picture no
+// matter when the feed arrived.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,10 +22,12 @@ enum class PointerPhase { Down, Drag, Up };
 std::string_view PointerPhaseName(PointerPhase phase);
 std::optional<PointerPhase> PointerPhaseNamed(std::string_view name);
 
-/// One pointer event in canvas coordinates: 1920x1080, origin bottom-left, y up.
+/// One pointer event in canvas coordinates: 1920x1080, origin bottom-left, y up. `id` names
+/// the finger (0 for the mouse and for a lone touch); each id is a press of its own.
 struct PointerEvent {
   PointerPhase phase;
   Vec2 position;
+  int id = 0;
 };
 
 /// One call of the feeding side, as a recorder sees it.
@@ -63,8 +66,11 @@ class Input : public EngineSystem {
   void SetAxis(std::string_view axisName, float value);
   /// Hands the axis back to the keyboard.
   void ClearAxis(std::string_view axisName);
-  /// Non-finite positions are refused with a warning.
-  void PushPointer(PointerPhase phase, Vec2 canvasPosition);
+  /// Non-finite positions and ids outside [0, kMaxPointers) are refused with a warning.
+  void PushPointer(PointerPhase phase, Vec2 canvasPosition, int id = 0);
+  /// Fingers a device may hold down at once; front ends number theirs from 0 up.
+  static constexpr int kMaxPointers = 10;
+  static bool IsPointerId(int id) { return id >= 0 && id < kMaxPointers; }
   /// Text typed on a keyboard (UTF-8), for the focused text field; kBackspace takes back the
   /// character before it.
   void PushText(std::string_view text);
@@ -86,12 +92,14 @@ class Input : public EngineSystem {
   bool GetKey(std::string_view keyName) const;
   bool GetKeyDown(std::string_view keyName) const;
   bool GetKeyUp(std::string_view keyName) const;
-  /// The pointer's press and release, by the same frame/step rule as keys.
+  /// Whether any pointer went down or up, by the same frame/step rule as keys.
   bool GetPointerDown() const;
   bool GetPointerUp() const;
-  /// Where the last event of this frame (or an earlier one) left the pointer.
+  /// Where the last event of this frame (or an earlier one) left a pointer, whichever it was.
   Vec2 pointerPosition() const { return pointerPosition_; }
-  bool pointerHeld() const { return pointer_.held; }
+  /// Whether any pointer is down, or the one with this id.
+  bool pointerHeld() const;
+  bool pointerHeld(int id) const;
   /// This frame's pointer events in the order they were fed; the UI routes them.
   const std::vector<PointerEvent>& PointerEventsThisFrame() const { return frameEvents_; }
   /// The text typed before this frame, in order, with kBackspace for each character taken back.
@@ -134,7 +142,7 @@ class Input : public EngineSystem {
   void WarnOnce(std::string_view kind, std::string_view name) const;
 
   std::array<Latch, kKeyCount> keys_{};
-  Latch pointer_;
+  std::array<Latch, kMaxPointers> pointers_{};
   std::array<std::optional<float>, 2> fedAxes_{}, axes_{};
   std::vector<PointerEvent> pendingEvents_, frameEvents_;
   std::string pendingText_, frameText_;

@@ -7,6 +7,8 @@ namespace gp {
 /// What a pointer handler learns about one event. Positions are canvas coordinates.
 struct PointerEventData {
   PointerPhase phase = PointerPhase::Down;
+  /// The finger this press belongs to (0 for the mouse).
+  int pointerId = 0;
   Vec2 position{0.f};
   /// Where the pointer went down (the start of this press).
   Vec2 pressPosition{0.f};
@@ -21,7 +23,8 @@ struct PointerEventData {
 /// Implemented by a component that wants the pointer events of its object. The router calls
 /// these on every enabled handler of the object that took the press; drag and up keep going to
 /// that object even when the pointer has left its rectangle. Click comes after up, only when the
-/// pointer is released over the same object.
+/// pointer is released over the same object. With several fingers down, each finger's events
+/// go to the object that finger pressed, so one object may see presses of two fingers.
 class IPointerHandler {
  public:
   virtual ~IPointerHandler() = default;

@@ -137,56 +137,66 @@ GameObject* UISystem::HandlerAt(Vec2 p) const {
   return HandlerAbove(Raycast(p));
 }
 
-PointerEventData UISystem::MakeData(PointerPhase phase, Vec2 position, GameObject* hit) const {
+GameObject* UISystem::pressedObject(int id) const {
+  return Input::IsPointerId(id) ? presses_[static_cast<std::size_t>(id)].object.Get() : nullptr;
+}
+
+PointerEventData UISystem::MakeData(const Press& press, int id, PointerPhase phase, Vec2 position,
+                                    GameObject* hit) {
   PointerEventData d;
   d.phase = phase;
+  d.pointerId = id;
   d.position = position;
-  d.pressPosition = pressPosition_;
-  d.delta = position - lastPosition_;
+  d.pressPosition = press.pressPosition;
+  d.delta = position - press.lastPosition;
   d.hitObject = hit;
-  d.pressObject = pressed_;
+  d.pressObject = press.object;
   return d;
 }
 
 void UISystem::Dispatch(const PointerEvent& e) {
+  // Input refuses other ids; an event built by hand gets the same answer.
+  if (!Input::IsPointerId(e.id)) return;
+  Press& press = presses_[static_cast<std::size_t>(e.id)];
   switch (e.phase) {
     case PointerPhase::Down: {
-      if (pressed_) Release(lastPosition_, false);
+      if (press.object) Release(press, e.id, press.lastPosition, false);
       GameObject* hit = Raycast(e.position);
       GameObject* handler = HandlerAbove(hit);
-      pressed_ = handler;
-      pressPosition_ = lastPosition_ = e.position;
+      press.object = handler;
+      press.pressPosition = press.lastPosition = e.position;
       UpdateSelection(handler);
       if (!handler) return;
-      Send(*handler, MakeData(PointerPhase::Down, e.position, hit), &IPointerHandler::OnPointerDown,
-           "OnPointerDown");
+      Send(*handler, MakeData(press, e.id, PointerPhase::Down, e.position, hit),
+           &IPointerHandler::OnPointerDown, "OnPointerDown");
       return;
     }
     case PointerPhase::Drag: {
-      GameObject* target = pressed_.Get();
+      GameObject* target = press.object.Get();
       if (!target) return;
-      const PointerEventData d = MakeData(PointerPhase::Drag, e.position, Raycast(e.position));
-      lastPosition_ = e.position;
+      const PointerEventData d =
+          MakeData(press, e.id, PointerPhase::Drag, e.position, Raycast(e.position));
+      press.lastPosition = e.position;
       Send(*target, d, &IPointerHandler::OnDrag, "OnDrag");
       return;
     }
     case PointerPhase::Up:
-      Release(e.position, true);
+      Release(press, e.id, e.position, true);
       return;
   }
 }
 
-void UISystem::Release(Vec2 position, bool allowClick) {
-  GameObject* target = pressed_.Get();
+void UISystem::Release(Press& press, int id, Vec2 position, bool allowClick) {
+  GameObject* target = press.object.Get();
   if (!target) {
-    pressed_ = nullptr;
+    press.object = nullptr;
     return;
   }
   GameObject* hit = Raycast(position);
-  const PointerEventData d = MakeData(PointerPhase::Up, position, hit);
+  const PointerEventData d = MakeData(press, id, PointerPhase::Up, position, hit);
   // Cleared first: a handler that starts a new press from here must not be released below.
-  pressed_ = nullptr;
-  lastPosition_ = position;
+  press.object = nullptr;
+  press.lastPosition = position;
   Send(*target, d, &IPointerHandler::OnPointerUp, "OnPointerUp");
   // Judged by what was under the pointer at the release; a widget that the up handlers hid
   // refuses the click itself, since hidden handlers are not called.
@@ -243,7 +253,7 @@ void UISystem::Route() {
 }
 
 void UISystem::SceneLoaded(std::string_view) {
-  pressed_ = nullptr;
+  for (Press& p : presses_) p.object = nullptr;
 }
 
 }  // namespace gp

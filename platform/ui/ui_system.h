@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,10 @@ class EventSystem;
 /// pointer is released over that same object. A second press without a release first releases
 /// the old one (no click).
 ///
+/// Each pointer id is routed on its own, as a touch screen's fingers are: a thumb holding the
+/// joystick keeps driving it while another finger presses, holds and releases buttons, and a
+/// finger lifting releases only what it pressed.
+///
 /// An object counts as a raycast target when it has an enabled Graphic with raycastTarget, or
 /// when it has no Graphic at all but an enabled pointer handler (a bare button still works).
 class UISystem : public EngineSystem {
@@ -41,8 +46,8 @@ class UISystem : public EngineSystem {
   GameObject* Raycast(Vec2 canvasPoint) const;
   /// The object a press at `canvasPoint` would reach (null when none, or blocked).
   GameObject* HandlerAt(Vec2 canvasPoint) const;
-  /// The object holding the current press, or null.
-  GameObject* pressedObject() const { return pressed_.Get(); }
+  /// The object holding the press of pointer `id`, or null.
+  GameObject* pressedObject(int id = 0) const;
 
   /// Enabled root canvases on active objects, topmost first.
   std::vector<Canvas*> CanvasesTopFirst() const;
@@ -58,11 +63,19 @@ class UISystem : public EngineSystem {
   void Unregister(EventSystem& eventSystem);
 
  private:
+  // One finger's press: what it went down on and where it has been.
+  struct Press {
+    Ref<GameObject> object;
+    Vec2 pressPosition{0.f};
+    Vec2 lastPosition{0.f};
+  };
+
   void Route();
-  void Release(Vec2 position, bool allowClick);
+  void Release(Press& press, int id, Vec2 position, bool allowClick);
   void UpdateSelection(GameObject* handler);
   void Submit();
-  PointerEventData MakeData(PointerPhase phase, Vec2 position, GameObject* hit) const;
+  static PointerEventData MakeData(const Press& press, int id, PointerPhase phase, Vec2 position,
+                                   GameObject* hit);
 
   struct CanvasEntry {
     Ref<Canvas> canvas;
@@ -72,9 +85,7 @@ class UISystem : public EngineSystem {
   std::vector<CanvasEntry> canvases_;
   std::vector<Ref<EventSystem>> eventSystems_;
   std::uint64_t nextSerial_ = 0;
-  Ref<GameObject> pressed_;
-  Vec2 pressPosition_{0.f};
-  Vec2 lastPosition_{0.f};
+  std::array<Press, Input::kMaxPointers> presses_{};
 };
 
 }  // namespace gp

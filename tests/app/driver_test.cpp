@@ -207,6 +207,26 @@ TEST_F(RunnerTest, PointerEventsAtCoordinatesAndAtObjects) {
   EXPECT_FLOAT_EQ(On<gp::Slider>("Volume").value, 1.f) << "dragged to the right end";
 }
 
+TEST_F(RunnerTest, EachFingerOfAScriptPressesItsOwnWidget) {
+  runner().Start();
+  Probe& referee = On("Referee");
+  ASSERT_EQ(Run("pointer 1 down Volume\n"
+                "pointer down 150 250\n"
+                "frames 1\n"
+                "pointer 1 drag 500 520\n"
+                "pointer 0 up 160 240\n"
+                "frames 1"),
+            "");
+  const auto& events = engine().GetSystem<gp::Input>().PointerEventsThisFrame();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].id, 1);
+  EXPECT_EQ(events[1].id, 0);
+  EXPECT_EQ(referee.pings, 1) << "finger 0 tapped Play while finger 1 held the slider";
+  EXPECT_FLOAT_EQ(On<gp::Slider>("Volume").value, 1.f) << "finger 1 still dragged it";
+  ASSERT_EQ(Run("pointer 1 up 500 520\nframes 1"), "");
+  EXPECT_FALSE(engine().GetSystem<gp::Input>().pointerHeld());
+}
+
 TEST_F(RunnerTest, KeysAndAxesFeedTheInput) {
   auto& input = engine().GetSystem<gp::Input>();
   ASSERT_EQ(Run("key down Space\naxis Horizontal -0.5\nframes 1"), "");

@@ -107,6 +107,35 @@ TEST_F(Replay, AScriptedRunsStoreWritesScenesAndCallsReplay) {
   EXPECT_EQ(replayed.FinalHash(), recorded.FinalHash());
 }
 
+TEST_F(Replay, TwoFingersAreRecordedByIdAndReplay) {
+  // A thumb on the stick (bottom left) while a finger taps punch (bottom right), then the thumb
+  // lifts; finger 0 is written as logs always wrote a pointer, the other one with its id.
+  Write(dir_ / "fingers.txt",
+        "store set-int Mode 1\n"
+        "store set-string GamePlay \"SinglePlayer\"\n"
+        "store set-int E_LevelNumber 0\n"
+        "scene \"GamePlay\"\n"
+        "seconds 4\n"
+        "pointer down 300 260\n"
+        "pointer drag 450 300\n"
+        "seconds 1\n"
+        "pointer 1 down 1500 300\n"
+        "frames 3\n"
+        "pointer 1 up 1500 300\n"
+        "seconds 1\n"
+        "pointer up 450 300\n"
+        "seconds 1\n");
+  auto recorded = Exec("--data-dir data --script fingers.txt --record-inputs log.txt");
+  ASSERT_EQ(recorded.code, 0) << recorded.err;
+  const std::string log = Read(dir_ / "log.txt");
+  for (const char* line : {" pointer [\"down\",300.0,260.0]", " pointer [\"down\",1500.0,300.0,1]",
+                           " pointer [\"up\",1500.0,300.0,1]", " pointer [\"up\",450.0,300.0]"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " missing from\n" << log;
+  auto replayed = Exec("--replay log.txt");
+  ASSERT_EQ(replayed.code, 0) << replayed.err;
+  EXPECT_EQ(replayed.FinalHash(), recorded.FinalHash());
+}
+
 TEST_F(Replay, ALogThatDoesNotFitIsRefusedWithTheReason) {
   RecordMatch();
   const std::string log = Read(dir_ / "log.txt");

@@ -7,6 +7,8 @@
 
 #include "common/scene_paths.h"
 #include "match/fk_manage.h"
+#include "match/left_android_controller.h"
+#include "match/user_stats.h"
 #include "match/vfx_manager.h"
 #include "moves/combo_manager.h"
 #include "moves/defends.h"
@@ -290,6 +292,47 @@ TEST(Controls, TheStickDrivesTheAnimatorInTheFrameItMoves) {
   input.PushPointer(gp::PointerPhase::Drag, centre + gp::Vec2{150.f, 0.f});
   m.h.StepFrames(1);
   EXPECT_NE(anim->GetFloat("Y"), 0.f) << "the stick reached the animator a frame late";
+}
+
+TEST(Controls, OneThumbSteersWhileTheOtherPunches) {
+  Match m(0);
+  ToTheBell(m);
+  gp::Engine& e = m.h.engine();
+  gp::Animator* anim = Roster().PlayerFighter()->GetComponent<gp::Animator>();
+  User_Stats* stats = Stats(Roster().PlayerFighter());
+  ASSERT_NE(stats, nullptr);
+  gp::GameObject* area = e.Find(paths::kJoystickArea);
+  gp::GameObject* punch = e.Find(paths::kPunch);
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(punch, nullptr);
+  const gp::Vec2 centre = gp::CanvasRectOf(*area)->Center();
+  const gp::Vec2 button = gp::CanvasRectOf(*punch)->Center();
+  auto& input = e.GetSystem<gp::Input>();
+  constexpr int kThumb = 0, kFinger = 1;
+  auto steering = [&] { return !LeftAndroidController::Idle() && anim->GetFloat("Y") != 0.f; };
+
+  input.PushPointer(gp::PointerPhase::Down, centre, kThumb);
+  input.PushPointer(gp::PointerPhase::Drag, centre + gp::Vec2{150.f, 0.f}, kThumb);
+  m.h.StepFrames(1);
+  ASSERT_TRUE(steering());
+
+  input.PushPointer(gp::PointerPhase::Down, button, kFinger);
+  m.h.StepFrames(1);
+  EXPECT_TRUE(stats->Punch) << "the second finger's punch did not land";
+  EXPECT_TRUE(steering()) << "the punch took the stick away";
+  input.PushPointer(gp::PointerPhase::Drag, centre + gp::Vec2{140.f, 30.f}, kThumb);
+  m.h.StepFrames(5);
+  EXPECT_TRUE(steering()) << "the thumb's drag no longer reaches the stick";
+
+  input.PushPointer(gp::PointerPhase::Up, button, kFinger);
+  m.h.StepFrames(1);
+  EXPECT_FALSE(stats->Punch);
+  m.h.StepFrames(10);
+  EXPECT_TRUE(steering()) << "lifting the punching finger let go of the stick";
+
+  input.PushPointer(gp::PointerPhase::Up, centre + gp::Vec2{140.f, 30.f}, kThumb);
+  m.h.StepFrames(2);
+  EXPECT_TRUE(LeftAndroidController::Idle()) << "the thumb's release did not reach the stick";
 }
 
 }  // namespace

@@ -324,5 +324,37 @@ TEST_F(InputTest, ATapWithinOneFrameIsADownAndAnUp) {
   EXPECT_FALSE(input_->pointerHeld());
 }
 
+TEST_F(InputTest, EachFingerIsHeldOnItsOwn) {
+  input_->PushPointer(PointerPhase::Down, {100.f, 100.f}, 0);
+  input_->PushPointer(PointerPhase::Down, {900.f, 100.f}, 4);
+  h_.StepFrames(1);
+  EXPECT_TRUE(input_->pointerHeld(0));
+  EXPECT_TRUE(input_->pointerHeld(4));
+  EXPECT_FALSE(input_->pointerHeld(1));
+  ASSERT_EQ(input_->PointerEventsThisFrame().size(), 2u);
+  EXPECT_EQ(input_->PointerEventsThisFrame()[1].id, 4);
+
+  input_->PushPointer(PointerPhase::Up, {100.f, 100.f}, 0);
+  h_.StepFrames(1);
+  EXPECT_FALSE(input_->pointerHeld(0));
+  EXPECT_TRUE(input_->pointerHeld()) << "finger 4 still holds";
+  EXPECT_TRUE(input_->GetPointerUp());
+  EXPECT_FALSE(input_->GetPointerDown());
+
+  // A second finger going down while one is held is a new press.
+  input_->PushPointer(PointerPhase::Down, {500.f, 100.f}, 2);
+  h_.StepFrames(1);
+  EXPECT_TRUE(input_->GetPointerDown());
+
+  for (int bad : {-1, Input::kMaxPointers, 1 << 30}) {
+    SCOPED_TRACE(bad);
+    input_->PushPointer(PointerPhase::Down, {10.f, 10.f}, bad);
+    h_.StepFrames(1);
+    EXPECT_TRUE(input_->PointerEventsThisFrame().empty());
+    EXPECT_FALSE(input_->pointerHeld(bad));
+  }
+  EXPECT_EQ(h_.log().Count("outside 0 to 9"), 3);
+}
+
 }  // namespace
 }  // namespace gp
