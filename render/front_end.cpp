@@ -16,9 +16,8 @@
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
 #include "render/font.h"
+#include "render/frame_painter.h"
 #include "render/input_pump.h"
-#include "render/ui_painter.h"
-#include "render/world_painter.h"
 
 namespace render {
 namespace {
@@ -57,8 +56,7 @@ class WindowBackend : public gp::RenderBackend {
 
 struct FrontEnd::Gl {
   std::unique_ptr<FontAtlas> font;
-  std::unique_ptr<WorldPainter> world;
-  std::unique_ptr<UiPainter> ui;
+  std::unique_ptr<FramePainter> frame;
   GLsync inFlight = nullptr;  // the last picture handed to a software rasterizer
 };
 
@@ -124,14 +122,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndConfig& config, std::stri
     f->gl_->font = std::make_unique<FontAtlas>(fontFile);
     if (!f->gl_->font->ok()) spdlog::error("{}; texts are not drawn", f->gl_->font->error());
   }
-  f->gl_->world = std::make_unique<WorldPainter>();
-  if (!f->gl_->world->ok()) {
-    error = "the world's shaders failed: " + f->gl_->world->error();
-    return nullptr;
-  }
-  f->gl_->ui = std::make_unique<UiPainter>(f->gl_->font.get(), config.looks);
-  if (!f->gl_->ui->ok()) {
-    error = "the canvas shaders failed: " + f->gl_->ui->error();
+  f->gl_->frame = std::make_unique<FramePainter>(f->gl_->font.get(), config.looks);
+  if (!f->gl_->frame->ok()) {
+    error = f->gl_->frame->error();
     return nullptr;
   }
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -172,9 +165,9 @@ void FrontEnd::Attach(gp::Engine& engine) {
     gamepad_ = std::move(pad);
   else
     spdlog::info("no gamepad support ({})", error);
-  gl_->ui->SetHidden(
+  gl_->frame->ui().SetHidden(
       [this](const gp::GameObject& o) { return gamepad_ && gamepad_->HidesWidget(o); });
-  gl_->ui->SetShowSelection([this] { return gamepad_ && gamepad_->lastInputWasGamepad(); });
+  gl_->frame->ui().SetShowSelection([this] { return gamepad_ && gamepad_->lastInputWasGamepad(); });
 }
 
 gp::FrameSize FrontEnd::drawableSize() const {
@@ -348,35 +341,13 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   const double cpuStart = ThreadCpuSeconds();
   SDL_GL_MakeCurrent(window_, context_);
   const gp::FrameSize size = drawableSize();
-  const Viewport v = LetterBox(size.width, size.height);
   ReadOptions read{config_.looks, 16.f / 9.f, library_.get()};
   WorldView world = ReadWorld(engine, read);
   const auto readDone = Clock::now();
 
-  glViewport(0, 0, size.width, size.height);
-  glDisable(GL_SCISSOR_TEST);
-  glClearStencil(0);
-  // One clear when the picture fills the window: a scissored clear is a pass over its pixels.
-  const bool bars = v.x != 0 || v.y != 0 || v.width != size.width || v.height != size.height;
-  if (bars)
-    glClearColor(0, 0, 0, 1);
-  else
-    glClearColor(world.sky.r, world.sky.g, world.sky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glViewport(v.x, v.y, v.width, v.height);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(v.x, v.y, v.width, v.height);
-  if (bars) {
-    glClearColor(world.sky.r, world.sky.g, world.sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  const float pixelsPerUnit = static_cast<float>(v.width) / 1920.f;
-  gl_->ui->Draw(engine, pixelsPerUnit, UiPainter::Layer::BehindWorld, world.hasCamera);
-  gl_->world->Draw(world);
-  times_.worldDrawCalls = gl_->world->stats().drawCalls;
-  times_.worldTriangles = gl_->world->stats().triangles;
-  gl_->ui->Draw(engine, pixelsPerUnit, UiPainter::Layer::Overlay, world.hasCamera);
-  glDisable(GL_SCISSOR_TEST);
+  gl_->frame->Draw(engine, world, size);
+  times_.worldDrawCalls = gl_->frame->worldStats().drawCalls;
+  times_.worldTriangles = gl_->frame->worldStats().triangles;
   const auto drawn = Clock::now();
 
   if (screenshotPending_ && screenshot_) {

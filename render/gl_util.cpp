@@ -7,7 +7,8 @@ namespace {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {ShaderHeader(), source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -25,6 +26,15 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
 }
 
 }  // namespace
+
+const char* ShaderHeader() {
+#if defined(GRAPPLORE_GLES)
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+         "precision mediump sampler2D;\n";
+#else
+  return "#version 330 core\n";
+#endif
+}
 
 GLuint LinkProgram(const char* vertex, const char* fragment, std::string& error) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);

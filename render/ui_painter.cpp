@@ -23,7 +23,7 @@
 namespace render {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec4 aPosUv;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec4 aShape;
@@ -43,7 +43,7 @@ void main() {
 )";
 
 // Flat colours, gradients and the shapes cut from their rectangle by distance.
-const char* kShapeFragment = R"(#version 330 core
+const char* kShapeFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;  // mode, width, height, corner radius (canvas units)
@@ -88,7 +88,7 @@ void main() {
 // Glyphs and pictures. Kept apart from the shapes: Mesa's software rasterizer turns a texture
 // lookup inside the shapes' branches into frames that took from a third of a second to several
 // seconds now and then, where this small program never does.
-const char* kPictureFragment = R"(#version 330 core
+const char* kPictureFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;

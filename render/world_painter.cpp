@@ -13,7 +13,7 @@ namespace {
 
 // The light of a vertex: ambient from the sky, the key light, the ring's lights brightest over
 // the mat and falling off towards the stands, a small highlight, and fog far from the eye.
-const char* kLitVertex = R"(#version 330 core
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
@@ -40,7 +40,7 @@ void main() {
 )";
 
 // Shadows and sparks: the instance's own colour.
-const char* kFlatVertex = R"(#version 330 core
+const char* kFlatVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
@@ -52,7 +52,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec4 vColor;
 out vec4 frag;
 void main() { frag = vColor; }
