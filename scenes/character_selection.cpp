@@ -59,8 +59,8 @@ void BuildCharacterSelection(gp::Engine& e) {
 
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "CharacterCanvas", "character_backdrop");
   cs->_canvas = canvas->GetComponent<gp::Canvas>();
-  b.Label("Title", canvas, {kCentre, {0, 440}, {1000, 110}}, "CHOOSE YOUR WRESTLER", 72);
-  LabelledButton(b, "Back", canvas, {kCentre, {-800, 440}, {260, 130}}, "BACK", cs, "Back");
+  b.Label("Title", canvas, {kCentre, {0, 290}, {1000, 110}}, "CHOOSE YOUR WRESTLER", 72);
+  LabelledButton(b, "Back", canvas, {kCentre, {-800, 290}, {260, 130}}, "BACK", cs, "Back");
   cs->coin = b.CoinBalance("Balance", canvas, {kCentre, {820, 440}, {170, 90}}, "", 56);
 
   gp::GameObject* strip = b.Widget("Roster", canvas, {kCentre, {0, kStripY}, {1860, 170}});

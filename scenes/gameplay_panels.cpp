@@ -1,5 +1,6 @@
 #include "scenes/gameplay_panels.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -29,7 +30,7 @@ const std::vector<PanelOpenCalls::Call> kPopUp = {{"PopUpSound", 0.f}};
 
 // The pause panel opens over the fight's bars, its pause button and the defend bar: its title,
 // balance and buttons stand below them.
-constexpr Vec2 kPauseTitle{0, 150};
+constexpr Vec2 kPauseTitle{0, 40};
 const ButtonRow kPauseButtons[] = {
     {"Resume", {0, -70}, "onResume"},
     {"Restart", {-340, -240}, "onRestart"},
@@ -65,13 +66,13 @@ gp::Text* Text(kit::Kit& b, const std::string& name, gp::GameObject* parent, Vec
 
 // Where a panel shows the balance: the result panels in the top-right corner, which the fight's
 // bars have left; the pause panel under its title.
-constexpr Vec2 kCornerBalance{720, 450}, kPauseBalance{30, 50};
+constexpr Vec2 kCornerBalance{720, 450}, kPauseBalance{420, 40};
 
 void MoveTitle(gp::GameObject* panel, Vec2 at) {
   for (int i = 0; i < panel->transform().childCount(); ++i) {
     gp::GameObject& child = panel->transform().GetChild(i)->gameObject();
     if (auto* r = child.GetComponent<gp::RectTransform>(); r && child.name() == "Title")
-      r->Place(kCentre, at, r->sizeDelta);
+      r->Place(kCentre, at, {std::min(r->sizeDelta.x, 500.f), r->sizeDelta.y});
   }
 }
 
@@ -112,9 +113,9 @@ UI* BuildInMatchPanels(gp::Engine& e, gp::GameObject* hudCanvas) {
   ui->popUp = b.Clip("panel_pop", 0.4f);
 
   // ---- always on screen during the fight
-  ui->level_no_text = Text(b, "LevelLabel", hudCanvas, {0, 200}, {800, 120}, "", 80);
+  ui->level_no_text = Text(b, "LevelLabel", hudCanvas, {0, 140}, {540, 80}, "", 72);
   ui->pauseBtn =
-      &b.Button("Pause", hudCanvas, {kCentre, {0, 370}, {90, 90}}, "button_Pause", ui, "OnPause")
+      &b.Button("Pause", hudCanvas, {kCentre, {0, 230}, {90, 90}}, "button_Pause", ui, "OnPause")
            ->gameObject();
   // The closing count stands in its own holder, so that the result panel can put it away
   // while the count itself keeps its last number.

@@ -198,7 +198,7 @@ MovesParts BuildMatchMoves(kit::Kit& b, const MovesSetup& s) {
   out.defends = defendObj->AddComponent<Defends>();
   out.defends->pickSound = b.Clip("defend_freeze", 0.5f);
   out.defends->throwSound = b.Clip("defend_resume", 0.6f);
-  gp::GameObject* bar = b.Widget("DefendBar", s.hud, {kit::kTop, {0, -300}, {800, 40}});
+  gp::GameObject* bar = b.Widget("DefendBar", s.hud, {kit::kTop, {0, -360}, {800, 40}});
   gp::Slider* target = b.Bar("Target", bar, {kit::kCentre, {0, 0}, {800, 40}});
   gp::Slider* marker = b.Bar("Marker", bar, {kit::kCentre, {0, 0}, {800, 40}});
   for (gp::Slider* slider : {target, marker}) {

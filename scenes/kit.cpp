@@ -70,6 +70,11 @@ gp::Drawing* Kit::Figure(gp::GameObject* o, std::string look) {
 }
 
 gp::GameObject* Kit::Widget(std::string name, gp::GameObject* parent, Place at, bool active) {
+  // The top of a whole-screen layer is the banners' band: what is pinned there moves below it.
+  if (at.anchor.y >= 1.f && parent) {
+    const auto layer = gp::CanvasRectOf(*parent);
+    if (layer && layer->height >= kFullScreen.y) at.pos.y -= kBannerBand;
+  }
   gp::GameObject* o = Obj(std::move(name), parent, active);
   o->AddComponent<gp::RectTransform>()->Place(at.anchor, at.pos, at.size);
   return o;
@@ -146,7 +151,7 @@ gp::GameObject* Kit::Panel(std::string name, gp::GameObject* parent, std::string
   backdrop->color = {0.f, 0.f, 0.f, 0.7f};
   auto* calls = p->AddComponent<PanelOpenCalls>();
   calls->Bind(target, std::move(onOpen));
-  Label("Title", p, {kCentre, {0, 360}, {1000, 120}}, std::move(title), 72);
+  Label("Title", p, {kCentre, {0, 335}, {1000, 90}}, std::move(title), 72);
   return p;
 }
 

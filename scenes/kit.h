@@ -39,6 +39,10 @@ inline constexpr Vec2 kBottom{0.5f, 0.f};
 inline constexpr Vec2 kBottomLeft{0.f, 0.f};
 inline constexpr Vec2 kBottomRight{1.f, 0.f};
 inline constexpr Vec2 kFullScreen{1920.f, 1080.f};
+/// The top of the screen where a banner shows (50 dp at three canvas units to the dp). A widget
+/// pinned to the top of the canvas or of a whole-screen panel is placed below it, so a banner
+/// never covers a bar, a name or a control; a widget placed from the centre keeps clear itself.
+inline constexpr float kBannerBand = 150.f;
 
 /// Where a widget sits: `pos` is its centre's offset from `anchor`, `size` its plain size.
 struct Place {

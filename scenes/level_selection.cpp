@@ -17,11 +17,13 @@ using kit::kCentre;
 using menu_parts::LabelledButton;
 
 // The ring ladder: five rows of five, level 1 at the top left.
-constexpr int kColumns = 5;
-constexpr Vec2 kLevelSize{260, 130};
-constexpr float kFirstX = -600.f, kStepX = 300.f;
-constexpr float kFirstY = 290.f, kStepY = 150.f;
-constexpr kit::Place kViewport{kCentre, {0, -10}, {1560, 740}};
+// Four rows of seven: the ladder fits between the title, kept below the banners, and the
+// play button.
+constexpr int kColumns = 7;
+constexpr Vec2 kLevelSize{230, 130};
+constexpr float kFirstX = -750.f, kStepX = 250.f;
+constexpr float kFirstY = 220.f, kStepY = 150.f;
+constexpr kit::Place kViewport{kCentre, {0, -80}, {1760, 600}};
 
 gp::GameObject* LevelButton(kit::Kit& b, gp::GameObject* content, Levels* levels, int number) {
   const int i = number - 1;
@@ -33,11 +35,11 @@ gp::GameObject* LevelButton(kit::Kit& b, gp::GameObject* content, Levels* levels
   gp::GameObject* o = &button->gameObject();
   // Children in the order the level select reads them: 2 is the lock, its 1 the marker.
   b.Backdrop("Picture", o, "level_picture_" + std::to_string(number));
-  b.Label("Number", o, {kCentre, {0, 25}, {250, 60}}, "LEVEL " + std::to_string(number), 44);
+  b.Label("Number", o, {kCentre, {0, 25}, {220, 60}}, "LEVEL " + std::to_string(number), 38);
   gp::GameObject* lock = &b.Backdrop("Lock", o, "level_lock")->gameObject();
   // In a corner: the shade leaves the number readable, and the padlock must not cover it.
   b.Picture("Padlock", lock, {kit::kBottomRight, {-30, 30}, {44, 44}}, "padlock");
-  b.Label("Next", lock, {kCentre, {0, -35}, {250, 50}}, "NEXT", 36)->gameObject().SetActive(false);
+  b.Label("Next", lock, {kCentre, {0, -35}, {220, 50}}, "NEXT", 36)->gameObject().SetActive(false);
   return o;
 }
 
@@ -53,13 +55,13 @@ void BuildLevelSelection(gp::Engine& e) {
   levels->_Music = menu_parts::MenuMusicTemplate(b, root);
 
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "LevelCanvas", "level_backdrop");
-  b.Label("Title", canvas, {kCentre, {0, 470}, {900, 90}}, "CHOOSE A LEVEL", 72);
-  LabelledButton(b, "Back", canvas, {kCentre, {-800, 470}, {260, 130}}, "BACK", levels, "Back");
+  b.Label("Title", canvas, {kCentre, {0, 320}, {900, 90}}, "CHOOSE A LEVEL", 72);
+  LabelledButton(b, "Back", canvas, {kCentre, {-800, 320}, {260, 130}}, "BACK", levels, "Back");
   levels->Coins_Text = b.CoinBalance("Balance", canvas, {kCentre, {820, 470}, {170, 90}}, "", 56);
   levels->Easy =
-      &b.Label("RingTitle", canvas, {kCentre, {0, 395}, {600, 50}}, "RING", 40)->gameObject();
-  levels->Medium = b.Widget("StreetTitle", canvas, {kCentre, {0, 395}, {600, 50}}, false);
-  levels->Hard = b.Widget("CageTitle", canvas, {kCentre, {0, 395}, {600, 50}}, false);
+      &b.Label("RingTitle", canvas, {kCentre, {0, 250}, {600, 44}}, "RING", 40)->gameObject();
+  levels->Medium = b.Widget("StreetTitle", canvas, {kCentre, {0, 250}, {600, 44}}, false);
+  levels->Hard = b.Widget("CageTitle", canvas, {kCentre, {0, 250}, {600, 44}}, false);
 
   gp::GameObject* viewport = b.Widget("Ladders", canvas, kViewport);
   gp::GameObject* ring = b.Stretched("Ring", viewport);

@@ -76,7 +76,7 @@ void BuildProfile(kit::Kit& b, gp::GameObject* root, gp::GameObject* canvas) {
   badge->charctersImg = Sprites("avatar_", kAvatars);
   badge->flagimages = Sprites("flag_", kFlags);
 
-  gp::Button* open = b.Button("Profile", canvas, {kCentre, {-700, 440}, {460, 150}},
+  gp::Button* open = b.Button("Profile", canvas, {kCentre, {-700, 290}, {460, 150}},
                               "profile_badge", badge, "OpenProfile");
   gp::GameObject* o = &open->gameObject();
   badge->CharctImg = b.Picture("Avatar", o, {kCentre, {-160, 0}, {120, 120}}, "avatar_0");
@@ -92,13 +92,13 @@ void BuildProfile(kit::Kit& b, gp::GameObject* root, gp::GameObject* canvas) {
 
   // The name, with the chosen avatar and flag beside it.
   avatar->CharctImg =
-      b.Picture("AvatarPreview", panel, {kCentre, {-620, 230}, {150, 150}}, "avatar_0");
-  avatar->flagimage = b.Picture("FlagPreview", panel, {kCentre, {620, 230}, {150, 100}}, "flag_0");
-  gp::GameObject* nameField = b.Widget("NameInput", panel, {kCentre, {0, 230}, {700, 130}});
+      b.Picture("AvatarPreview", panel, {kCentre, {-620, 220}, {150, 150}}, "avatar_0");
+  avatar->flagimage = b.Picture("FlagPreview", panel, {kCentre, {620, 220}, {150, 100}}, "flag_0");
+  gp::GameObject* nameField = b.Widget("NameInput", panel, {kCentre, {0, 220}, {700, 120}});
   nameField->AddComponent<gp::Image>()->sprite = "input_field";
   auto* field = nameField->AddComponent<gp::InputField>();
   field->characterLimit = Avatar::kNameLimit;
-  b.Label("Text", nameField, {kCentre, {0, 0}, {660, 110}}, "", 48);
+  b.Label("Text", nameField, {kCentre, {0, 0}, {660, 100}}, "", 48);
   field->onValueChanged.AddListener([panel = gp::Ref<Avatar>(avatar)](const std::string&) {
     if (panel) panel->CheckState();
   });
@@ -169,7 +169,7 @@ void BuildMainMenu(gp::Engine& e) {
   menu->music = menu_parts::MenuMusicTemplate(b, root);
 
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "MenuCanvas", "menu_backdrop");
-  b.Label("Title", canvas, {kCentre, {0, 380}, {800, 140}}, "GRAPPLORE", menu_parts::kTitleFont);
+  b.Label("Title", canvas, {kCentre, {0, 255}, {800, 120}}, "GRAPPLORE", menu_parts::kTitleFont);
   menu->coin = b.CoinBalance("Balance", canvas, {kCentre, {820, 470}, {170, 90}}, "", 56);
   Buttons(b, canvas, menu, kHomeButtons);
   RewardManagerApplovin* rewards = menu_parts::RewardManager(b, root, menu->coin.Get());

@@ -430,7 +430,7 @@ TouchControlParts BuildTouchControls(Kit& kit, gp::GameObject* hud, FKManage& ma
 
   const Vec2 stickAt{300, 260};
   gp::GameObject* stickArea =
-      kit.Widget("JoystickArea", t.root, {kBottomLeft, {480, 380}, {960, 760}});
+      kit.Widget("JoystickArea", t.root, {kBottomLeft, {480, 320}, {960, 640}});
   auto* areaImage = stickArea->AddComponent<gp::Image>();
   areaImage->color = {1, 1, 1, 0};  // invisible, but it catches the touch
   auto* trigger = stickArea->AddComponent<gp::EventTrigger>();

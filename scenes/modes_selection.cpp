@@ -38,12 +38,12 @@ void BuildModesSelection(gp::Engine& e) {
   modes->_Music = menu_parts::MenuMusicTemplate(b, root);
 
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "ModesCanvas", "modes_backdrop");
-  b.Label("Title", canvas, {kCentre, {0, 440}, {900, 110}}, "CHOOSE A MODE", 72);
-  LabelledButton(b, "Back", canvas, {kCentre, {-800, 440}, {260, 130}}, "BACK", modes, "Back");
+  b.Label("Title", canvas, {kCentre, {0, 335}, {900, 90}}, "CHOOSE A MODE", 72);
+  LabelledButton(b, "Back", canvas, {kCentre, {-800, 325}, {260, 120}}, "BACK", modes, "Back");
 
   for (int n = 0; n < 3; ++n) {
     const Tile& t = kTiles[n];
-    gp::Button* tile = b.Button(t.name, canvas, {kCentre, {t.x, 40}, {460, 520}},
+    gp::Button* tile = b.Button(t.name, canvas, {kCentre, {t.x, 20}, {460, 480}},
                                 std::string("mode_") + t.name, modes, "selectorClick", n);
     tile->onClick.AddMethodCall(modes, t.method);
     gp::GameObject* o = &tile->gameObject();

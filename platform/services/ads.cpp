@@ -57,6 +57,30 @@ std::optional<AdFormat> ParseAdFormat(std::string_view text) {
   return std::nullopt;
 }
 
+Vec2 AdViewSize(AdFormat format) {
+  return (format == AdFormat::MRec ? Vec2{300.f, 250.f} : Vec2{320.f, 50.f}) * kCanvasUnitsPerDp;
+}
+
+Rect AdViewRect(AdFormat format, AdPosition position) {
+  const Vec2 size = AdViewSize(format);
+  const Rect canvas = Canvas::referenceRect();
+  const float left = 0.f, centreX = (canvas.width - size.x) * 0.5f;
+  const float bottom = 0.f, top = canvas.height - size.y;
+  switch (position) {
+    case AdPosition::TopCenter:
+      return {centreX, top, size.x, size.y};
+    case AdPosition::TopLeft:
+      return {left, top, size.x, size.y};
+    case AdPosition::BottomLeft:
+      return {left, bottom, size.x, size.y};
+    case AdPosition::BottomCenter:
+      return {centreX, bottom, size.x, size.y};
+    case AdPosition::Centered:
+      break;
+  }
+  return {centreX, (canvas.height - size.y) * 0.5f, size.x, size.y};
+}
+
 std::optional<AdAnswer> ParseAdAnswer(std::string_view text) {
   const std::string t = Lower(text);
   if (t == "fill" || t == "none") return AdAnswer::Fill;
@@ -318,6 +342,8 @@ void SimulatedAdNetwork::BuildOverlay(const std::string& unit, AdFormat format) 
   GameObject* close = engine().CreateObject(std::string(kCloseName), root);
   close->AddComponent<RectTransform>()->Place({1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f});
   close->AddComponent<Image>()->sprite = "ad_close";
+  // The mark the player looks for on a full-screen ad; the square alone reads as nothing.
+  close->AddComponent<Text>("\u00d7")->fontSize = 96;
   close->AddComponent<Button>()->AddListener([this] { CloseShown(); });
   overlay_ = root;
   (void)unit;
@@ -400,30 +426,14 @@ void SimulatedAdNetwork::RefreshView(const std::string& unit, Unit& u) {
     view->AddComponent<Canvas>()->sortingOrder = kBannerOrder;
     view->AddComponent<RectTransform>()->Stretch();
     GameObject* box = engine().CreateObject("AdView", view);
-    const Vec2 size = u.format == AdFormat::MRec ? Vec2{600.f, 500.f} : Vec2{1456.f, 180.f};
-    Vec2 anchor{0.5f, 1.f};
-    switch (u.position) {
-      case AdPosition::TopCenter:
-        anchor = {0.5f, 1.f};
-        break;
-      case AdPosition::TopLeft:
-        anchor = {0.f, 1.f};
-        break;
-      case AdPosition::BottomLeft:
-        anchor = {0.f, 0.f};
-        break;
-      case AdPosition::BottomCenter:
-        anchor = {0.5f, 0.f};
-        break;
-      case AdPosition::Centered:
-        anchor = {0.5f, 0.5f};
-        break;
-    }
-    box->AddComponent<RectTransform>()->Place(anchor, {0.f, 0.f}, size, anchor);
+    const Rect r = AdViewRect(u.format, u.position);
+    box->AddComponent<RectTransform>()->Place({0.f, 0.f}, {r.x, r.y}, {r.width, r.height},
+                                              {0.f, 0.f});
     auto* img = box->AddComponent<Image>();
     img->sprite = "ad_banner";
     img->color = u.background.a > 0.f ? u.background : Vec4{0.9f, 0.9f, 0.9f, 1.f};
-    box->AddComponent<Text>("Ad");
+    auto* label = box->AddComponent<Text>("Ad");
+    label->fontSize = 40;
     u.view = view;
   }
   view->SetActive(true);

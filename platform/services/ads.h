@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/rect_transform.h"
 
 namespace gp {
 
@@ -44,6 +45,16 @@ enum class AdEvent {
 };
 
 enum class AdPosition { TopCenter, TopLeft, BottomLeft, BottomCenter, Centered };
+
+/// The canvas stands for a phone held sideways, 360 dp tall: one dp is 3 canvas units, so a
+/// window of any size shows a banner at the share of the screen a phone gives it (its pixels
+/// per dp, the screen's density, are the picture's height over 360).
+inline constexpr float kCanvasUnitsPerDp = 1080.f / 360.f;
+/// A banner is 320 x 50 dp, a medium rectangle 300 x 250 dp; in canvas units.
+Vec2 AdViewSize(AdFormat format);
+/// Where a banner or medium-rectangle view of `format` created at `position` lies on the
+/// canvas; the layout keeps its words and controls out of these rectangles.
+Rect AdViewRect(AdFormat format, AdPosition position);
 
 /// The ad info the service passes with its callbacks.
 struct AdInfo {
