@@ -70,7 +70,11 @@ void Avatar::OnEnable() {
     bar->SetValueWithoutNotify(
         totalLevels > 0 ? static_cast<float>(currentlevel) / static_cast<float>(totalLevels) : 0.f);
   ShowRank();
-  if (gp::InputField* field = InputField.Get()) field->SetTextWithoutNotify(InName);
+  // The offered name is a placeholder, not text: typing starts a name of the player's own.
+  if (gp::InputField* field = InputField.Get()) {
+    field->placeholder = std::string(kDefaultName);
+    field->SetTextWithoutNotify(InName == kDefaultName ? std::string() : InName);
+  }
 }
 
 void Avatar::Update() {

@@ -1,6 +1,7 @@
 #include "progress/character_selection.h"
 
 #include <spdlog/spdlog.h>
+#include <algorithm>
 
 #include "common/keys.h"
 #include "common/scene_names.h"
@@ -78,6 +79,10 @@ void CharacterSelection::Update() {
   const std::string balance = menus::SpacedBalance(s);
   menus::SetText(coin.Get(), balance);
   menus::SetText(coinsInMode.Get(), balance);
+  if (NotEnoughCashPanel && NotEnoughCashPanel->activeSelf() && Priced(Counter)) {
+    const int more = std::max(0, StoredPrice(s, Counter) - keys::Coin.Get(s));
+    menus::SetText(coinsNeeded.Get(), "You need " + std::to_string(more) + " more coins");
+  }
   for (int k = 1; k <= 9; ++k)
     if (gp::Text* label = At(Characters, k)) {
       const int price = WrestlerShownPrice(s, k);

@@ -26,6 +26,8 @@ class CharacterSelection : public gp::Component {
   ObjRef buy;
   ObjRef music, sound;
   gp::Ref<gp::Text> coin, coinsInMode;
+  /// On the not-enough-coins panel: how many more coins the wrestler on show costs.
+  gp::Ref<gp::Text> coinsNeeded;
   gp::Ref<gp::Canvas> _canvas;
   ObjRef buy_Button;
   int Counter = 0;

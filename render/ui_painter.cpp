@@ -540,9 +540,23 @@ void UiPainter::DrawObject(const gp::GameObject& o) {
     if (!image)
       Quad(r.x, r.y, r.width, r.height, {0.94f, 0.94f, 0.96f, 0.95f * look.a}, kRounded,
            r.height * 0.2f, 3.f);
-    std::string shown = field->text;
-    if (field->isFocused() && std::fmod(time_, 1.0) < 0.5) shown += "|";
-    Label(shown, Shrink(r, 0.9f), r.height * 0.5f, {0.08f, 0.08f, 0.1f, 1.f}, false);
+    const bool caret = field->isFocused() && std::fmod(time_, 1.0) < 0.5;
+    if (field->text.empty() && !field->placeholder.empty()) {
+      // The offer greyed, with the caret before it where the first letter will go.
+      const gp::Rect box = Shrink(r, 0.9f);
+      Label(field->placeholder, box, r.height * 0.5f, {0.08f, 0.08f, 0.1f, 0.45f}, false);
+      if (caret && font_ && font_->ok()) {
+        const float w = font_->Measure(field->placeholder) * r.height * 0.5f /
+                        static_cast<float>(FontAtlas::kBakedHeight);
+        const float cx = box.x + (box.width - w) * 0.5f - r.height * 0.12f;
+        Label("|", {cx - r.height * 0.2f, box.y, r.height * 0.4f, box.height}, r.height * 0.5f,
+              {0.08f, 0.08f, 0.1f, 1.f}, false);
+      }
+    } else {
+      std::string shown = field->text;
+      if (caret) shown += "|";
+      Label(shown, Shrink(r, 0.9f), r.height * 0.5f, {0.08f, 0.08f, 0.1f, 1.f}, false);
+    }
   }
   if (text) Label(text->text, r, static_cast<float>(text->fontSize), text->color * look);
 }

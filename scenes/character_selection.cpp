@@ -94,7 +94,8 @@ void BuildCharacterSelection(gp::Engine& e) {
                         ->gameObject();
 
   gp::GameObject* cash = b.Panel("NotEnoughCashPanel", canvas, "NOT ENOUGH COINS", cs, {});
-  cs->coinsInMode = b.Label("Balance", cash, {kCentre, {0, 120}, {700, 90}}, "", 56);
+  cs->coinsInMode = b.Label("Balance", cash, {kCentre, {0, 150}, {700, 90}}, "", 56);
+  cs->coinsNeeded = b.Label("Needed", cash, {kCentre, {0, 30}, {1000, 80}}, "", 52);
   LabelledButton(b, "Close", cash, {kCentre, {0, -150}, {340, 130}}, "OK", cs,
                  "NotEnoughCashPanelBack");
   cs->NotEnoughCashPanel = cash;

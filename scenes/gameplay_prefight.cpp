@@ -11,6 +11,7 @@
 #include "progress/combos_selection.h"
 #include "progress/objective_panel.h"
 #include "progress/on_start.h"
+#include "progress/shown_with.h"
 
 namespace grapplore {
 namespace {
@@ -233,6 +234,12 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
     *infos[i] = &b.Label(std::string(s.name) + "Info", styles, {kCentre, {0, -80}, {1200, 80}},
                          kStyleInfo[i], 40)
                      ->gameObject();
+    // The style on show is the one picked: its words are up, and its option wears the ring.
+    gp::Image* picked = b.Backdrop("Picked", &option->gameObject(), "mode_highlight");
+    picked->gameObject().SetActive(false);
+    auto* follow = option->gameObject().AddComponent<ShownWith>();
+    follow->source = infos[i]->Get();
+    follow->mark = &picked->gameObject();
   }
   fight->lockForCar =
       &b.Picture("Lock", fight->car_Dance.Get(), {kTopRight, {-30, -30}, {60, 60}}, "lock")

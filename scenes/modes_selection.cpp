@@ -53,7 +53,10 @@ void BuildModesSelection(gp::Engine& e) {
     b.Label("Label", o, {kCentre, {0, 180}, {440, 100}}, t.label, 64);
     if (t.locked) {
       gp::GameObject* lock = &b.Backdrop("Lock", o, "mode_lock")->gameObject();
-      b.Label("Locked", lock, {kCentre, {0, -60}, {440, 80}}, "LOCKED", 52);
+      b.Label("Locked", lock, {kCentre, {0, -20}, {440, 80}}, "LOCKED", 52);
+      // Nothing in this version opens these ladders; the player is told so rather than left
+      // to hunt for a way in.
+      b.Label("HowToUnlock", lock, {kCentre, {0, -110}, {420, 100}}, "Opens in a later update", 34);
       (n == 1 ? modes->m_Lock : modes->h_Lock) = lock;
     }
   }

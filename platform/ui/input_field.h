@@ -17,12 +17,15 @@ class InputField : public Selectable {
       : Selectable(other),
         text(other.text),
         characterLimit(other.characterLimit),
+        placeholder(other.placeholder),
         onValueChanged(other.onValueChanged),
         onEndEdit(other.onEndEdit) {}
 
   std::string text;
   /// Characters (not bytes) kept from what is set; 0 for no limit.
   int characterLimit = 0;
+  /// Shown greyed while the text is empty: what the field offers until the player types.
+  std::string placeholder;
   UIEvent<const std::string&> onValueChanged;
   UIEvent<const std::string&> onEndEdit;
 

@@ -53,7 +53,9 @@ TEST(Profile, AFreshInstallShowsTheLowestRankAndAnEmptyBarAndNoPrompt) {
   Avatar* a = ProfileAvatar(f);
   EXPECT_EQ(a->rank->text, "RANK 01");
   EXPECT_FLOAT_EQ(a->slider->value, 0.f);
-  EXPECT_EQ(a->InputField->text, "Player");
+  // The offered name is a placeholder: the field itself starts empty.
+  EXPECT_EQ(a->InputField->text, "");
+  EXPECT_EQ(a->InputField->placeholder, "Player");
   EXPECT_TRUE(f.Shown(kContinue));
 }
 

@@ -82,11 +82,13 @@ seconds 1
   gp::Engine& e = run.runner().engine();
   auto* field = e.Find(kNameInput)->GetComponent<gp::InputField>();
   ASSERT_NE(field, nullptr);
-  EXPECT_EQ(DumpedField(e), Avatar::kDefaultName);
+  // The offered name is only a placeholder: the field starts empty.
+  EXPECT_EQ(DumpedField(e), "");
+  EXPECT_EQ(field->placeholder, Avatar::kDefaultName);
 
   // Keys before the field has focus go nowhere.
   PushText(run, "x");
-  EXPECT_EQ(field->text, Avatar::kDefaultName);
+  EXPECT_EQ(field->text, "");
 
   PushClick(run, kNameInput);
   ASSERT_TRUE(field->isFocused());
