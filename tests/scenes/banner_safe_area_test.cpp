@@ -25,7 +25,8 @@
 #include "tests/support/pre_fight.h"
 
 namespace grapplore::test {
-namespace {
+// Named, not anonymous: the folder's tests share unity batches, and their helpers' names with them.
+namespace banner_area {
 
 constexpr float kSeen = 0.05f;  // below this alpha a word has faded out of sight
 
@@ -165,5 +166,5 @@ TEST_P(BannerSafeAreaByLevel, NothingOfTheFightOrItsPanelsLiesUnderABanner) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, BannerSafeAreaByLevel, ::testing::Values(0, 5, 10));
 
-}  // namespace
+}  // namespace banner_area
 }  // namespace grapplore::test
