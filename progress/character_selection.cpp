@@ -80,8 +80,12 @@ void CharacterSelection::Update() {
   menus::SetText(coin.Get(), balance);
   menus::SetText(coinsInMode.Get(), balance);
   if (NotEnoughCashPanel && NotEnoughCashPanel->activeSelf() && Priced(Counter)) {
-    const int more = std::max(0, StoredPrice(s, Counter) - keys::Coin.Get(s));
-    menus::SetText(coinsNeeded.Get(), "You need " + std::to_string(more) + " more coins");
+    const int price = StoredPrice(s, Counter);
+    if (OfferAt(price) == Offer::ForSale && !CanAfford(s, price)) {
+      const int more = price - keys::Coin.Get(s);
+      menus::SetText(coinsNeeded.Get(), "You need " + std::to_string(more) +
+                                            (more == 1 ? " more coin" : " more coins"));
+    }
   }
   for (int k = 1; k <= 9; ++k)
     if (gp::Text* label = At(Characters, k)) {

@@ -64,9 +64,11 @@ TEST_F(CharacterScreen, APurchaseNeedsTheWholePriceAndChargesOnce) {
   struct Case {
     int coins;
     bool bought;
+    const char* shortfall;  // what the not-enough-coins panel says
   };
   // One screen per case: the keys of one must not leak into the next.
-  for (const Case c : {Case{1500, true}, Case{1499, false}, Case{4000, true}}) {
+  for (const Case c : {Case{1500, true, ""}, Case{1499, false, "You need 1 more coin"},
+                       Case{200, false, "You need 1300 more coins"}, Case{4000, true, ""}}) {
     SCOPED_TRACE(c.coins);
     MenuFlow g;
     g.Load(scene_names::MainMenu);
@@ -80,6 +82,8 @@ TEST_F(CharacterScreen, APurchaseNeedsTheWholePriceAndChargesOnce) {
     EXPECT_EQ(g.Shown(mp::kNotEnoughCash), !c.bought);
     EXPECT_EQ(g.Shown(mp::kCharacterNext), c.bought);
     if (!c.bought) {
+      g.h.StepFrames(1);
+      EXPECT_EQ(CharacterSelection::instance->coinsNeeded->text, c.shortfall);
       EXPECT_EQ(CharacterSelection::instance->_canvas->renderMode,
                 gp::RenderMode::ScreenSpaceOverlay);
       ASSERT_TRUE(g.Tap(mp::kNotEnoughCashClose));
