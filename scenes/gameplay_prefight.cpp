@@ -142,6 +142,8 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
   gp::GameObject* gameplay = b.Obj("Gameplay", nullptr, false);
   for (gp::GameObject* o : e.AllObjects()) {
     if (o == gameplay || o == w.matchSetup || o->transform().parent()) continue;
+    // The services that outlive every scene stay where they are.
+    if (o->survivesLoads()) continue;
     if (o->GetComponent<gp::EventSystem>()) continue;
     o->transform().SetParent(&gameplay->transform());
   }

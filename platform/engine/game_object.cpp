@@ -128,6 +128,15 @@ void Transform::SetParent(Transform* newParentT, bool worldPositionStays) {
                  newParent->name());
     return;
   }
+  // A long-lived object under a scene object would be destroyed with that scene: the services
+  // that must outlive every load would quietly go with the first one.
+  if (newParent && object_->survivesLoads() && !newParent->survivesLoads()) {
+    spdlog::error(
+        "SetParent: {} survives scene loads and cannot be parented under the scene "
+        "object {}",
+        object_->name(), newParent->name());
+    return;
+  }
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();
@@ -215,6 +224,12 @@ void GameObject::SetName(std::string n) {
 
 void GameObject::SetTag(std::string t) {
   engine_->Retag(this, std::move(t));
+}
+
+bool GameObject::survivesLoads() const {
+  const GameObject* o = this;
+  while (o->transform_.parent_) o = o->transform_.parent_;
+  return o->surviveLoads_;
 }
 
 void GameObject::SetActive(bool active) {

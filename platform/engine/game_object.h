@@ -132,6 +132,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// True when this object's tree is kept across scene loads (its root was marked with
+  /// Engine::DontDestroyOnLoad).
+  bool survivesLoads() const;
   void SetActive(bool active);
   bool isDestroyed() const { return lifetime_.destroyed; }
   /// "Root/Child/Name".

@@ -55,6 +55,52 @@ TEST(Scene, LoadTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(e.invokes().pendingCount(), 0u);
 }
 
+TEST(Scene, ALongLivedObjectIsNeverParentedUnderASceneObject) {
+  Headless h;
+  Engine& e = h.engine();
+  GameObject* service = nullptr;
+  GameObject* other = nullptr;
+  GameObject* scene = nullptr;
+  h.LoadScene("First", [&](Engine& en) {
+    service = en.CreateObject("Service");
+    en.CreateObject("Panel", service);
+    other = en.CreateObject("OtherService");
+    scene = en.CreateObject("SceneRoot");
+  });
+  e.DontDestroyOnLoad(service);
+  e.DontDestroyOnLoad(other);
+  EXPECT_TRUE(service->survivesLoads());
+  EXPECT_TRUE(service->transform().GetChild(0)->gameObject().survivesLoads());
+  EXPECT_FALSE(scene->survivesLoads());
+
+  // Neither the object itself nor a part of its tree goes under a scene object.
+  service->transform().SetParent(&scene->transform());
+  EXPECT_EQ(service->transform().parent(), nullptr);
+  EXPECT_EQ(h.log().Count("Service survives scene loads and cannot be parented under the scene "
+                          "object SceneRoot",
+                          spdlog::level::err),
+            1);
+  GameObject& panel = service->transform().GetChild(0)->gameObject();
+  panel.transform().SetParent(&scene->transform());
+  EXPECT_EQ(panel.transform().parent(), &service->transform());
+  EXPECT_TRUE(h.log().Contains("Panel survives scene loads"));
+
+  // Among long-lived objects, and a scene object under one, moves are free.
+  other->transform().SetParent(&service->transform());
+  EXPECT_EQ(other->transform().parent(), &service->transform());
+  other->transform().SetParent(nullptr);
+  scene->transform().SetParent(&service->transform());
+  EXPECT_EQ(scene->transform().parent(), &service->transform());
+  scene->transform().SetParent(nullptr);
+
+  e.RegisterScene("Second", 3, [](Engine& en) { en.CreateObject("New"); });
+  e.LoadScene("Second");
+  h.StepFrames(1);
+  EXPECT_NE(e.Find("Service/Panel"), nullptr);
+  EXPECT_NE(e.Find("OtherService"), nullptr);
+  EXPECT_EQ(e.Find("SceneRoot"), nullptr);
+}
+
 TEST(Scene, LoadByBuildIndexAndUnknownScenes) {
   Headless h;
   Engine& e = h.engine();
