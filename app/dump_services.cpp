@@ -127,7 +127,7 @@ Json RemoteConfiguration(const gp::Engine& engine) {
                   {"failureReason", FailureWord(info.lastFetchFailureReason)},
                   {"fetchTime", info.fetchTime},
                   {"lastAnswer", Answer(config->lastAnswer())},
-                  {"cachedValues", config->hasCachedValues()}};
+                  {"fetchedThisRun", config->hasFetchedValues()}};
   // What the game runs on now, by the document's keys: the fetched value once one applied,
   // the built-in one before.
   const AdManagerAppLovin* ads = AdManagerAppLovin::Instance.Get();

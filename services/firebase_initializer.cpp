@@ -101,8 +101,8 @@ void FirebaseInitializer::FetchComplete(gp::FetchTaskStatus fetchTask) {
         spdlog::info("Fetch throttled until {}", info.throttledEndTime);
       else if (info.lastFetchFailureReason == gp::FetchFailureReason::Error)
         spdlog::info("Fetch failed for unknown reason");
-      // What the last successful fetch brought serves until a fetch succeeds again.
-      if (config.hasCachedValues()) ApplyRemoteValues();
+      // Nothing changes: the values in force (this run's last activated fetch, or the built-in
+      // ones) stay.
       break;
     case gp::LastFetchStatus::Pending:
       spdlog::info("Latest Fetch call still pending.");

@@ -61,20 +61,9 @@ RemoteConfig::RemoteConfig(Engine& engine) : EngineSystem(engine) {}
 void RemoteConfig::Configure(std::string url, int timeoutSeconds, std::filesystem::path cacheFile) {
   url_ = std::move(url);
   timeoutSeconds_ = std::max(1, timeoutSeconds);
+  // The copy on disk is for a person to look at; the game never reads it back: every run starts
+  // from its built-in values until a fetch of that run succeeds.
   cacheFile_ = std::move(cacheFile);
-  LoadCache();
-}
-
-void RemoteConfig::LoadCache() {
-  if (cacheFile_.empty()) return;
-  std::error_code ec;
-  if (!std::filesystem::exists(cacheFile_, ec)) return;
-  nlohmann::json cached;
-  if (auto error = ReadJsonObject(cacheFile_, cached)) {
-    spdlog::warn("remote config: the cached copy {}; starting from the defaults", *error);
-    return;
-  }
-  active_ = std::move(cached);
 }
 
 void RemoteConfig::SaveCache() const {

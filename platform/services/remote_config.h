@@ -55,7 +55,8 @@ class RemoteConfig : public EngineSystem {
   explicit RemoteConfig(Engine& engine);
 
   /// The URL and time-out come from the settings ("remoteConfig.url",
-  /// "remoteConfig.timeoutSeconds"); the cache from the data directory. Loads the cache.
+  /// "remoteConfig.timeoutSeconds"); `cacheFile` in the data directory receives a copy of the
+  /// values each time a fetch is activated, for inspection only: it is never read back.
   void Configure(std::string url, int timeoutSeconds, std::filesystem::path cacheFile);
 
   void SetDefaults(const std::map<std::string, nlohmann::json>& defaults);
@@ -68,14 +69,13 @@ class RemoteConfig : public EngineSystem {
   ConfigValue GetValue(const std::string& key) const;
 
   const nlohmann::json& active() const { return active_; }
-  /// Values from an earlier run's fetch are in force (none fetched in this run yet).
-  bool hasCachedValues() const { return !active_.empty(); }
+  /// A fetch of this run has been activated.
+  bool hasFetchedValues() const { return !active_.empty(); }
   int fetchesStarted() const { return fetches_; }
   /// How the last fetch's request was answered; empty before one was answered.
   const std::optional<HttpAnswer>& lastAnswer() const { return lastAnswer_; }
 
  private:
-  void LoadCache();
   void SaveCache() const;
   std::string url_;
   int timeoutSeconds_ = 10;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -132,30 +133,50 @@ TEST(RemoteConfig, ThrottledFetchLogsItsEndAndChangesNothing) {
   EXPECT_EQ(s.manager().firstAdLevel, 3);
 }
 
-TEST(RemoteConfig, TheLastFetchedValuesServeTheNextStartUntilAFetchSucceeds) {
+TEST(RemoteConfig, EveryRunStartsFromTheBuiltInValuesAndAFailedFetchChangesNothing) {
   const fs::path dir = fs::temp_directory_path() / ("gp-rc-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path cache = dir / gp::RemoteConfig::kCacheFile;
   {
     test::LoopbackServer server;
-    server.Answer("/rc.json", 200, R"({"inter_ads_from_level": 4, "show_rateus_after_level": 2})",
-                  "application/json");
+    std::atomic<int> status{200};
+    server.server().Get("/rc.json", [&](const httplib::Request&, httplib::Response& res) {
+      res.status = status.load();
+      res.set_content(R"({"inter_ads_from_level": 4, "repeat_inter_after_level": 2,
+                          "show_rateus_after_level": 2, "show_app_open_2nd_user": true})",
+                      "application/json");
+    });
     ConfigScene s(server.Url("/rc.json"), cache);
     ASSERT_TRUE(s.Fetch());
     EXPECT_EQ(s.manager().firstAdLevel, 4);
-  }
-  ASSERT_TRUE(fs::exists(cache));
-  {
-    ConfigScene s(test::RefusedUrl(), cache);  // the next start is offline
+    // Later in the same run the server fails: what this run fetched stays in force.
+    status = 500;
     ASSERT_TRUE(s.Fetch());
+    EXPECT_TRUE(s.ads.h.log().Contains("Fetch failed for unknown reason"));
     EXPECT_EQ(s.manager().firstAdLevel, 4);
+    EXPECT_EQ(s.manager().repeatAdLevel, 2);
     EXPECT_EQ(s.config->showAfterLevel, 2);
   }
-  {
-    std::ofstream(cache) << "{ broken";
-    ConfigScene s(test::RefusedUrl(), cache);
-    ASSERT_TRUE(s.Fetch());
-    EXPECT_EQ(s.manager().firstAdLevel, 3) << "a damaged cache is ignored";
+  ASSERT_TRUE(fs::exists(cache)) << "a copy stays for inspection";
+  struct NextRun {
+    const char* what;
+    std::string url;
+    bool fetch;
+  };
+  for (const NextRun& run : {NextRun{"before any fetch", test::RefusedUrl(), false},
+                             NextRun{"after a failed fetch", test::RefusedUrl(), true},
+                             NextRun{"with no server set", "", true}}) {
+    SCOPED_TRACE(run.what);
+    ConfigScene s(run.url, cache);
+    if (run.fetch) {
+      ASSERT_TRUE(s.Fetch());
+    }
+    EXPECT_EQ(s.manager().firstAdLevel, 3);
+    EXPECT_EQ(s.manager().repeatAdLevel, 5);
+    EXPECT_EQ(s.config->showAfterLevel, 1);
+    EXPECT_FALSE(
+        s.ads.h.engine().GetSystem<gp::RemoteConfig>().GetValue("show_app_open_2nd_user").exists())
+        << "no switch of an earlier run answers";
   }
   fs::remove_all(dir);
 }
