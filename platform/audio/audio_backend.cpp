@@ -9,7 +9,29 @@ namespace gp {
 VoiceId RecordingAudioBackend::Play(const AudioPlayback& playback) {
   const VoiceId id = next_++;
   entries_.push_back({id, playback, false, false});
+  if (auto it = counts_.find(playback.clip); it != counts_.end())
+    ++it->second;
+  else
+    counts_.emplace(playback.clip, 1);
+  Trim();
   return id;
+}
+
+void RecordingAudioBackend::Trim() {
+  while (entries_.size() > capacity_) {
+    entries_.pop_front();
+    ++dropped_;
+  }
+}
+
+void RecordingAudioBackend::SetCapacity(std::size_t capacity) {
+  capacity_ = std::max<std::size_t>(1, capacity);
+  Trim();
+}
+
+void RecordingAudioBackend::Clear() {
+  entries_.clear();
+  counts_.clear();
 }
 
 RecordingAudioBackend::Entry* RecordingAudioBackend::FindMutable(VoiceId voice) {
@@ -44,10 +66,8 @@ std::vector<AudioPlayback> RecordingAudioBackend::Plays(std::string_view clip) c
 }
 
 int RecordingAudioBackend::Count(std::string_view clip) const {
-  int n = 0;
-  for (const Entry& e : entries_)
-    if (e.playback.clip == clip) ++n;
-  return n;
+  auto it = counts_.find(clip);
+  return it == counts_.end() ? 0 : it->second;
 }
 
 nlohmann::json RecordingAudioBackend::Transcript() const {

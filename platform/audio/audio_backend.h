@@ -1,5 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +44,12 @@ class AudioBackend {
   virtual void Resume(VoiceId voice) = 0;
 };
 
-/// Keeps every sound started, in order, for tests and the run transcript.
+/// Keeps the sounds started, in order, for tests and the run transcript. A run plays for as long
+/// as it likes, so only the latest `capacity()` are kept; the counts by clip cover every sound.
 class RecordingAudioBackend : public AudioBackend {
  public:
+  static constexpr std::size_t kDefaultCapacity = 4096;
+
   struct Entry {
     VoiceId voice = 0;
     AudioPlayback playback;
@@ -55,20 +62,32 @@ class RecordingAudioBackend : public AudioBackend {
   void Pause(VoiceId voice) override;
   void Resume(VoiceId voice) override;
 
-  const std::vector<Entry>& entries() const { return entries_; }
-  /// The playbacks of `clip` (all of them when empty), in order.
+  /// The kept entries, oldest first.
+  const std::deque<Entry>& entries() const { return entries_; }
+  /// The kept playbacks of `clip` (all of them when empty), in order.
   std::vector<AudioPlayback> Plays(std::string_view clip = {}) const;
+  /// Every playback of `clip` since the start (or the last Clear), kept or not.
   int Count(std::string_view clip) const;
-  /// Null when the voice was never started here.
+  /// Null when the voice was never started here or is no longer kept.
   const Entry* Find(VoiceId voice) const;
-  void Clear() { entries_.clear(); }
-  /// The entries as a JSON array.
+  void Clear();
+  /// The kept entries as a JSON array.
   nlohmann::json Transcript() const;
+
+  std::size_t capacity() const { return capacity_; }
+  /// At least 1; the oldest entries go at once when it shrinks.
+  void SetCapacity(std::size_t capacity);
+  /// Entries let go to stay within the capacity.
+  std::uint64_t dropped() const { return dropped_; }
 
  private:
   Entry* FindMutable(VoiceId voice);
+  void Trim();
 
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;
+  std::map<std::string, int, std::less<>> counts_;
+  std::size_t capacity_ = kDefaultCapacity;
+  std::uint64_t dropped_ = 0;
   VoiceId next_ = 1;
 };
 

@@ -38,6 +38,35 @@ struct Stage {
   AudioClipPtr Clip(const char* name, float length) { return audio().Clip(name, length); }
 };
 
+TEST(AudioRecorder, KeepsTheLatestSoundsAndCountsEveryOne) {
+  RecordingAudioBackend r;
+  r.SetCapacity(3);
+  auto play = [&r](const char* clip) {
+    AudioPlayback p;
+    p.clip = clip;
+    return r.Play(p);
+  };
+  std::vector<VoiceId> voices;
+  for (const char* clip : {"bell", "punch", "bell", "kick", "bell"}) voices.push_back(play(clip));
+  ASSERT_EQ(r.entries().size(), 3u);
+  EXPECT_EQ(r.entries().front().playback.clip, "bell") << "the third sound is the oldest kept";
+  EXPECT_EQ(r.dropped(), 2u);
+  EXPECT_EQ(r.Count("bell"), 3) << "counts cover the sounds let go";
+  EXPECT_EQ(r.Plays("bell").size(), 2u);
+  EXPECT_EQ(r.Find(voices[0]), nullptr);
+  r.Stop(voices[0]);  // a voice no longer kept is ignored
+  r.Stop(voices[4]);
+  EXPECT_TRUE(r.Find(voices[4])->stopped);
+  EXPECT_NE(play("bell"), voices[4]) << "handles never repeat";
+
+  r.SetCapacity(0);
+  EXPECT_EQ(r.capacity(), 1u);
+  EXPECT_EQ(r.entries().size(), 1u);
+  r.Clear();
+  EXPECT_EQ(r.Count("bell"), 0);
+  EXPECT_TRUE(r.entries().empty());
+}
+
 TEST(Audio, PlayRecordsWhatWhereHowLoudAndWhen) {
   Stage s;
   s.source->clip = s.Clip("bell", 2.5f);
