@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "common/keys.h"
+#include "progress/rank_progress.h"
 
 namespace grapplore {
 
@@ -28,7 +29,10 @@ void WriteLevelChoice(gp::Store& s, int levelIndex, int partner) {
   keys::GamePlay.Set(s, values::SinglePlayer);
   keys::tovik.Set(s, 0);
   // The level select offers only unlocked levels (and unlocks the first when it finds none).
-  if (keys::E_UnlockLevel.Get(s) < level + 1) keys::E_UnlockLevel.Set(s, level + 1);
+  if (keys::E_UnlockLevel.Get(s) < level + 1) {
+    keys::E_UnlockLevel.Set(s, level + 1);
+    NoteUnlockedLevels(s);
+  }
   keys::S_Player.Set(s, partner);
 }
 

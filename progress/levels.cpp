@@ -11,6 +11,7 @@
 #include "platform/ui/text.h"
 #include "progress/level_choice.h"
 #include "progress/menu_common.h"
+#include "progress/rank_progress.h"
 
 namespace grapplore {
 
@@ -97,6 +98,7 @@ void Levels::Refresh() {
   // first level is always playable.
   if (stored < 1) keys::E_UnlockLevel.Set(s, 1);
   if (stored == values::LadderLevels + 1) keys::E_UnlockLevel.Set(s, values::LadderLevels);
+  if (stored != keys::E_UnlockLevel.Get(s)) NoteUnlockedLevels(s);
   const int unlocked = keys::E_UnlockLevel.Get(s);
 
   // Rebuilt from the count every time: all locked, then the unlocked ones opened.
@@ -142,6 +144,7 @@ void Levels::Back() {
 void Levels::Unlock_Levels_Rewarded() {
   gp::Store& s = Prefs();
   keys::E_UnlockLevel.Add(s, 1);
+  NoteUnlockedLevels(s);
   spdlog::info("level select: {} levels unlocked", keys::E_UnlockLevel.Get(s));
   // The grant that calls this asks for nothing more, so the screen shows the new level itself.
   Refresh();

@@ -22,6 +22,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progress/rank_progress.h"
 #include "services/ad_manager_app_lovin.h"
 #include "services/rate_us_popup.h"
 
@@ -261,6 +262,8 @@ void UI::WaitingForComplete() {
   if (played + 1 == keys::E_UnlockLevel.Get(s))
     keys::E_UnlockLevel.Set(s, std::min(played + 2, values::LadderLevels));
   const int level = played + 1;
+  NoteLadderWin(s, level);
+  NoteUnlockedLevels(s);
   keys::E_LevelNumber.Set(s, level);
   if (keys::Mode.Get(s) == values::ModeEasy)
     AnalyticsOf(engine()).CustomEvent("LevelWin", {{"GamePlay", level}});
@@ -365,6 +368,7 @@ void UI::OnReward_For_Skip_Level() {
   // One past the ladder is what the level select maps back to its last level; repeated grants
   // must not climb further than that.
   keys::E_UnlockLevel.Set(s, std::min(keys::E_UnlockLevel.Get(s), values::LadderLevels) + 1);
+  NoteUnlockedLevels(s);
   SetActive(claim_button.Get(), false);
   StartCoroutine(Load_Level_Selection());
 }

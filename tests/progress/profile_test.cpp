@@ -59,6 +59,41 @@ TEST(Profile, AFreshInstallShowsTheLowestRankAndAnEmptyBarAndNoPrompt) {
   EXPECT_TRUE(f.Shown(kContinue));
 }
 
+TEST(Profile, TheRankAndBarFollowTheLadderAndOldSavesReadAsBefore) {
+  struct Case {
+    const char* label;
+    int unlockedBefore;  // "E_UnlockLevel" when the level select opens
+    bool rewardedUnlock;
+    std::string rank;
+    float bar;
+  };
+  const Case cases[] = {
+      {"an old save: the keys not yet written", 12, false, "RANK 01", 0.f},
+      {"a level unlocked by a video", 10, true, "RANK 03", 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MenuFlow f;
+    keys::E_UnlockLevel.Set(f.store(), c.unlockedBefore);
+    f.Load(scene_names::LevelSelection);
+    if (c.rewardedUnlock) f.engine().Find("LevelSelection")->SendMessage("Unlock_Levels_Rewarded");
+    f.Load(scene_names::MainMenu);
+    ASSERT_TRUE(f.Tap(kBadge));
+    Avatar* a = Panel(f);
+    EXPECT_EQ(a->rank->text, c.rank);
+    EXPECT_FLOAT_EQ(a->slider->value, c.bar);
+  }
+  // The whole ladder won: the top rank and the bar at 25 of its 30.
+  MenuFlow f;
+  keys::E_UnlockLevel.Set(f.store(), 25);
+  keys::LevelsUnlocked.Set(f.store(), 25);
+  keys::LevelNo.Set(f.store(), 25);
+  f.Load(scene_names::MainMenu);
+  ASSERT_TRUE(f.Tap(kBadge));
+  EXPECT_EQ(Panel(f)->rank->text, "RANK 05");
+  EXPECT_FLOAT_EQ(Panel(f)->slider->value, 25.f / 30.f);
+}
+
 TEST(Profile, WithTheRemoteValueTrueThePanelOpensOnTheFirstStartOnly) {
   MenuFlow f;
   f.engine().GetSystem<gp::RemoteConfig>().SetDefaults({{"profile_screen_wrestling_kb", true}});
