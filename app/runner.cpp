@@ -61,6 +61,11 @@ Runner::Runner(RunOptions options, RunnerHooks hooks)
     options_.frames = options_.replayLog->endFrame;
     // The web answers the recorded run got, at the frames it got them; nothing goes out.
     engine_->GetSystem<gp::Http>().SetReplay(true);
+  } else {
+    // Network time as a player lives it: a request the game waits on holds the virtual clock
+    // to the wall clock, so time-outs count game seconds and answers land on a frame soon after
+    // they were sent. (A window's frames keep up with the wall clock by themselves.)
+    engine_->GetSystem<gp::Http>().SetRealTimePacing(true);
   }
   if (options_.recordInputs) {
     recorder_ = std::make_unique<InputRecorder>(*options_.recordInputs, *engine_, options_.seed,

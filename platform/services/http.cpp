@@ -154,21 +154,49 @@ void Http::Poll() {
     }
     return;
   }
+  if (transfers_.empty()) paceAnchored_ = false;
   if (polling_ || transfers_.empty()) return;
   polling_ = true;
-  int running = 0;
-  curl_multi_perform(static_cast<CURLM*>(multi_), &running);
   std::vector<std::pair<HttpRequestId, int>> finished;
   for (auto& [id, t] : transfers_)
     if (t->failedToStart) finished.emplace_back(id, CURLE_FAILED_INIT);
+  Perform(finished);
+  if (pacing_ && finished.empty()) WaitForWallClock(finished);
+  polling_ = false;
+  for (auto [id, code] : finished) Finish(id, code);
+  if (transfers_.empty()) paceAnchored_ = false;
+}
+
+void Http::Perform(std::vector<std::pair<HttpRequestId, int>>& finished) {
+  int running = 0;
+  curl_multi_perform(static_cast<CURLM*>(multi_), &running);
   int queued = 0;
   while (CURLMsg* msg = curl_multi_info_read(static_cast<CURLM*>(multi_), &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
     for (auto& [id, t] : transfers_)
       if (t->easy == msg->easy_handle) finished.emplace_back(id, msg->data.result);
   }
-  polling_ = false;
-  for (auto [id, code] : finished) Finish(id, code);
+}
+
+void Http::WaitForWallClock(std::vector<std::pair<HttpRequestId, int>>& finished) {
+  using Clock = std::chrono::steady_clock;
+  const double clock = engine().Time().realtimeSinceStartup();
+  const Clock::time_point now = Clock::now();
+  if (!paceAnchored_) {
+    paceAnchored_ = true;
+    paceAnchorClock_ = clock;
+    paceAnchorWall_ = now;
+    return;
+  }
+  const Clock::time_point due =
+      paceAnchorWall_ + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(clock - paceAnchorClock_));
+  for (Clock::time_point at = now; at < due && finished.empty(); at = Clock::now()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - at).count();
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0,
+                    static_cast<int>(std::max<long long>(1, left)), nullptr);
+    Perform(finished);
+  }
 }
 
 void Http::Finish(HttpRequestId id, int curlCode) {

@@ -2,6 +2,7 @@
 // HTTP GET on libcurl's multi interface, driven from the frame loop: each frame's BeginFrame
 // moves every transfer on without waiting, and finished ones call back there, on the main
 // thread. No frame ever blocks on the network.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -82,9 +83,19 @@ class Http : public EngineSystem {
   void Deliver(HttpRequestId id, HttpResponse response);
   void BeginFrame() override { Poll(); }
 
+  /// A virtual clock runs far faster than the network: with pacing on, while a request is in
+  /// flight each poll waits (moving the transfers on) until the wall clock has caught up with
+  /// the engine's real-time clock, or until a transfer finishes. A time-out then counts game
+  /// seconds as a player's would, and an answer lands within a frame or two of being sent.
+  void SetRealTimePacing(bool on) { pacing_ = on; }
+  bool realTimePacing() const { return pacing_; }
+
  private:
   struct Transfer;
   void Finish(HttpRequestId id, int curlCode);
+  // Moves the transfers on once; adds the ones that ended to `finished`.
+  void Perform(std::vector<std::pair<HttpRequestId, int>>& finished);
+  void WaitForWallClock(std::vector<std::pair<HttpRequestId, int>>& finished);
 
   void* multi_ = nullptr;
   std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
@@ -92,6 +103,10 @@ class Http : public EngineSystem {
   std::uint64_t started_ = 0;
   bool polling_ = false;
   bool replay_ = false;
+  bool pacing_ = false;
+  bool paceAnchored_ = false;  // a request in flight since the anchor was taken
+  double paceAnchorClock_ = 0;
+  std::chrono::steady_clock::time_point paceAnchorWall_{};
   std::vector<std::pair<HttpRequestId, HttpResponse>> replayed_;
   std::function<void(HttpRequestId, const HttpResponse&)> observer_;
 };
