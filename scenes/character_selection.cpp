@@ -37,7 +37,7 @@ void BuildCharacterSelection(gp::Engine& e) {
 
   gp::GameObject* root = b.Obj("CharacterSelection");
   auto* cs = root->AddComponent<CharacterSelection>();
-  root->AddComponent<ExitOut>();
+  auto* exitOut = root->AddComponent<ExitOut>();
   gp::GameObject* music = b.Obj("Music", root);
   // The menu music object plays across the menus; this screen's own source carries no track of
   // its own, so two tunes never play at once.
@@ -60,7 +60,8 @@ void BuildCharacterSelection(gp::Engine& e) {
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "CharacterCanvas", "character_backdrop");
   cs->_canvas = canvas->GetComponent<gp::Canvas>();
   b.Label("Title", canvas, {kCentre, {0, 290}, {1000, 110}}, "CHOOSE YOUR WRESTLER", 72);
-  LabelledButton(b, "Back", canvas, {kCentre, {-800, 290}, {260, 130}}, "BACK", cs, "Back");
+  gp::Button* back =
+      LabelledButton(b, "Back", canvas, {kCentre, {-800, 290}, {260, 130}}, "BACK", cs, "Back");
   cs->coin = b.CoinBalance("Balance", canvas, {kCentre, {820, 440}, {170, 90}}, "", 56);
 
   gp::GameObject* strip = b.Widget("Roster", canvas, {kCentre, {0, kStripY}, {1860, 170}});
@@ -96,8 +97,9 @@ void BuildCharacterSelection(gp::Engine& e) {
   gp::GameObject* cash = b.Panel("NotEnoughCashPanel", canvas, "NOT ENOUGH COINS", cs, {});
   cs->coinsInMode = b.Label("Balance", cash, {kCentre, {0, 150}, {700, 90}}, "", 56);
   cs->coinsNeeded = b.Label("Needed", cash, {kCentre, {0, 30}, {1000, 80}}, "", 52);
-  LabelledButton(b, "Close", cash, {kCentre, {0, -150}, {340, 130}}, "OK", cs,
-                 "NotEnoughCashPanelBack");
+  exitOut->backButtons = {LabelledButton(b, "Close", cash, {kCentre, {0, -150}, {340, 130}}, "OK",
+                                         cs, "NotEnoughCashPanelBack"),
+                          back};
   cs->NotEnoughCashPanel = cash;
   menu_parts::PanelsOnTop(canvas);
 }

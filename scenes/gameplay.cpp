@@ -14,6 +14,7 @@
 #include "moves/level_manager.h"
 #include "moves/level_selection.h"
 #include "platform/ui/ui.h"
+#include "progress/exit_out.h"
 #include "progress/panel_covers.h"
 #include "progress/ui.h"
 #include "scenes/close_up_frames.h"
@@ -266,7 +267,20 @@ void BuildGamePlay(gp::Engine& e) {
                           .effectsSound = panels ? panels->sound.Get() : nullptr,
                           .playerWrestlers = kPlayerWrestlers,
                           .opponents = levelSelection->enemyImages};
+  std::vector<gp::Button*> backs;
+  preFight.backButtons = &backs;
   BuildPreFight(b, preFight);
+
+  // The back key: the pause panel's resume, the fight's pause, the pre-fight screens' back.
+  auto* exitOut = b.Obj("BackKey")->AddComponent<ExitOut>();
+  if (panels) {
+    if (gp::Transform* resume =
+            panels->pausePanel ? panels->pausePanel->transform().Find("Resume") : nullptr)
+      exitOut->backButtons.emplace_back(resume->gameObject().GetComponent<gp::Button>());
+    if (gp::GameObject* pause = panels->pauseBtn.Get())
+      exitOut->backButtons.emplace_back(pause->GetComponent<gp::Button>());
+  }
+  exitOut->backButtons.insert(exitOut->backButtons.end(), backs.begin(), backs.end());
 }
 
 }  // namespace grapplore

@@ -13,7 +13,9 @@
 #include "progress/panel_covers.h"
 #include "progress/ui.h"
 #include "scenes/kit.h"
+#include "scenes/menu_parts.h"
 #include "scenes/rate_us.h"
+#include "services/reward_manager_applovin.h"
 
 namespace grapplore {
 
@@ -48,11 +50,10 @@ const ButtonRow kFailButtons[] = {
     {"Levels", {340, -120}, "OnLevelScreen"},
     {"Modes", {0, -300}, "Modes"},
 };
-// Without rewarded videos the double-reward button pays the way a watched video would.
-const ButtonRow kWinButtons[] = {
-    {"DoubleReward", {-420, -250}, "Double_Rewards", {380, 130}},
-    {"Claim", {0, -250}, "Claim_button_Pressed"},
-};
+// The double reward is a rewarded video: it pays when the video has been watched to the end.
+constexpr kit::Place kDoubleReward{kCentre, {-420, -250}, {380, 130}};
+constexpr int kDoubleRewardId = 3;
+const ButtonRow kWinButtons[] = {{"Claim", {0, -250}, "Claim_button_Pressed"}};
 const std::array<const char*, 5> kStarAnswers = {"onClickLater", "onClickLater_2", "onClickLater_3",
                                                  "onClickRate_4", "onClickRate_5"};
 const ButtonRow kRateButtons[] = {{"Later", {0, -200}, "onClickLater"}};
@@ -151,9 +152,10 @@ UI* BuildInMatchPanels(gp::Engine& e, gp::GameObject* hudCanvas) {
   ui->MockUp = b.Picture("Teaser", winPanel, {kCentre, {450, 80}, {420, 420}}, "teaser_default");
   ui->MockUpImages = {"teaser_big", "teaser_g1",   "teaser_p5",  "teaser_p4",
                       "teaser_g2",  "teaser_brix", "teaser_slab"};
-  const std::vector<gp::Button*> win = b.Buttons(winPanel, ui, kWinButtons);
-  ui->Double_Reward = win[0];
-  ui->claim_button = &win[1]->gameObject();
+  RewardManagerApplovin* rewards = menu_parts::RewardManager(b, uiObject, nullptr);
+  ui->Double_Reward = b.Button("DoubleReward", winPanel, kDoubleReward, "button_DoubleReward",
+                               rewards, "ShowRewardedAd", kDoubleRewardId);
+  ui->claim_button = &b.Buttons(winPanel, ui, kWinButtons)[0]->gameObject();
   ui->Coins_Img_To_Move = &b.Picture("FlyingCoins", winPanel, {kCentre, {-300, 300}, {200, 200}},
                                      "coins_fly", false, false)
                                ->gameObject();

@@ -221,7 +221,8 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
   entrances->AddListener([used = ObjRef(&entrances->gameObject())] {
     if (gp::GameObject* o = used.Get()) o->SetActive(false);
   });
-  b.Button("Back", lineUp, {kBottomLeft, {160, 100}, {220, 100}}, "button_back", fight, "Back");
+  gp::Button* lineUpBack =
+      b.Button("Back", lineUp, {kBottomLeft, {160, 100}, {220, 100}}, "button_back", fight, "Back");
 
   // The style choice: one option per style, its preview's words, the lock badges, the price.
   gp::GameObject* styles = b.Widget("Styles", canvas, kit::kScreen, false);
@@ -272,8 +273,9 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
   gp::Button* go = b.Button("Fight", letsFight, {kBottomRight, {-220, 120}, {360, 120}},
                             "button_fight", loadout, "Play");
   go->onClick.AddMethodCall(fight, "LetsFight");
-  b.Button("Back", letsFight, {kBottomLeft, {160, 100}, {220, 100}}, "button_back", fight,
-           "BackToDoneFight");
+  gp::Button* letsFightBack = b.Button("Back", letsFight, {kBottomLeft, {160, 100}, {220, 100}},
+                                       "button_back", fight, "BackToDoneFight");
+  if (w.backButtons) w.backButtons->insert(w.backButtons->end(), {letsFightBack, lineUpBack});
 
   // ---- the entrance switch and the three entrances
   gp::GameObject* switcherObj = b.Obj("Entrances", preFight, false);

@@ -11,6 +11,11 @@ namespace grapplore {
 
 class AllCutSceneManager;
 class LevelSelection;
+}  // namespace grapplore
+namespace gp {
+class Button;
+}  // namespace gp
+namespace grapplore {
 
 /// What the pre-fight objects are wired to in the match the builder made first.
 struct PreFightWiring {
@@ -20,6 +25,7 @@ struct PreFightWiring {
   gp::GameObject* effectsSound = nullptr;  // the source the sound setting switches
   int playerWrestlers = 10;
   std::vector<std::string> opponents;  // the opponent models' names, as "Enemy1" stores them
+  std::vector<gp::Button*>* backButtons = nullptr;  // receives the screens' back buttons
 };
 
 /// Gathers every root object built so far, but `wiring.matchSetup` and the event system, under

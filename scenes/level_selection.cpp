@@ -50,13 +50,14 @@ void BuildLevelSelection(gp::Engine& e) {
 
   gp::GameObject* root = b.Obj("LevelSelection");
   auto* levels = root->AddComponent<Levels>();
-  root->AddComponent<ExitOut>();
+  auto* exitOut = root->AddComponent<ExitOut>();
   levels->sound = menu_parts::EffectsSource(b, root);
   levels->_Music = menu_parts::MenuMusicTemplate(b, root);
 
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "LevelCanvas", "level_backdrop");
   b.Label("Title", canvas, {kCentre, {0, 320}, {900, 90}}, "CHOOSE A LEVEL", 72);
-  LabelledButton(b, "Back", canvas, {kCentre, {-800, 320}, {260, 130}}, "BACK", levels, "Back");
+  exitOut->backButtons = {LabelledButton(b, "Back", canvas, {kCentre, {-800, 320}, {260, 130}},
+                                         "BACK", levels, "Back")};
   levels->Coins_Text = b.CoinBalance("Balance", canvas, {kCentre, {820, 470}, {170, 90}}, "", 56);
   levels->Easy =
       &b.Label("RingTitle", canvas, {kCentre, {0, 250}, {600, 44}}, "RING", 40)->gameObject();

@@ -136,8 +136,9 @@ void BuildProfile(kit::Kit& b, gp::GameObject* root, gp::GameObject* canvas) {
                              ->gameObject();
 }
 
-/// The button that opens the reward coin ladder, and the ladder's five rungs.
-void BuildCoinLadder(kit::Kit& b, gp::GameObject* canvas, RewardManagerApplovin* rewards) {
+/// The button that opens the reward coin ladder, and the ladder's five rungs; returns the
+/// ladder's close button.
+gp::Button* BuildCoinLadder(kit::Kit& b, gp::GameObject* canvas, RewardManagerApplovin* rewards) {
   gp::GameObject* panel = b.Panel("RewardPanel", canvas, "FREE COINS", nullptr, {});
   auto* toggle = panel->AddComponent<PanelSwitch>();
   auto* ladder = panel->AddComponent<RewardCoinButtons>();
@@ -154,7 +155,8 @@ void BuildCoinLadder(kit::Kit& b, gp::GameObject* canvas, RewardManagerApplovin*
   ladder->ProgressBar->SetRange(0.f, static_cast<float>(RewardCoinButtons::kRungs));
   ladder->ProgressBar->SetValueWithoutNotify(0.f);
   ladder->RewardCounterText = b.Label("Counter", panel, {kCentre, {480, -150}, {200, 80}}, "0", 52);
-  LabelledButton(b, "Close", panel, {kCentre, {0, -380}, {340, 130}}, "CLOSE", toggle, "Close");
+  return LabelledButton(b, "Close", panel, {kCentre, {0, -380}, {340, 130}}, "CLOSE", toggle,
+                        "Close");
 }
 
 }  // namespace
@@ -164,20 +166,20 @@ void BuildMainMenu(gp::Engine& e) {
 
   gp::GameObject* root = b.Obj("MainMenu");
   auto* menu = root->AddComponent<MainMenus>();
-  root->AddComponent<ExitOut>();
+  auto* exitOut = root->AddComponent<ExitOut>();
   menu->sound = menu_parts::EffectsSource(b, root);
   menu->music = menu_parts::MenuMusicTemplate(b, root);
 
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "MenuCanvas", "menu_backdrop");
   b.Label("Title", canvas, {kCentre, {0, 255}, {800, 120}}, "GRAPPLORE", menu_parts::kTitleFont);
   menu->coin = b.CoinBalance("Balance", canvas, {kCentre, {820, 470}, {170, 90}}, "", 56);
-  Buttons(b, canvas, menu, kHomeButtons);
+  const auto home = Buttons(b, canvas, menu, kHomeButtons);
   RewardManagerApplovin* rewards = menu_parts::RewardManager(b, root, menu->coin.Get());
   menu_parts::RewardedVideoButton(b, "FreeCoins", canvas, {kCentre, {690, 170}, {420, 140}},
                                   "FREE 500 COINS", rewards, 0);
 
   BuildProfile(b, root, canvas);
-  BuildCoinLadder(b, canvas, rewards);
+  gp::Button* ladderClose = BuildCoinLadder(b, canvas, rewards);
 
   gp::GameObject* settings = b.Panel("SettingsPanel", canvas, "SETTINGS", menu, {});
   const auto switches = Buttons(b, settings, menu, kSettingButtons);
@@ -188,7 +190,7 @@ void BuildMainMenu(gp::Engine& e) {
   menu->settingPanel = settings;
 
   gp::GameObject* exit = b.Panel("ExitPanel", canvas, "LEAVE THE GAME?", menu, {});
-  Buttons(b, exit, menu, kExitButtons);
+  const auto leave = Buttons(b, exit, menu, kExitButtons);
   // The cross-promotion strip: another game of ours, with the way to the store.
   gp::GameObject* popUp = b.Widget("PopUp", exit, {kCentre, {0, -330}, {1300, 220}}, false);
   b.Backdrop("Frame", popUp, "cross_promotion_frame");
@@ -198,6 +200,8 @@ void BuildMainMenu(gp::Engine& e) {
   menu->exitPanel = exit;
   menu->crossPanel = exit;
   menu_parts::PanelsOnTop(canvas);
+  // The back key closes the open panel, and on the home screen asks whether to leave.
+  exitOut->backButtons = {ladderClose, switches.back(), leave[1], home.back()};
 }
 
 }  // namespace grapplore

@@ -33,13 +33,14 @@ void BuildModesSelection(gp::Engine& e) {
 
   gp::GameObject* root = b.Obj("ModesSelection");
   auto* modes = root->AddComponent<ModeSelection>();
-  root->AddComponent<ExitOut>();
+  auto* exitOut = root->AddComponent<ExitOut>();
   modes->sound = menu_parts::EffectsSource(b, root);
   modes->_Music = menu_parts::MenuMusicTemplate(b, root);
 
   gp::GameObject* canvas = menu_parts::MenuCanvas(b, "ModesCanvas", "modes_backdrop");
   b.Label("Title", canvas, {kCentre, {0, 335}, {900, 90}}, "CHOOSE A MODE", 72);
-  LabelledButton(b, "Back", canvas, {kCentre, {-800, 325}, {260, 120}}, "BACK", modes, "Back");
+  exitOut->backButtons = {
+      LabelledButton(b, "Back", canvas, {kCentre, {-800, 325}, {260, 120}}, "BACK", modes, "Back")};
 
   for (int n = 0; n < 3; ++n) {
     const Tile& t = kTiles[n];

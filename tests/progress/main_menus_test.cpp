@@ -178,7 +178,7 @@ TEST(MainMenus, TheExitDialogQuitsWithBothSettingsOnOrClosesAgain) {
   EXPECT_EQ(keys::Sound.Get(f.store()), "On");
 }
 
-TEST(MainMenus, PlayAndModesLeadOnAndTheBackKeyGoesToTheFirstScene) {
+TEST(MainMenus, PlayAndModesLeadOnAndTheBackKeyAsksToLeave) {
   struct Case {
     std::string_view tap;
     std::string_view scene;
@@ -208,7 +208,8 @@ TEST(MainMenus, PlayAndModesLeadOnAndTheBackKeyGoesToTheFirstScene) {
   input.SetKey("escape", true);
   f.h.StepFrames(2);
   input.SetKey("escape", false);
-  EXPECT_EQ(f.scene(), scene_names::Splash);
+  EXPECT_EQ(f.scene(), scene_names::MainMenu) << "the back key never starts the game over";
+  EXPECT_TRUE(f.Shown(menu_paths::kExitPanel));
 }
 
 TEST(MainMenus, AWatchedVideoPaysFiveHundred) {

@@ -9,6 +9,8 @@
 #include "common/scene_names.h"
 #include "common/scene_paths.h"
 #include "platform/engine/log.h"
+#include "platform/services/ads.h"
+#include "services/ad_manager_app_lovin.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {
@@ -311,26 +313,76 @@ TEST(UiClaim, TheRewardCountsDownInRealTimeWhileTheClockIsHeld) {
   }
 }
 
-TEST(UiClaim, TheDoubleRewardPaysAtOnceOnceAndTheClaimStillLeadsOn) {
+// The ad manager of the start-up scene on the simulated network, outliving the ring's loads.
+AdManagerAppLovin* LiveAds(TestRing& m, gp::AdAnswer rewarded) {
+  auto& net = m.h.engine().GetSystem<gp::SimulatedAdNetwork>();
+  gp::AdNetworkSettings s;
+  s.initSeconds = 0;
+  s.latencySeconds = 0;
+  s.rewardedSeconds = 2;
+  net.Configure(s);
+  net.SetAnswer(gp::AdFormat::Rewarded, rewarded);
+  gp::GameObject* root = m.h.engine().CreateObject("AdManager");
+  auto* ads = root->AddComponent<AdManagerAppLovin>();
+  ads->Rewarded_ID = "unit-reward";
+  ads->Interstitial_ID = "unit-inter";
+  ads->RewardAdBreak = m.h.engine().CreateObject("RewardAdBreak", root, false);
+  m.h.StepFrames(3);
+  return ads;
+}
+
+TEST(UiClaim, TheDoubleRewardPaysOnlyForAVideoWatchedToTheEnd) {
+  enum class Watch { ToTheEnd, ClosedEarly, NotFilled };
+  struct Case {
+    const char* label;
+    Watch watch;
+    int paid;
+  };
+  const Case cases[] = {
+      {"watched to the end", Watch::ToTheEnd, 600},
+      {"closed before the reward", Watch::ClosedEarly, 0},
+      {"no video to show", Watch::NotFilled, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TestRing m({.online = false});
+    LiveAds(m, c.watch == Watch::NotFilled ? gp::AdAnswer::NoFill : gp::AdAnswer::Fill);
+    auto& net = m.h.engine().GetSystem<gp::SimulatedAdNetwork>();
+    keys::Coin.Set(m.store(), 500);
+    keys::E_UnlockLevel.Set(m.store(), 5);
+    m.Open();
+    Win(m);
+    m.Press(paths::kWinDoubleReward);
+    EXPECT_EQ(keys::Coin.Get(m.store()), 500) << "nothing is paid before the video";
+    m.h.StepSeconds(5.2);  // the ad break
+    if (c.watch == Watch::NotFilled) {
+      EXPECT_TRUE(net.showing().empty());
+    } else {
+      ASSERT_FALSE(net.showing().empty());
+      if (c.watch == Watch::ToTheEnd) m.h.StepSeconds(2.2);
+      net.CloseShown();
+      m.h.StepFrames(2);
+    }
+    EXPECT_EQ(keys::Coin.Get(m.store()), 500 + c.paid);
+    EXPECT_EQ(m.ui().Double_Reward->gameObject().activeSelf(), c.paid == 0)
+        << "the button goes once it has paid";
+    EXPECT_TRUE(m.Shown(m.ui().winPanel.Get()));
+
+    m.Press(paths::kWinClaim);
+    ASSERT_TRUE(StepUntilLeft(m, 1, 4.0));
+    EXPECT_EQ(keys::Coin.Get(m.store()), 500 + c.paid + 300);
+  }
+}
+
+TEST(UiClaim, TheDoubleRewardOfOneWinIsPaidOnce) {
   TestRing m({.online = false});
   keys::Coin.Set(m.store(), 500);
-  keys::E_UnlockLevel.Set(m.store(), 5);
   m.Open();
   Win(m);
-  m.Press(paths::kWinDoubleReward);
-  EXPECT_EQ(keys::Coin.Get(m.store()), 1100);
-  EXPECT_EQ(m.Text(m.ui().Upper_Text_Failed), "1100");
-  EXPECT_FALSE(m.ui().Double_Reward->gameObject().activeSelf());
-  EXPECT_TRUE(m.Shown(m.ui().winPanel.Get()));
-  EXPECT_TRUE(m.Shown(m.ui().claim_button.Get()));
-
+  m.ui().Double_Rewards();
   m.ui().Double_Rewards();  // a second grant for the same win
   EXPECT_EQ(keys::Coin.Get(m.store()), 1100);
   EXPECT_EQ(m.h.log().Count("already paid", spdlog::level::warn), 1);
-
-  m.Press(paths::kWinClaim);
-  ASSERT_TRUE(StepUntilLeft(m, 1));
-  EXPECT_EQ(keys::Coin.Get(m.store()), 1400);
 }
 
 TEST(UiClaim, ARestartedMatchsDoubleCountDownPaysTwiceAndKeepsTheOpponents) {
@@ -439,6 +491,40 @@ TEST(UiClaim, WithoutLevelTuningTheWinPaysNothingAndSaysSo) {
   m.ui().Claim_button_Pressed();
   m.h.StepFrames(2);
   EXPECT_EQ(keys::Coin.Get(m.store()), 500);
+}
+
+}  // namespace
+}  // namespace grapplore::test
+
+namespace grapplore::test {
+namespace {
+
+TEST(UiWin, TheRankKeysFollowTheLadder) {
+  struct Case {
+    const char* label;
+    int level, unlock;
+    int levelNoBefore;
+    int levelNo, levelsUnlocked;
+  };
+  const Case cases[] = {
+      {"the first win", 0, 1, 0, 1, 2},
+      {"the newest level mid-ladder", 9, 10, 9, 10, 11},
+      {"an older level again", 3, 7, 6, 6, 7},
+      {"the last level", 24, 25, 24, 25, 25},
+      {"the last level once more", 24, 25, 25, 25, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TestRing m;
+    keys::E_LevelNumber.Set(m.store(), c.level);
+    keys::E_UnlockLevel.Set(m.store(), c.unlock);
+    if (c.levelNoBefore) keys::LevelNo.Set(m.store(), c.levelNoBefore);
+    m.Open();
+    Win(m);
+    EXPECT_EQ(keys::LevelNo.Get(m.store()), c.levelNo);
+    EXPECT_EQ(keys::LevelsUnlocked.Get(m.store()), c.levelsUnlocked);
+    EXPECT_FALSE(m.store().HasKey("ModeSelected")) << "any value there would be the top rank";
+  }
 }
 
 }  // namespace
