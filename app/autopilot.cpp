@@ -36,7 +36,10 @@ bool WindingUp(gp::GameObject* fighter) {
 }  // namespace
 
 Autopilot::Autopilot(std::uint64_t seed, AutopilotSettings settings)
-    : settings_(settings), preFight_(settings.preFight), random_(seed ^ 0x5eed0f0a11ULL) {}
+    : settings_(settings),
+      preFight_(settings.preFight),
+      services_(settings.services),
+      random_(seed ^ 0x5eed0f0a11ULL) {}
 
 bool Autopilot::Locate(gp::Engine& engine) {
   auto centre = CentreOf(engine, paths::kJoystickArea);

@@ -39,6 +39,8 @@ struct AutopilotSettings {
   bool weapons = true;
   /// Before the bell: the entrance style, the loadout, watching or skipping the entrance.
   PreFightSettings preFight{};
+  /// The service screens: the notice, the ads, the no-internet hold and when to give up on it.
+  ServicesPilotSettings services{};
 };
 
 class Autopilot {
