@@ -15,6 +15,11 @@ inline constexpr std::string_view kMenuSettings = "MenuCanvas/Settings";
 inline constexpr std::string_view kMenuExit = "MenuCanvas/Exit";
 inline constexpr std::string_view kMenuBalance = "MenuCanvas/Balance";
 inline constexpr std::string_view kMenuFreeCoins = "MenuCanvas/FreeCoins";
+inline constexpr std::string_view kMenuShare = "MenuCanvas/Share";
+inline constexpr std::string_view kMenuMoreGames = "MenuCanvas/MoreGames";
+inline constexpr std::string_view kPromotionsPanel = "MenuCanvas/PromotionsPanel";
+inline constexpr std::string_view kPromotionsIcon = "MenuCanvas/PromotionsPanel/Icon";
+inline constexpr std::string_view kPromotionsClose = "MenuCanvas/PromotionsPanel/Close";
 inline constexpr std::string_view kSettingsPanel = "MenuCanvas/SettingsPanel";
 inline constexpr std::string_view kMusicOn = "MenuCanvas/SettingsPanel/MusicOn";
 inline constexpr std::string_view kMusicOff = "MenuCanvas/SettingsPanel/MusicOff";
@@ -28,9 +33,11 @@ inline constexpr std::string_view kExitMoreGames = "MenuCanvas/ExitPanel/MoreGam
 inline constexpr std::string_view kExitPopUp = "MenuCanvas/ExitPanel/PopUp";
 
 inline constexpr auto kMainMenu = std::to_array<std::string_view>(
-    {kMenuPlay, kMenuModes, kMenuSettings, kMenuExit, kMenuBalance, kMenuFreeCoins, kSettingsPanel,
-     kMusicOn, kMusicOff, kSoundOn, kSoundOff, kSettingsBack, kExitPanel, kExitYes, kExitNo,
-     kExitMoreGames, kExitPopUp});
+    {kMenuPlay,        kMenuModes,     kMenuSettings,  kMenuExit,        kMenuBalance,
+     kMenuFreeCoins,   kMenuShare,     kMenuMoreGames, kPromotionsPanel, kPromotionsIcon,
+     kPromotionsClose, kSettingsPanel, kMusicOn,       kMusicOff,        kSoundOn,
+     kSoundOff,        kSettingsBack,  kExitPanel,     kExitYes,         kExitNo,
+     kExitMoreGames,   kExitPopUp});
 
 // "Character Selection"
 inline constexpr std::string_view kCharacterBack = "CharacterCanvas/Back";

@@ -3,6 +3,7 @@
 #include "scenes/kit.h"
 #include "scenes/scenes.h"
 #include "services/ad_manager_app_lovin.h"
+#include "services/android_notifications.h"
 #include "services/firebase_initializer.h"
 #include "services/internet_guard.h"
 #include "services/privacy_policy.h"
@@ -100,6 +101,9 @@ void BuildConsent(kit::Kit& b) {
           44);
   b.Button("Agree", notice, kAgree, "button_Agree", consent, "onclickAgree");
   consent->privacyPolicy = notice;
+  // The notice shows once per installation, at the first start: the notification permission
+  // is asked with it.
+  notice->AddComponent<AndroidNotifications>();
 
   // Shown instead of the notice once consent is settled; the start-up timer rides on it.
   gp::GameObject* splash = b.Widget("SplashScreen", canvas, kit::kScreen, false);

@@ -1,5 +1,6 @@
 #include <spdlog/spdlog.h>
 
+#include "platform/services/settings.h"
 #include "platform/ui/ui.h"
 #include "progress/avatar.h"
 #include "progress/exit_out.h"
@@ -9,7 +10,10 @@
 #include "progress/reward_coin_buttons.h"
 #include "scenes/menu_parts.h"
 #include "scenes/scenes.h"
+#include "services/cross_promotion.h"
+#include "services/icon_promotions.h"
 #include "services/reward_manager_applovin.h"
+#include "services/share_app.h"
 
 namespace grapplore {
 
@@ -31,8 +35,6 @@ const MenuButton kHomeButtons[] = {
     {"Modes", "MODES", {kCentre, {0, -170}, {440, 140}}, "ModeSelecion"},
     {"Settings", "SETTINGS", {kCentre, {-750, -420}, {270, 130}}, "OnSetting"},
     {"RateUs", "RATE US", {kCentre, {-450, -420}, {270, 130}}, "RateUs"},
-    {"Share", "SHARE", {kCentre, {-150, -420}, {270, 130}}, "Share"},
-    {"MoreGames", "MORE GAMES", {kCentre, {150, -420}, {270, 130}}, "MoreGames"},
     {"Privacy", "PRIVACY", {kCentre, {450, -420}, {270, 130}}, "Privacy"},
     {"Exit", "EXIT", {kCentre, {750, -420}, {270, 130}}, "onClickExit"},
 };
@@ -136,6 +138,54 @@ void BuildProfile(kit::Kit& b, gp::GameObject* root, gp::GameObject* canvas) {
                              ->gameObject();
 }
 
+// The maker's other games the promotions show: a name for the picture, the store page.
+struct Promoted {
+  const char* icon;
+  const char* link;
+};
+constexpr Promoted kPromoted[] = {
+    {"promo_karate", "https://store.grapplore.example/apps/karate-kungfu"},
+    {"promo_football", "https://store.grapplore.example/apps/football"},
+    {"promo_aeroplane", "https://store.grapplore.example/apps/aeroplane"},
+};
+constexpr kit::Place kShare{kCentre, {-150, -420}, {270, 130}};
+constexpr kit::Place kMoreGames{kCentre, {150, -420}, {270, 130}};
+
+/// SHARE, with the share sheet's text from the settings.
+void BuildShare(kit::Kit& b, gp::GameObject* root, gp::GameObject* canvas) {
+  auto* share = root->AddComponent<ShareApp>();
+  const gp::Settings& s = b.engine.GetSystem<gp::Settings>();
+  share->subject = s.GetString("share.subject", share->subject);
+  share->body = s.GetString("share.body", s.GetString("links.storePage"));
+  LabelledButton(b, "Share", canvas, kShare, "SHARE", share, "shareText");
+}
+
+/// MORE GAMES and the panel it opens: the carousel of the other games, one at a time, and the
+/// icon that changes at random; each opens its game's store page. Returns the panel's close.
+gp::Button* BuildPromotions(kit::Kit& b, gp::GameObject* canvas) {
+  gp::GameObject* panel = b.Panel("PromotionsPanel", canvas, "MORE GAMES", nullptr, {});
+  auto* toggle = panel->AddComponent<PanelSwitch>();
+  LabelledButton(b, "MoreGames", canvas, kMoreGames, "MORE GAMES", toggle, "Open");
+  auto* carousel = panel->AddComponent<CrossPromotion>();
+  for (int i = 0; i < static_cast<int>(std::size(kPromoted)); ++i) {
+    const Promoted& p = kPromoted[i];
+    gp::Button* button =
+        b.Button("Game" + std::to_string(i), panel, {kCentre, {-300, 40}, {420, 420}}, p.icon,
+                 carousel, "CrossPromotionButton", i);
+    carousel->CrossPromo.push_back({button, p.link, p.icon});
+  }
+  auto* icons = panel->AddComponent<IconPromotions>();
+  gp::Button* icon = b.Button("Icon", panel, {kCentre, {340, 40}, {300, 300}}, kPromoted[0].icon,
+                              icons, "urls_btn_clicked");
+  icons->icon_sprite = icon->GetComponent<gp::Image>();
+  for (const Promoted& p : kPromoted) {
+    icons->icons.emplace_back(p.icon);
+    icons->urls.emplace_back(p.link);
+  }
+  return LabelledButton(b, "Close", panel, {kCentre, {0, -380}, {340, 130}}, "CLOSE", toggle,
+                        "Close");
+}
+
 /// The button that opens the reward coin ladder, and the ladder's five rungs; returns the
 /// ladder's close button.
 gp::Button* BuildCoinLadder(kit::Kit& b, gp::GameObject* canvas, RewardManagerApplovin* rewards) {
@@ -180,6 +230,8 @@ void BuildMainMenu(gp::Engine& e) {
 
   BuildProfile(b, root, canvas);
   gp::Button* ladderClose = BuildCoinLadder(b, canvas, rewards);
+  BuildShare(b, root, canvas);
+  gp::Button* promotionsClose = BuildPromotions(b, canvas);
 
   gp::GameObject* settings = b.Panel("SettingsPanel", canvas, "SETTINGS", menu, {});
   const auto switches = Buttons(b, settings, menu, kSettingButtons);
@@ -201,7 +253,7 @@ void BuildMainMenu(gp::Engine& e) {
   menu->crossPanel = exit;
   menu_parts::PanelsOnTop(canvas);
   // The back key closes the open panel, and on the home screen asks whether to leave.
-  exitOut->backButtons = {ladderClose, switches.back(), leave[1], home.back()};
+  exitOut->backButtons = {ladderClose, promotionsClose, switches.back(), leave[1], home.back()};
 }
 
 }  // namespace grapplore
