@@ -1,6 +1,8 @@
 // The services' costs: a "GamePlay" frame with a connectivity check in flight against one
 // without; how long a check against a probe that never answers takes; the wall time of a second
-// start from build index 0 to "MainMenu".
+// start from build index 0 to "MainMenu", with the virtual clock free and held to the wall clock
+// while requests are in flight; the longest frame while a remote document at its size limit is
+// fetched, parsed and applied.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,10 +18,12 @@
 #include "platform/engine/log.h"
 #include "platform/services/http.h"
 #include "platform/services/network.h"
+#include "platform/services/remote_config.h"
 #include "platform/services/services_setup.h"
 #include "platform/services/settings.h"
 #include "progress/level_choice.h"
 #include "scenes/scenes.h"
+#include "services/firebase_initializer.h"
 #include "services/internet_guard.h"
 #include "tests/services/loopback.h"
 
@@ -123,6 +127,7 @@ BENCHMARK(BM_CheckAgainstSilentProbe)
 /// A second start (the notice already answered) from build index 0 to "MainMenu", headless,
 /// with the probes and the remote configuration on loopback servers.
 void BM_SecondStartToMainMenu(benchmark::State& state) {
+  const bool paced = state.range(0) != 0;
   spdlog::set_level(spdlog::level::warn);
   grapplore::test::LoopbackServer server;
   server.Answer("/generate_204", 204);
@@ -138,6 +143,7 @@ void BM_SecondStartToMainMenu(benchmark::State& state) {
          {{"probeUrlPrimary", server.Url("/generate_204")}, {"probeUrlFallback", ""}}},
         {"remoteConfig", {{"url", server.Url("/rc.json")}}}});
     gp::ApplyServiceSettings(engine);
+    engine.GetSystem<gp::Http>().SetRealTimePacing(paced);
     grapplore::keys::PrivacyPolicy.Set(engine.Prefs(), 2);
     grapplore::RegisterScenes(engine);
     if (!engine.HasScene(grapplore::scene_names::MainMenu))
@@ -151,7 +157,58 @@ void BM_SecondStartToMainMenu(benchmark::State& state) {
     gameSeconds = engine.Time().time();
   }
   state.counters["game_seconds"] = gameSeconds;
+  state.counters["paced"] = paced;
 }
-BENCHMARK(BM_SecondStartToMainMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondStartToMainMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+/// A remote document just under the 1 MiB the fetch accepts: the three tuning numbers among
+/// many other keys.
+std::string LargeRemoteDocument() {
+  nlohmann::json doc = {
+      {"inter_ads_from_level", 2}, {"repeat_inter_after_level", 4}, {"show_rateus_after_level", 3}};
+  for (int i = 0; doc.dump().size() < (1u << 20) - 4096; ++i)
+    doc["operator_key_" + std::to_string(i)] =
+        "a value the game does not read, " + std::to_string(i);
+  return doc.dump();
+}
+
+/// The longest frame while a document at the size limit is fetched from 127.0.0.1, parsed,
+/// activated and applied by the remote-configuration starter.
+void BM_LargeRemoteDocumentLongestFrame(benchmark::State& state) {
+  spdlog::set_level(spdlog::level::warn);
+  const std::string document = LargeRemoteDocument();
+  grapplore::test::LoopbackServer server;
+  server.Answer("/rc.json", 200, document, "application/json");
+  double longest = 0;
+  for (auto _ : state) {
+    gp::Engine engine(gp::EngineOptions{1});
+    engine.GetSystem<gp::RemoteConfig>().Configure(server.Url("/rc.json"), 10, {});
+    engine.GetSystem<gp::Http>().SetRealTimePacing(true);
+    grapplore::FirebaseInitializer* starter = nullptr;
+    engine.RegisterScene("Config", 90, [&](gp::Engine& e) {
+      starter =
+          e.CreateObject("FirebaseInitializer")->AddComponent<grapplore::FirebaseInitializer>();
+    });
+    engine.LoadScene("Config");
+    for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
+    starter->FetchDataAsync();
+    double worst = 0;
+    for (int i = 0; i < 600 && starter->showAfterLevel != 3; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      engine.Frame(kFrame);
+      worst = std::max(
+          worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (starter->showAfterLevel != 3) state.SkipWithError("the document was not applied");
+    longest = std::max(longest, worst);
+    state.SetIterationTime(worst);
+  }
+  state.counters["document_bytes"] = static_cast<double>(document.size());
+  state.counters["longest_frame_ms"] = longest * 1000;
+}
+BENCHMARK(BM_LargeRemoteDocumentLongestFrame)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
