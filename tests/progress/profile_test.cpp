@@ -79,7 +79,7 @@ TEST(Profile, TheRankAndBarFollowTheLadderAndOldSavesReadAsBefore) {
     if (c.rewardedUnlock) f.engine().Find("LevelSelection")->SendMessage("Unlock_Levels_Rewarded");
     f.Load(scene_names::MainMenu);
     ASSERT_TRUE(f.Tap(kBadge));
-    Avatar* a = Panel(f);
+    Avatar* a = ProfileAvatar(f);
     EXPECT_EQ(a->rank->text, c.rank);
     EXPECT_FLOAT_EQ(a->slider->value, c.bar);
   }
@@ -90,8 +90,8 @@ TEST(Profile, TheRankAndBarFollowTheLadderAndOldSavesReadAsBefore) {
   keys::LevelNo.Set(f.store(), 25);
   f.Load(scene_names::MainMenu);
   ASSERT_TRUE(f.Tap(kBadge));
-  EXPECT_EQ(Panel(f)->rank->text, "RANK 05");
-  EXPECT_FLOAT_EQ(Panel(f)->slider->value, 25.f / 30.f);
+  EXPECT_EQ(ProfileAvatar(f)->rank->text, "RANK 05");
+  EXPECT_FLOAT_EQ(ProfileAvatar(f)->slider->value, 25.f / 30.f);
 }
 
 TEST(Profile, WithTheRemoteValueTrueThePanelOpensOnTheFirstStartOnly) {

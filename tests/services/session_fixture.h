@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include <generated/test_paths.h>
 #include <nlohmann/json.hpp>
 
 #include "common/keys.h"
