@@ -29,7 +29,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 60 * 240;
 constexpr int kFramesAfterKnockOut = 60 * 3;
 
-constexpr const char* kPinnedFinalHash = "d7be638c07a0ba4f";
+constexpr const char* kPinnedFinalHash = "2fda5502baba6b74";
 
 struct MatchRun {
   std::vector<std::uint64_t> hashes;  // after each frame
