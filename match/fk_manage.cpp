@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <spdlog/fmt/fmt.h>
+
 #include "common/keys.h"
 #include "common/wrestler_names.h"
 #include "match/ai_control_input.h"
@@ -98,11 +100,6 @@ std::string Upper(std::string s) {
 
 void SetText(gp::Text* t, const std::string& value) {
   if (t) t->text = value;
-}
-
-long long RoundHalfEven(float v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<long long>(std::nearbyint(static_cast<double>(v)));
 }
 
 // Counts a scene timer down towards zero; true once it is found at zero.
@@ -342,16 +339,23 @@ void FKManage::SetUpStamina() {
 }
 
 void FKManage::TimeWorks() {
-  if (!RoundStarted || !(minutes > 0.f)) return;
+  if (!RoundStarted || !(minutes > 0.f || seconds > 0.f)) return;
   seconds -= Time().deltaTime();
-  if (seconds <= 0.f) {
-    seconds = 59.f;
+  // A minute has sixty seconds: what a frame takes past zero comes off the next minute.
+  while (seconds < 0.f && minutes > 0.f) {
+    seconds += 60.f;
     minutes -= 1.f;
   }
+  // Run out, the clock holds at zero; running out decides nothing.
+  if (!(minutes > 0.f) && !(seconds > 0.f)) minutes = seconds = 0.f;
 }
 
 std::string FKManage::ClockText(float minutes, float seconds) {
-  return std::to_string(RoundHalfEven(minutes)) + ":" + std::to_string(RoundHalfEven(seconds));
+  const double left = static_cast<double>(minutes) * 60.0 + static_cast<double>(seconds);
+  // A count-down shows the second it is in: 2:59.4 left reads 3:00, and 0:00 only once time is up.
+  const long long shown =
+      std::isfinite(left) && left > 0.0 ? static_cast<long long>(std::ceil(left)) : 0;
+  return fmt::format("{}:{:02}", shown / 60, shown % 60);
 }
 
 void FKManage::TimeUISetup() {

@@ -103,7 +103,7 @@ class FKManage : public gp::Component {
   void MobileInput();
   void StartVoice();
 
-  /// "m:s", each rounded to the nearest whole number (halves to even), no leading zeros.
+  /// The time left as "m:ss", counting whole seconds up (2:59.4 left is "3:00"); "0:00" once out.
   static std::string ClockText(float minutes, float seconds);
 
  private:

@@ -1,4 +1,6 @@
 // The match manager's round flow: the wait, the start, the bell, the clock and the match end.
+#include <limits>
+
 #include "common/scene_names.h"
 #include "platform/engine/log.h"
 #include "tests/support/test_ring.h"
@@ -43,7 +45,7 @@ TEST_F(FKRoundTest, NoRoundsLeftMeansTheRoundNeverStarts) {
   EXPECT_FALSE(enemy.ai->enabled());
   EXPECT_FLOAT_EQ(fk->minutes, 3.f);
   EXPECT_FLOAT_EQ(fk->seconds, 0.f);
-  EXPECT_EQ(screens.timer->text, "3:0");
+  EXPECT_EQ(screens.timer->text, "3:00");
   EXPECT_EQ(audio().Count("bell"), 0);
 }
 
@@ -74,35 +76,47 @@ TEST_F(FKRoundTest, SilencedSoundStillMarksTheBellHandled) {
   EXPECT_EQ(audio().Count("fight"), 0);
 }
 
-TEST_F(FKRoundTest, ClockReadsFromWaitingToRunOut) {
+TEST_F(FKRoundTest, ClockCountsDownToZeroAndHoldsThere) {
   h.StepFrames(1);
-  EXPECT_EQ(screens.timer->text, "3:0");
+  EXPECT_EQ(screens.timer->text, "3:00");
   ASSERT_TRUE(h.StepUntil([&] { return fk->RoundStarted; }, 6.0));
-  EXPECT_EQ(screens.timer->text, "3:0");
-  h.StepFrames(1);  // the clock's first running frame
-  EXPECT_EQ(screens.timer->text, "2:59");
+  EXPECT_EQ(screens.timer->text, "3:00");
+  h.StepFrames(1);  // the clock's first running frame: still in its first second
+  EXPECT_EQ(screens.timer->text, "3:00");
   EXPECT_FLOAT_EQ(fk->minutes, 2.f);
+  h.StepSeconds(1.0);
+  EXPECT_EQ(screens.timer->text, "2:59");
+  h.StepSeconds(54.0);
+  EXPECT_EQ(screens.timer->text, "2:05");
+  h.StepSeconds(5.0);
+  EXPECT_EQ(screens.timer->text, "2:00");
+  h.StepSeconds(1.0);
+  EXPECT_EQ(screens.timer->text, "1:59") << "a minute of the clock is sixty seconds";
 
-  h.StepSeconds(3 * 60.0);
+  h.StepSeconds(119.0);
+  EXPECT_EQ(screens.timer->text, "0:00");
   EXPECT_FLOAT_EQ(fk->minutes, 0.f);
-  EXPECT_EQ(screens.timer->text, "0:59");
+  EXPECT_FLOAT_EQ(fk->seconds, 0.f);
   h.StepSeconds(30.0);
-  EXPECT_EQ(screens.timer->text, "0:59");
+  EXPECT_EQ(screens.timer->text, "0:00");
   // Running out of time decides nothing.
   EXPECT_TRUE(fk->RoundStarted);
   EXPECT_FALSE(fk->RoundEnded);
   EXPECT_FALSE(screens.end->activeSelf());
 }
 
-TEST_F(FKRoundTest, ClockTextRoundsHalvesToEvenWithoutPadding) {
+TEST_F(FKRoundTest, ClockTextShowsTheSecondItIsInWithTwoDigits) {
   struct Case {
     float minutes, seconds;
     const char* want;
   };
   const std::vector<Case> cases = {
-      {3.f, 0.f, "3:0"},   {2.f, 59.f, "2:59"}, {2.f, 5.f, "2:5"},     {2.f, 4.5f, "2:4"},
-      {2.f, 5.5f, "2:6"},  {1.f, 0.49f, "1:0"}, {0.f, 58.51f, "0:59"}, {2.5f, 3.f, "2:3"},
-      {0.f, -0.3f, "0:0"}, {10.f, 0.f, "10:0"},
+      {3.f, 0.f, "3:00"},   {2.f, 59.f, "2:59"},
+      {2.f, 5.f, "2:05"},   {2.f, 4.5f, "2:05"},
+      {2.f, 59.5f, "3:00"}, {1.f, 0.49f, "1:01"},
+      {0.f, 0.2f, "0:01"},  {2.5f, 3.f, "2:33"},
+      {0.f, 0.f, "0:00"},   {0.f, -0.3f, "0:00"},
+      {10.f, 0.f, "10:00"}, {0.f, std::numeric_limits<float>::quiet_NaN(), "0:00"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FKManage::ClockText(c.minutes, c.seconds), c.want)
