@@ -1,5 +1,7 @@
 #include "app/result_line.h"
 
+#include <algorithm>
+
 #include <spdlog/fmt/fmt.h>
 
 #include "common/keys.h"
@@ -8,12 +10,10 @@ namespace grapplore {
 
 std::string ResultLine(const std::string& winner, int levelIndex, double seconds, std::int64_t paid,
                        int balance) {
-  const std::string level =
-      levelIndex >= 0 && levelIndex < values::LadderLevels
-          ? fmt::format("level {}", levelIndex + 1)
-          : fmt::format("a level off the ladder (stored index {})", levelIndex);
-  return fmt::format("result: winner {}, {}, {:.1f} s, paid {} coins, balance {}", winner, level,
-                     seconds, paid, balance);
+  // As the match played and paid it: a hand-edited index off the ladder is its nearest end.
+  const int level = std::clamp(levelIndex, 0, values::LadderLevels - 1) + 1;
+  return fmt::format("result: winner {}, level {}, {:.1f} s, paid {} coins, balance {}", winner,
+                     level, seconds, paid, balance);
 }
 
 }  // namespace grapplore

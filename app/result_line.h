@@ -7,7 +7,7 @@ namespace grapplore {
 
 /// "result: winner W, level N, S s, paid P coins, balance B". `levelIndex` is the stored
 /// 0-based ladder index; one outside the ladder, which a hand-edited save can hold, is named as
-/// such instead of as a level number that does not exist.
+/// the level it was played as, the nearest end of the ladder.
 std::string ResultLine(const std::string& winner, int levelIndex, double seconds, std::int64_t paid,
                        int balance);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/keys.h"
+#include "progress/level_choice.h"
 
 namespace grapplore {
 
@@ -38,7 +39,7 @@ void HealthManagerAccordingLevel::AllLevelsHealthManager() {
   gp::Store& prefs = Prefs();
   // Only the easy ladder is tuned here; the other modes keep what the scene set.
   if (keys::Mode.Get(prefs) != values::ModeEasy) return;
-  const Tuning* t = TuningOf(keys::E_LevelNumber.Get(prefs));
+  const Tuning* t = TuningOf(PlayedLevelIndex(prefs));
   if (!t) return;
   delayTime = t->delayTime;
   comboPowerLess = t->comboPowerLess;

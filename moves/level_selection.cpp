@@ -137,7 +137,7 @@ void LevelSelection::TrueForUpdate() {
 void LevelSelection::OnEnable() {
   gp::Store& prefs = Prefs();
   // The easy ladder's index decides in every mode: the other modes have no scenario table.
-  const int level = keys::E_LevelNumber.Get(prefs);
+  const int level = PlayedLevelIndex(prefs);
   switch (ScenarioOf(level)) {
     case 1:
       Scenario01();

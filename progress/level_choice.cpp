@@ -36,6 +36,17 @@ void WriteLevelChoice(gp::Store& s, int levelIndex, int partner) {
   keys::S_Player.Set(s, partner);
 }
 
+int PlayedLevelIndex(gp::Store& s) {
+  const int stored = keys::E_LevelNumber.Get(s);
+  const int level = std::clamp(stored, 0, values::LadderLevels - 1);
+  if (level != stored) {
+    spdlog::warn("stored level index {} is outside the ladder; playing level {}", stored,
+                 level + 1);
+    keys::E_LevelNumber.Set(s, level);
+  }
+  return level;
+}
+
 WrestlerChoice::WrestlerChoice(gp::Engine& engine)
     : gp::EngineSystem(engine),
       storedAtStart_(keys::PlayerID.Get(engine.Prefs())),

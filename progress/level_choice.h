@@ -21,6 +21,11 @@ int DrawTagPartner(gp::Store& s, gp::RandomGenerator& random);
 /// later ones unlocked.
 void WriteLevelChoice(gp::Store& s, int levelIndex, int partner);
 
+/// The ladder level index the match plays ("E_LevelNumber"). One outside the ladder, which only
+/// a hand edit leaves, is put right to its nearest end in the store, with a warning naming the
+/// stored value, so the level played, paid and reported is one and the same.
+int PlayedLevelIndex(gp::Store& s);
+
 /// The player's own wrestler over the scene loads of one run of the app. A level that forces a
 /// wrestler writes it to "PlayerID" (the roster plays what that key holds); every other level
 /// plays the player's own: the one last confirmed on the character-select screen in this run,

@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "progress/level_choice.h"
 #include "progress/on_start.h"
 #include "services/ad_manager_app_lovin.h"
 
@@ -30,7 +31,7 @@ void ObjectivePanel::Awake() {
 void ObjectivePanel::OnEnable() {
   Time().SetTimeScale(1.f);
   if (AdManagerAppLovin* ads = AdManagerAppLovin::Instance.Get()) ads->ShowBanner();
-  const int level = keys::E_LevelNumber.Get(Prefs());
+  const int level = PlayedLevelIndex(Prefs());
   const std::size_t index = ObjectiveIndex(level);
   if (index < objectives.size()) {
     textToWrite = objectives[index];

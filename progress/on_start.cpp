@@ -10,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 #include "platform/services/system_info.h"
+#include "progress/level_choice.h"
 
 namespace grapplore {
 
@@ -69,7 +70,7 @@ void OnStart::RandomGenerator() {
     return;
   }
   gp::Store& s = Prefs();
-  const int level = keys::E_LevelNumber.Get(s);
+  const int level = PlayedLevelIndex(s);
   // The wrestler who will play: the level's own when it forces one, else the stored choice (one
   // outside the roster plays as wrestler 0).
   int player = LevelSelection::ForcedWrestler(level);

@@ -18,15 +18,10 @@ TEST(ResultLine, SaysTheLevelPlayedAndWhatTheWinPaid) {
   const Case cases[] = {
       {0, 300, 300, "result: winner Player, level 1, 50.2 s, paid 300 coins, balance 300"},
       {24, 1500, 2000, "result: winner Player, level 25, 50.2 s, paid 1500 coins, balance 2000"},
-      {999999, 0, 10,
-       "result: winner Player, a level off the ladder (stored index 999999), 50.2 s, paid 0 "
-       "coins, balance 10"},
-      {-5, 0, 10,
-       "result: winner Player, a level off the ladder (stored index -5), 50.2 s, paid 0 coins, "
-       "balance 10"},
-      {25, 0, 0,
-       "result: winner Player, a level off the ladder (stored index 25), 50.2 s, paid 0 coins, "
-       "balance 0"},
+      // A hand-edited index off the ladder was played and paid as the ladder's nearest end.
+      {999999, 1500, 10, "result: winner Player, level 25, 50.2 s, paid 1500 coins, balance 10"},
+      {-5, 300, 10, "result: winner Player, level 1, 50.2 s, paid 300 coins, balance 10"},
+      {25, 1500, 0, "result: winner Player, level 25, 50.2 s, paid 1500 coins, balance 0"},
       {0, 300, 0, "result: winner Player, level 1, 50.2 s, paid 300 coins, balance 0"},
       {0, 3000000000LL, INT_MAX,
        "result: winner Player, level 1, 50.2 s, paid 3000000000 coins, balance 2147483647"},

@@ -281,15 +281,13 @@ TEST_F(LevelSetup, EachLevelIndexPlaysItsScenarioAndForcedWrestler) {
     EXPECT_EQ(LevelSelection::ScenarioOf(c.level), c.players);
     EXPECT_EQ(LevelSelection::ForcedWrestler(c.level), c.forced);
 
-    // What the level screen stored before the scene: only a level past the ladder keeps it.
+    // A level past the ladder (a hand-edited save) is played as the last one.
     Play({.level = c.level, .playerId = 1, .enemy1 = "E4", .enemy2 = "E2", .players = 2});
-    const int stored = c.players == 0 ? 2 : c.players;
-    EXPECT_EQ(keys::Players.Get(prefs()), stored);
-    if (c.players == 0) {
-      EXPECT_EQ(keys::Enemy1.Get(prefs()), "E4");
-      EXPECT_EQ(keys::Enemy2.Get(prefs()), "E2");
-    }
-    const int wrestler = c.forced >= 0 ? c.forced : 1;
+    const bool past = c.players == 0;
+    EXPECT_EQ(keys::Players.Get(prefs()), past ? 1 : c.players);
+    EXPECT_EQ(keys::E_LevelNumber.Get(prefs()), past ? 24 : c.level);
+    const int forced = past ? 8 : c.forced;
+    const int wrestler = forced >= 0 ? forced : 1;
     EXPECT_EQ(keys::PlayerID.Get(prefs()), wrestler);
     EXPECT_EQ(ring_.lm->playerRand, wrestler);
     EXPECT_EQ(Active(ring_.players), std::vector<int>{wrestler});
@@ -396,7 +394,7 @@ TEST_F(LevelSetup, TheRosterActivatesTheWrestlersOfEachScenario) {
   };
   const std::vector<Case> cases = {
       {"one against one",
-       {.level = 25, .playerId = 6, .enemy1 = "E5", .enemy2 = "No_Enemy", .players = 1},
+       {.level = 0, .playerId = 6, .tovik = 1, .enemy1 = "E5"},
        {6},
        {6},
        {},
@@ -405,7 +403,7 @@ TEST_F(LevelSetup, TheRosterActivatesTheWrestlersOfEachScenario) {
        "fighter_single",
        false},
       {"tag team",
-       {.level = 25, .playerId = 2, .partner = 7, .enemy1 = "E1", .enemy2 = "E4", .players = 2},
+       {.level = 5, .playerId = 2, .partner = 7, .tovik = 1, .enemy1 = "E1", .enemy2 = "E4"},
        {2},
        {2},
        {7},
@@ -414,13 +412,13 @@ TEST_F(LevelSetup, TheRosterActivatesTheWrestlersOfEachScenario) {
        "fighter_tag",
        false},
       {"tag team chosen from the level screen: no partners outside",
-       {.level = 25,
+       {.level = 5,
         .gamePlay = "Level",
         .playerId = 2,
         .partner = 7,
+        .tovik = 1,
         .enemy1 = "E1",
-        .enemy2 = "E4",
-        .players = 2},
+        .enemy2 = "E4"},
        {2},
        {2},
        {},
@@ -429,7 +427,7 @@ TEST_F(LevelSetup, TheRosterActivatesTheWrestlersOfEachScenario) {
        "fighter_tag",
        false},
       {"one against two",
-       {.level = 25, .playerId = 5, .enemy1 = "E2", .enemy2 = "E3", .players = 3},
+       {.level = 10, .playerId = 5, .tovik = 1, .enemy1 = "E2", .enemy2 = "E3"},
        {5},
        {5},
        {},
@@ -438,22 +436,13 @@ TEST_F(LevelSetup, TheRosterActivatesTheWrestlersOfEachScenario) {
        "base",
        true},
       {"an opponent key that names no object: the first opponent",
-       {.level = 25, .playerId = 0, .enemy1 = "E9", .enemy2 = "No_Enemy", .players = 1},
+       {.level = 0, .playerId = 0, .tovik = 1, .enemy1 = "E9"},
        {0},
        {0},
        {},
        {"E3"},
        {},
        "fighter_single",
-       false},
-      {"no scenario stored: the first of each side",
-       {.level = 25, .playerId = 4},
-       {0},
-       {0},
-       {},
-       {"E3"},
-       {},
-       "base",
        false},
   };
   for (const auto& c : cases) {
@@ -496,7 +485,7 @@ TEST_F(LevelSetup, TwoOpponentsStartOnTheExtraPositions) {
 }
 
 TEST_F(LevelSetup, AStoredWrestlerPastTheRosterPlaysTheFirstWithAWarning) {
-  Play({.level = 25, .playerId = 42, .enemy1 = "E1", .enemy2 = "No_Enemy", .players = 1});
+  Play({.level = 0, .playerId = 42, .tovik = 1, .enemy1 = "E1"});
   EXPECT_EQ(ring_.lm->playerRand, 0);
   EXPECT_EQ(Active(ring_.players), std::vector<int>{0});
   EXPECT_GE(h_.log().Count("\"PlayerID\" = 42", spdlog::level::warn), 1);
@@ -596,38 +585,26 @@ TEST_F(LevelSetup, ThePortraitsShowTheWrestlersOfTheScenario) {
   };
   const std::vector<Case> cases = {
       {"one against one",
-       {.level = 25,
-        .playerId = 6,
-        .partner = 2,
-        .enemy1 = "E5",
-        .enemy2 = "No_Enemy",
-        .players = 1},
+       {.level = 0, .playerId = 6, .partner = 2, .tovik = 1, .enemy1 = "E5"},
        PlayerSprite(6),
        "",
        "E5",
        "",
        false},
       {"tag team",
-       {.level = 25, .playerId = 6, .partner = 2, .enemy1 = "E5", .enemy2 = "E1", .players = 2},
+       {.level = 5, .playerId = 6, .partner = 2, .tovik = 1, .enemy1 = "E5", .enemy2 = "E1"},
        PlayerSprite(6),
        PlayerSprite(2),
        "E5",
        "E1",
        true},
       {"one against two",
-       {.level = 25, .playerId = 6, .partner = 2, .enemy1 = "E5", .enemy2 = "E1", .players = 3},
+       {.level = 10, .playerId = 6, .partner = 2, .tovik = 1, .enemy1 = "E5", .enemy2 = "E1"},
        PlayerSprite(6),
        "",
        "E5",
        "",
        false},
-      {"no scenario",
-       {.level = 25, .playerId = 6, .partner = 2, .players = 0},
-       "",
-       "",
-       "",
-       "",
-       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -842,8 +819,9 @@ TEST_F(LevelSetup, EasyLevelsTakeTheirTuningAndOtherModesKeepTheScene) {
   std::vector<Case> cases;
   for (int i = 0; i < 25; ++i) cases.push_back({i, 1, easy[i]});
   for (int mode : {0, 2, 3}) cases.push_back({3, mode, scene});
-  cases.push_back({25, 1, scene});
-  cases.push_back({-1, 1, scene});
+  // Off the ladder (a hand-edited save): tuned, and so paid, as the nearest end it is played as.
+  cases.push_back({25, 1, easy[24]});
+  cases.push_back({-1, 1, easy[0]});
 
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " mode " + std::to_string(c.mode));

@@ -77,6 +77,37 @@ TEST(ForcedWrestler, ARunThatStartsAfterAForcedLevelPlaysThePlayersChoice) {
   EXPECT_EQ(Roster().playerRand, 6);
 }
 
+// ------------------------------------------------------------------ a level off the ladder
+
+TEST(StoredLevel, ALevelOffTheLadderIsPlayedAndPaidAsTheNearestEnd) {
+  struct Case {
+    int stored, played;
+  };
+  for (const Case c : {Case{999999, 24}, Case{25, 24}, Case{-5, 0}}) {
+    SCOPED_TRACE("stored " + std::to_string(c.stored));
+    gp::test::Headless h(7);
+    RegisterScenes(h.engine());
+    gp::Store& s = h.engine().Prefs();
+    WriteLevelChoice(s, 0, 3);
+    keys::E_LevelNumber.Set(s, c.stored);  // a hand-edited save
+    h.engine().LoadScene(scene_names::GamePlay);
+    h.StepFrames(1);
+    ASSERT_TRUE(test::ReachTheRing(h));
+    EXPECT_EQ(keys::E_LevelNumber.Get(s), c.played);
+    const auto* tuning = HealthManagerAccordingLevel::h_Instance.Get();
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_EQ(tuning->coins, HealthManagerAccordingLevel::TuningOf(c.played)->coins)
+        << "paid as another level than played";
+    EXPECT_EQ(Roster().playerRand, c.played == 24 ? 8 : keys::ChosenPlayerID.Get(s))
+        << "level 25 forces its wrestler";
+    EXPECT_EQ(
+        h.log().Count("stored level index " + std::to_string(c.stored) +
+                          " is outside the ladder; playing level " + std::to_string(c.played + 1),
+                      spdlog::level::warn),
+        1);
+  }
+}
+
 // ------------------------------------------------------------------ where combos start
 
 void PlaceAndSettle(Match& m, gp::Vec3 player, gp::Vec3 enemy) {
