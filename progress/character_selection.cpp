@@ -9,6 +9,7 @@
 #include "platform/services/analytics.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
+#include "progress/level_choice.h"
 #include "progress/menu_common.h"
 
 namespace grapplore {
@@ -163,7 +164,9 @@ void CharacterSelection::SwitchToModeSelection() {
     spdlog::warn("character screen: wrestler {} is not owned; staying", Counter);
     return;
   }
-  keys::PlayerID.Set(Prefs(), Counter);
+  // Confirmed, not just stored: picking the wrestler a forcing level played last must still
+  // make it the player's own for the levels that force nobody.
+  WrestlerChoice::Of(engine()).Confirm(Counter);
   engine().LoadScene(scene_names::LevelSelection);
   engine().GetSystem<gp::Analytics>().LogEvent("Character_btn_click", "Character_Selection",
                                                "Select_Character");

@@ -11,6 +11,7 @@
 #include "common/scene_paths.h"
 #include "match/fk_manage.h"
 #include "moves/combo_manager.h"
+#include "moves/level_manager.h"
 #include "tests/support/menu_flow.h"
 #include "tests/support/pre_fight.h"
 
@@ -85,6 +86,33 @@ TEST(MenuToMatch, TheAutopilotGoesThroughTheMenusWinsAndPlaysTheNextLevel) {
   EXPECT_EQ(f.scene(), scene_names::GamePlay);
   EXPECT_EQ(keys::E_LevelNumber.Get(f.store()), 1);
   EXPECT_GT(keys::Coin.Get(f.store()), 500);
+}
+
+TEST(MenuToMatch, TheWrestlerConfirmedOnTheCharacterScreenPlaysAfterAForcingLevel) {
+  MenuFlow f;
+  gp::Store& s = f.store();
+  keys::E_UnlockLevel.Set(s, 25);
+  // From the main menu: a wrestler, a level, into the ring; the wrestler who stands there.
+  const auto play = [&](int wrestler, int level) {
+    f.Load(scene_names::MainMenu);
+    // Both bought (the menu's first start writes the list prices).
+    kWrestlerPrices[3].key.Set(s, 0);
+    kWrestlerPrices[8].key.Set(s, 0);
+    EXPECT_TRUE(f.TapAndSettle(mp::kMenuPlay));
+    EXPECT_TRUE(f.Tap(mp::kPortraits[static_cast<std::size_t>(wrestler)]));
+    EXPECT_TRUE(f.TapAndSettle(mp::kCharacterNext));
+    EXPECT_TRUE(f.Tap(mp::LevelButtonPath(level)));
+    EXPECT_TRUE(f.TapAndSettle(mp::kLevelPlay));
+    EXPECT_EQ(f.scene(), scene_names::GamePlay);
+    EXPECT_TRUE(ReachTheRing(f.h));
+    const LevelManager* roster = LevelManager::level_Manager.Get();
+    return roster ? roster->playerRand : -1;
+  };
+  EXPECT_EQ(play(3, 25), 8) << "level 25 forces wrestler 8";
+  // The same wrestler the forcing level played, now chosen by the player.
+  EXPECT_EQ(play(8, 1), 8);
+  EXPECT_EQ(play(3, 2), 3);
+  EXPECT_EQ(keys::ChosenPlayerID.Get(s), 3);
 }
 
 TEST(MenuToMatch, TheMenuPilotBuysTheCheapestWrestlerItCanAffordElseKeepsItsOwn) {
