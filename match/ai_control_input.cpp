@@ -80,7 +80,14 @@ void AIControlInput::Update() {
     me->Dir = 1.f;
     Note(Decision::ComboDodge);
     PublishDecision();
+    inCombo_ = true;
     return;
+  }
+  // Out of the combo, the dodge it held is let go: walking in keeps whatever dodge is set, and a
+  // fighter dodging on its way in slides past its target and out of the ring.
+  if (inCombo_) {
+    inCombo_ = false;
+    me->Dodge = false;
   }
 
   Target = me->Target;

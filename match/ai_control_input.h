@@ -46,6 +46,7 @@ class AIControlInput : public gp::Component {
   Decision lastDecision_ = Decision::None;
   Decision frameDecision_ = Decision::None;  // the frame's last word, published at its end
   double lastLineAt_ = -1e9;
+  bool inCombo_ = false;  // the last frame waited out a combo
   void PublishDecision();
 };
 

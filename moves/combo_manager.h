@@ -129,6 +129,7 @@ class ComboManager : public gp::Component, public ComboState {
 
   bool roundEnded_ = false;     // RoundEnd acts once per match
   bool comboStarting_ = false;  // between a combo's start and its swap
+  unsigned comboTicket_ = 0;    // the combo whose timer may still release the fighters
 };
 
 }  // namespace grapplore

@@ -54,6 +54,12 @@ struct StartingGuard {
 }  // namespace
 
 gp::Coroutine ComboManager::DelayForCombo(std::string person) {
+  // The combo's own timer lets go of the fighters only if no later combo has taken them since,
+  // nor a defend has already handed them back.
+  const unsigned ticket = ++comboTicket_;
+  const auto release = [this, ticket] {
+    if (!roundEnded_ && ticket == comboTicket_) comboInPlay = false;
+  };
   {
     StartingGuard guard(comboStarting_);
     const int slots = static_cast<int>(playerCombos_Animator.size());
@@ -66,7 +72,7 @@ gp::Coroutine ComboManager::DelayForCombo(std::string person) {
   gp::GameObject* ef = EnemyFighter();
   if (roundEnded_ || !pf || !ef || !pf->activeInHierarchy() || !ef->activeInHierarchy()) {
     spdlog::info("{}'s combo is dropped: the fighters left the ring before it began", person);
-    if (!roundEnded_) comboInPlay = false;
+    release();
     co_return;
   }
 
@@ -98,7 +104,7 @@ gp::Coroutine ComboManager::DelayForCombo(std::string person) {
   }
   co_await gp::WaitForSeconds(6.0);
   // Once the round has ended the scripted finish owns the fighters for good.
-  if (!roundEnded_) comboInPlay = false;
+  release();
 }
 
 void ComboManager::EnemyComboTurnOn() {

@@ -168,6 +168,12 @@ void ComboManager::OnComboBroken() {
   if (auto* a = AnimatorOf(cameraPivot.Get())) a->SetInteger("Zoom", 1);
   comboPerson.clear();
   CancelInvoke("OnComboAttackVfx");
+  // The fighters come back at once; the combo's own timer would hold the AI and the exit points
+  // off for seconds more, while the fight has already resumed.
+  if (!roundEnded_) {
+    ++comboTicket_;
+    comboInPlay = false;
+  }
   Invoke("WaitForHammer", 8.f);
 }
 

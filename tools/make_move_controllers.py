@@ -23,7 +23,9 @@ HAMMER = {"pick": 0.8, "picked_at": 0.3, "swing": 2.4, "small_at": 0.7, "large_a
           "reaction_at": 1.7}
 # The throw: pick-up, the throw clip and the moment the item leaves the hand, then the watch
 # clip whose end event finishes the attack (long enough for the flight and the slow motion).
-FURNITURE = {"pick": 1.0, "throw": 1.0, "release_at": 0.35, "watch": 3.0, "complete_at": 2.9}
+# The lift is slow on purpose: the opponent's throw checks for a defend window 3 s into the
+# attack, and the item must still be in hand then, or a timely tap could not save the blow.
+FURNITURE = {"pick": 3.0, "throw": 1.0, "release_at": 0.35, "watch": 3.0, "complete_at": 2.9}
 # The re-entry: the climb through the ropes, then walking in; the partner's walk.
 ENTRY = {"climb": 1.0, "climb_speed": 0.5, "walk_speed": 0.9, "partner_speed": 1.4}
 

@@ -178,7 +178,7 @@ TEST(Furniture, AThrownChairFliesHitsBreaksAndSlowsTheGameFor2Seconds) {
   EXPECT_EQ(TestRing::Anim(ring.cam.pivot)->GetInteger("Zoom"), 2);
   auto* thrower = ring.PlayerActor()->GetComponent<ChairTableAttackManager>();
   // The attacker's clip throws.
-  ASSERT_TRUE(ring.StepUntil([&] { return thrower->isChairMoving; }, 3.0));
+  ASSERT_TRUE(ring.StepUntil([&] { return thrower->isChairMoving; }, 4.0));
   gp::GameObject* flying = thrower->gm.Get();
   ASSERT_TRUE(flying->GetComponent<gp::Rigidbody>());
   const float from = gp::Distance(TestRing::Pos(flying), TestRing::Pos(ring.EnemyActor()));
@@ -216,7 +216,7 @@ TEST(Furniture, AThrownStairStaysWholeAndFalls) {
   ring.combos->isStairNear = true;
   ring.combos->ChairTableAttack("Player");
   auto* thrower = ring.PlayerActor()->GetComponent<ChairTableAttackManager>();
-  ASSERT_TRUE(ring.StepUntil([&] { return thrower->isChairMoving; }, 3.0));
+  ASSERT_TRUE(ring.StepUntil([&] { return thrower->isChairMoving; }, 4.0));
   ASSERT_TRUE(ring.StepUntil([&] { return !thrower->isChairMoving; }, 3.0));
   EXPECT_FALSE(thrower->b_Chair);
   gp::GameObject* stair = thrower->gm.Get();
@@ -231,7 +231,7 @@ TEST(Furniture, AThrowWhoseVictimLeftDropsWithoutDamage) {
   ring.combos->isTableNear = true;
   ring.combos->ChairTableAttack("Player");
   auto* thrower = ring.PlayerActor()->GetComponent<ChairTableAttackManager>();
-  ASSERT_TRUE(ring.StepUntil([&] { return thrower->isChairMoving; }, 3.0));
+  ASSERT_TRUE(ring.StepUntil([&] { return thrower->isChairMoving; }, 4.0));
   // A tag-in took the victim off the stage.
   ring.EnemyActor()->SetActive(false);
   ring.Step(2);
@@ -247,7 +247,7 @@ TEST(Furniture, AThrowThatNeverArrivesMisses) {
   ring.combos->ChairTableAttack("Player");
   auto* thrower = ring.PlayerActor()->GetComponent<ChairTableAttackManager>();
   thrower->throwForce = 0.f;  // it hangs where it was thrown from
-  ASSERT_TRUE(ring.StepUntil([&] { return thrower->isChairMoving; }, 3.0));
+  ASSERT_TRUE(ring.StepUntil([&] { return thrower->isChairMoving; }, 4.0));
   EXPECT_TRUE(ring.StepUntil([&] { return !thrower->isChairMoving; }, 3.5));
   EXPECT_FLOAT_EQ(ring.clock().timeScale(), 1.f);
   EXPECT_FLOAT_EQ(ring.enemies[0].stats->Health, 100.f);

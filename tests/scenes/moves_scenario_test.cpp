@@ -22,7 +22,7 @@ FKManage* FightRound(gp::Engine& e) {
 }
 
 struct MovesMatch : Match {
-  MovesMatch() : Match(0) {
+  explicit MovesMatch(std::uint64_t seed = 7) : Match(0, seed) {
     EXPECT_TRUE(h.StepUntil(
         [&] { return FightRound(h.engine()) && FightRound(h.engine())->RoundStarted; }, 10.0));
     h.StepFrames(2);
@@ -48,6 +48,20 @@ struct MovesMatch : Match {
   bool Visible(std::string_view path) {
     gp::GameObject* o = e().Find(path);
     return o && o->activeInHierarchy();
+  }
+  /// Waits for the defend window and taps its control as the marker crosses the target mark.
+  bool DefendOnTheMark() {
+    if (!h.StepUntil([&] { return Visible(paths::kDefend); }, 6.0)) return false;
+    gp::Slider* target = e().Find(paths::kDefendTarget)->GetComponent<gp::Slider>();
+    gp::Slider* marker = e().Find(paths::kDefendMarker)->GetComponent<gp::Slider>();
+    if (!h.StepUntil([&] { return std::abs(marker->value - target->value) < 0.04f; }, 1.3))
+      return false;
+    Tap(paths::kDefend);
+    return Defends::d_Instance && Defends::d_Instance->stopCounter;
+  }
+  static bool InsideTheRopes(gp::GameObject* fighter) {
+    const gp::Vec3 p = fighter->transform().position();
+    return fighter->activeInHierarchy() && std::max(std::abs(p.x), std::abs(p.z)) < 3.f;
   }
 };
 
@@ -99,9 +113,83 @@ TEST(MovesScenario, ATimedTapOnTheDefendControlBreaksTheOpponentsCombo) {
   EXPECT_EQ(m.e().Prefs().GetInt("DefendHint"), 2);
 }
 
+TEST(MovesScenario, AfterADefendBothFightersFightOnInsideTheRing) {
+  for (const bool defended : {true, false})
+    for (std::uint64_t seed : {2, 3, 5, 11}) {
+      SCOPED_TRACE(std::string(defended ? "defended" : "window missed") + ", seed " +
+                   std::to_string(seed));
+      MovesMatch m(seed);
+      m.stats(m.me()).Health = 25.f;
+      m.stats(m.me()).showedRevivePanelOnce = true;  // the revive offer would hold the game
+      m.combos().OnComboClick("Enemy");
+      if (defended) {
+        ASSERT_TRUE(m.DefendOnTheMark());
+      } else {
+        ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kDefend); }, 6.0));
+        ASSERT_TRUE(m.h.StepUntil([&] { return !m.Visible(paths::kDefend); }, 4.0));
+      }
+      // The fighters come back (at once after a defend, at the combo's end after a miss).
+      ASSERT_TRUE(m.h.StepUntil([&] { return m.me()->activeInHierarchy(); }, 12.0));
+      const double back = m.e().Time().time();
+      ASSERT_TRUE(m.h.StepUntil(
+          [&] {
+            return MovesMatch::InsideTheRopes(m.me()) && MovesMatch::InsideTheRopes(m.them());
+          },
+          6.0))
+          << "a fighter is still outside the ropes 6 s after the fighters came back";
+      EXPECT_LE(m.e().Time().time() - back, 6.0);
+      if (defended) {
+        EXPECT_FALSE(ComboManager::comboInPlay) << "the broken combo still holds the fighters";
+      }
+      // And the fight goes on there: the opponent comes to the player and stays in the ring.
+      float closest = 1e9f;
+      for (int i = 0; i < 8 * 60; ++i) {
+        m.h.StepFrames(1);
+        if (!m.them()->activeInHierarchy()) continue;  // a new combo or a re-entry runs
+        closest = std::min(closest, gp::Distance(m.them()->transform().position(),
+                                                 m.me()->transform().position()));
+        const gp::Vec3 p = m.them()->transform().position();
+        ASSERT_LT(std::max(std::abs(p.x), std::abs(p.z)), 4.f) << "the opponent left the ring";
+      }
+      EXPECT_LT(closest, 2.5f) << "the opponent never came back to fight";
+    }
+}
+
+TEST(MovesScenario, AnOpponentsFurnitureThrowIsSavedByATimelyDefendAndLandsOnAMiss) {
+  for (const bool tap : {true, false}) {
+    SCOPED_TRACE(tap ? "defended on the mark" : "the window let pass");
+    MovesMatch m;
+    ASSERT_TRUE(m.h.StepUntil(
+        [&] {
+          return m.combos().isChairNear_Enemy || m.combos().isTableNear_Enemy ||
+                 m.combos().isStairNear_Enemy;
+        },
+        2.0))
+        << "no furniture within the opponent's reach";
+    User_Stats& me = m.stats(m.me());
+    me.Health = 25.f;
+    me.showedRevivePanelOnce = true;
+    m.combos().ChairTableAttack("Enemy");
+    ASSERT_TRUE(m.combos().chairAttackPressed);
+    if (tap) {
+      ASSERT_TRUE(m.DefendOnTheMark()) << "no defend window before the throw";
+    } else {
+      ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kDefend); }, 6.0));
+      EXPECT_FLOAT_EQ(me.Health, 25.f) << "the item landed before the window opened";
+    }
+    ASSERT_TRUE(m.h.StepUntil([&] { return m.me()->activeInHierarchy(); }, 15.0));
+    m.h.StepSeconds(1.0);
+    if (tap) {
+      EXPECT_FLOAT_EQ(me.Health, 25.f) << "a timely defend saved nothing";
+    } else {
+      EXPECT_LT(me.Health, 25.f) << "a missed defend should let the throw land";
+    }
+  }
+}
+
 TEST(MovesScenario, TheHammerButtonPlaysTheHammerAttackOnce) {
   MovesMatch m;
-  ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kHammer); }, 40.0))
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kHammer); }, 60.0))
       << "the hammer was never offered";
   const float before = m.stats(m.them()).Health;
   m.Tap(paths::kHammer);
@@ -121,7 +209,7 @@ TEST(MovesScenario, TheFurnitureButtonThrowsTheItemWithinReach) {
   const float before = m.stats(m.them()).Health;
   m.Tap(paths::kFurniture);
   EXPECT_TRUE(m.combos().chairAttackPressed);
-  ASSERT_TRUE(m.h.StepUntil([&] { return m.e().Time().timeScale() == 0.5f; }, 4.0))
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.e().Time().timeScale() == 0.5f; }, 6.0))
       << "the throw never hit";
   EXPECT_LT(m.stats(m.them()).Health, before);
   EXPECT_EQ(FightRound(m.e())->CameraScript->mode(), "chair");
