@@ -65,10 +65,11 @@ void CameraRig::Update() {
       GameSets = settings->GetComponent<FKManage>();
   }
   FKManage* fk = GameSets.Get();
-  // Before the bell, and while the opening shots run, the camera stands where the match manager
-  // put it in world space.
+  // The rig frames the fighters from the moment the ring is shown, bell or not, so the bell
+  // brings no jump. Only the opening shots, while they run, keep the camera where the match
+  // manager put it in world space.
   const bool openingShots = fk && fk->CinemeticStart && fk->MatchStarted && !fk->ShowCam3;
-  if (!fk || !fk->isActiveAndEnabled() || !fk->RoundStarted || openingShots) {
+  if (!fk || !fk->isActiveAndEnabled() || openingShots) {
     mode_ = "off";
     return;
   }
@@ -87,8 +88,8 @@ void CameraRig::Update() {
     const bool actors = playerActor && enemyActor;
     // The tag-in and the round end tween the camera itself to their close-ups, framed where
     // the rig stood when they began; moving the rig meanwhile would carry the shot away.
-    const bool closeUp = cm && (cm->isSecondCall || cm->isPlayerEnter || cm->isSecondCallForEnemy ||
-                                cm->isEnemyEnter || cm->isRoundEned || !cm->winnerPerson.empty());
+    const bool closeUp =
+        cm && (cm->TagInUnderWay() || cm->isRoundEned || !cm->winnerPerson.empty());
     if (closeUp) {
       mode_ = "closeUp";
     } else if (cm && cm->isHammerAttackHappend && actors) {

@@ -78,6 +78,7 @@ void ComboManager::Reflect(gp::ClassInfo& c) {
       .Field<ComboManager>("isEnemyEnter", &ComboManager::isEnemyEnter)
       .Field<ComboManager>("isPlayerChange", &ComboManager::isPlayerChange)
       .Field<ComboManager>("isEnemyChange", &ComboManager::isEnemyChange)
+      .Field<ComboManager>("isHandingOver", &ComboManager::isHandingOver)
       .Field<ComboManager>("ComboDisabler", &ComboManager::ComboDisabler)
       .Field<ComboManager>("cameraViewValue", &ComboManager::cameraViewValue)
       .Field<ComboManager>("randAnimator", &ComboManager::randAnimator)
@@ -165,7 +166,7 @@ void ComboManager::Start() {
   tauntOfEnemy = tauntOfPlayer = tauntDelay = isComboActive = isPostioned = false;
   forEnemyReaction = forPlayerReaction = isComboOver = isEntryCombo = false;
   isRoundEned = isSecondCall = isPlayerEnter = isSecondCallForEnemy = isEnemyEnter = false;
-  isPlayerChange = isEnemyChange = IsAttackByEnemy = false;
+  isPlayerChange = isEnemyChange = isHandingOver = IsAttackByEnemy = false;
   ishammerPicked = hammerButtonClickByPlayer = isHammerAttackHappend = false;
   isChairButtonPressed = chairAttackPressed = false;
   isChairNear = isTableNear = isStairNear = false;
@@ -197,6 +198,7 @@ void ComboManager::Update() {
   // Tag-in phases, player side.
   if (isSecondCall && tempPos && DistanceBetween(PlayerActor(), tempPos.Get()) <= 0.5f) {
     isSecondCall = false;
+    isHandingOver = true;
     SetAnimatorBool(PlayerActor(), "IsReachNear", true);
     OnHandTouchPlayer();
     Invoke("SP_Entry", 1.1f);
@@ -221,6 +223,7 @@ void ComboManager::Update() {
   // Tag-in phases, opponent side.
   if (isSecondCallForEnemy && tempPos_E && DistanceBetween(EnemyActor(), tempPos_E.Get()) <= 0.5f) {
     isSecondCallForEnemy = false;
+    isHandingOver = true;
     SetAnimatorBool(EnemyActor(), "IsReachNear", true);
     OnHandTouchEnemy();
     Invoke("SE_Entry", 1.1f);

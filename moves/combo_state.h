@@ -60,11 +60,18 @@ struct ComboState {
   bool isRoundEned = false, isSecondCall = false, isPlayerEnter = false;
   bool isSecondCallForEnemy = false, isEnemyEnter = false;
   bool isPlayerChange = false, isEnemyChange = false;
+  bool isHandingOver = false;  // between a tag-in's hand touch and the partner's entry
   bool IsAttackByEnemy = false;
   float cameraViewValue = 45.f;
   std::string comboPerson = "Player";
   std::string hammerPerson, chairTablePerson;
   std::string winnerPerson;
+
+  /// A tag-in runs, from the call to the partner standing in the ring, the hand-over between
+  /// the hand touch and the partner's entry included.
+  bool TagInUnderWay() const {
+    return isSecondCall || isPlayerEnter || isSecondCallForEnemy || isEnemyEnter || isHandingOver;
+  }
 };
 
 }  // namespace grapplore

@@ -148,6 +148,7 @@ void ComboManager::OnHandTouchEnemy() {
 }
 
 void ComboManager::SP_Entry() {
+  isHandingOver = false;
   LevelManager* r = Roster();
   if (!r) return;
   SetActive(PlayerActor(), false);
@@ -170,6 +171,7 @@ void ComboManager::SP_Entry() {
 }
 
 void ComboManager::SE_Entry() {
+  isHandingOver = false;
   LevelManager* r = Roster();
   if (!r) return;
   SetActive(EnemyActor(), false);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/scene_paths.h"
+#include "match/camera_rig.h"
 #include "match/fk_manage.h"
 #include "match/left_android_controller.h"
 #include "match/user_stats.h"
@@ -252,6 +253,68 @@ TEST(CloseUp, TheTagInCloseUpIsCloserThanTheFightView) {
   m.h.StepSeconds(1.5);
   EXPECT_LT(CameraDistanceTo(spot), 4.f);
   EXPECT_LT(CameraDistanceTo(spot), fightView);
+}
+
+TEST(CloseUp, TheTagInCloseUpHoldsStillUntilThePartnerStandsInTheRing) {
+  for (const bool playerSide : {true, false}) {
+    SCOPED_TRACE(playerSide ? "the player's partner" : "the opponent's partner");
+    Match m(5);
+    ToTheBell(m);
+    m.h.StepSeconds(2);
+    ComboManager* cm = ComboManager::cm_Instance.Get();
+    if (playerSide) {
+      m.Tap(paths::kPartnerPortrait);  // the waiting partner's portrait is the tag control
+      ASSERT_TRUE(cm->isSecondCall) << "the portrait did not call the partner";
+    } else {
+      cm->SecondEnemyCall();
+    }
+    // The close-up's tweens take 1.2 s to arrive; from there the shot must not move until the
+    // camera is sent back, when the partner stands in the ring.
+    m.h.StepSeconds(1.3);
+    gp::Transform& cam = cm->_Camera->transform();
+    const gp::Vec3 arrived = cam.position();
+    float moved = 0.f;
+    bool handedOver = false;
+    const bool returned = m.h.StepUntil(
+        [&] {
+          moved = std::max(moved, gp::Distance(cam.position(), arrived));
+          handedOver = handedOver || cm->isPlayerEnter || cm->isEnemyEnter;
+          return handedOver && !cm->TagInUnderWay();
+        },
+        15.0);
+    ASSERT_TRUE(returned) << "the partner never reached the ring";
+    EXPECT_LT(moved, 0.5f) << "the close-up was carried away during the tag-in";
+  }
+}
+
+TEST(CloseUp, TheRigFramesTheFightFromTheHandOverWithNoJumpAtTheBell) {
+  Match m(0);
+  FKManage* fk = m.h.engine().FindObjectOfType<FKManage>();
+  ASSERT_NE(fk, nullptr);
+  ASSERT_FALSE(fk->RoundStarted) << "the ring should be reached before the bell";
+  m.h.StepFrames(2);
+  EXPECT_EQ(fk->CameraScript->mode(), "fight") << "the rig waits for the bell";
+  gp::Transform& cam = fk->CameraScript->GameCamera->transform();
+  gp::Vec3 last = cam.position();
+  // The largest move a frame makes in the last second before the bell, and in the frames
+  // around it (a rig woken by the bell starts a frame or two late).
+  float before = 0.f, atBell = 0.f;
+  int sinceBell = -1;
+  for (int i = 0; i < 8 * 60 && sinceBell < 20; ++i) {
+    m.h.StepFrames(1);
+    const float step = gp::Distance(cam.position(), last);
+    last = cam.position();
+    if (sinceBell < 0 && fk->RoundStarted) sinceBell = 0;
+    if (sinceBell >= 0) {
+      atBell = std::max(atBell, step);
+      ++sinceBell;
+    } else if (i > 4 * 60 - 60) {
+      before = std::max(before, step);
+    }
+  }
+  ASSERT_GE(sinceBell, 0) << "no bell";
+  EXPECT_LT(atBell, std::max(0.02f, 2.f * before))
+      << "the camera jumps at the bell: " << atBell << " m in a frame, " << before << " before";
 }
 
 TEST(CloseUp, TheRoundEndIsCloseAndTheLoserStopsAtTheContact) {
