@@ -13,9 +13,10 @@ EntranceCast EntranceCast::FromStore(gp::Store& s) {
   const int players = keys::Players.Get(s);
   cast.player = keys::PlayerID.Get(s);
   cast.opponent = keys::Enemy1.Get(s);
-  // A one-against-two match has no partner to show; only the tag team brings one in.
-  if (players == 2) cast.partner = keys::S_Player.Get(s);
-  if (players != 1) cast.secondOpponent = keys::Enemy2.Get(s);
+  if (players != 1) {
+    cast.partner = keys::S_Player.Get(s);
+    cast.secondOpponent = keys::Enemy2.Get(s);
+  }
   return cast;
 }
 

@@ -28,9 +28,9 @@ struct EntrancePose {
 };
 using EntrancePoses = std::array<EntrancePose, 6>;
 
-/// Who an entrance stages, read from the roster keys the scenario setup wrote: the partner
-/// stands beside the player only in a tag-team match, and a second opponent comes in every
-/// scenario but the single match.
+/// Who an entrance stages, read from the roster keys the scenario setup wrote: every scenario
+/// but the single match walks in as a team, the partner ("S_Player") beside the player and a
+/// second opponent, one against two included.
 struct EntranceCast {
   int player = 0;
   int partner = -1;  // -1: none

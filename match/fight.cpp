@@ -84,7 +84,8 @@ void Fight::PlaceModels() {
   ShowModelNamed(Enemy, cast.opponent, EP2.Get());
   ShowModelAt(Player, cast.player, PP2.Get());
   if (!cast.secondOpponent.empty()) ShowModelNamed(Enemy, cast.secondOpponent, EP1.Get());
-  if (cast.partner >= 0) ShowModelAt(Player, cast.partner, PP1.Get());
+  // The line-up shows who fights: one against two has no partner in the ring.
+  if (cast.partner >= 0 && players == 2) ShowModelAt(Player, cast.partner, PP1.Get());
 }
 
 void Fight::ShowPreviews(bool on) {

@@ -9,6 +9,7 @@
 #include "common/keys.h"
 #include "common/scene_paths.h"
 #include "match/all_cut_scene_manager.h"
+#include "match/cut_scene_manager.h"
 #include "match/fight.h"
 #include "match/second_cut_manager.h"
 #include "match/third_cut_manager.h"
@@ -338,6 +339,44 @@ TEST(DanceEntrance, TheFirstTwoPosesHoldTheCameraWhileOnlyTheZoomMoves) {
   EXPECT_NE(dance->fov->from, dance->fov->to);
 }
 
+TEST(Entrances, TheTeamScenariosWalkInWithThePartnerAndBothOpponents) {
+  struct Case {
+    const char* name;
+    int style, levelIndex;
+  };
+  for (const Case c : {Case{"dance, tag team", kDance, kTagTeam},
+                       Case{"dance, one against two", kDance, kOneAgainstTwo},
+                       Case{"car, one against two", kCar, kOneAgainstTwo}}) {
+    SCOPED_TRACE(c.name);
+    PreFightScreens s(c.levelIndex);
+    s.ToStyles();
+    s.Fight(c.style);
+    s.h.StepFrames(2);
+    EntranceCut* cut =
+        c.style == kDance
+            ? static_cast<EntranceCut*>(s.engine().FindObjectOfType<SecondCutManager>())
+            : s.engine().FindObjectOfType<CutSceneManager>();
+    ASSERT_NE(cut, nullptr);
+    const auto on = [](const ObjRef& model, const ObjRef& mark) {
+      return Shown(model) &&
+             gp::Distance(model->transform().position(), mark->transform().position()) < 1e-4f;
+    };
+    const int player = keys::PlayerID.Get(s.prefs()), partner = keys::S_Player.Get(s.prefs());
+    ASSERT_NE(player, partner);
+    EXPECT_TRUE(on(cut->Player[static_cast<std::size_t>(player)], cut->PP2));
+    EXPECT_TRUE(on(cut->Player[static_cast<std::size_t>(partner)], cut->PP1))
+        << "the partner is not beside the player";
+    cut->EnemyEntry();
+    int opponents = 0;
+    for (const ObjRef& m : cut->Enemy)
+      if (Shown(m)) {
+        ++opponents;
+        EXPECT_TRUE(on(m, m->name() == keys::Enemy1.Get(s.prefs()) ? cut->EP2 : cut->EP1));
+      }
+    EXPECT_EQ(opponents, 2);
+  }
+}
+
 struct RunInCase {
   const char* name;
   int levelIndex;
@@ -390,7 +429,8 @@ TEST_P(RunIn, TagsTheWrestlersAndCameraVolumesStepThePosesByTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Opponents, RunIn,
                          ::testing::Values(RunInCase{"One", kSingle, false},
-                                           RunInCase{"Two", kTagTeam, true}),
+                                           RunInCase{"Two", kTagTeam, true},
+                                           RunInCase{"OneAgainstTwo", kOneAgainstTwo, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST_P(PreFightToBell, TheTapsLeadToTheBellInTheEntrancesOwnTime) {
   if (std::string(c.played) == "run") {
     const auto& tags = during["tags"];
     EXPECT_TRUE(tags.contains("P1"));
-    EXPECT_EQ(tags.contains("P2"), keys::Players.Get(s.prefs()) == 2);
+    // Every scenario but the single match runs in as a team.
+    EXPECT_EQ(tags.contains("P2"), keys::Players.Get(s.prefs()) != 1);
     EXPECT_TRUE(after["tags"].contains("E1"));
   }
 }
