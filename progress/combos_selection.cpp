@@ -6,6 +6,7 @@
 #include "common/scene_names.h"
 #include "platform/engine/log.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace grapplore {
@@ -105,6 +106,7 @@ void CombosSelection::Pick(int n) {
   copy->transform().SetAsLastSibling();
   combo = copy;
   ++counter;
+  LayOutRow();
   Invoke("OnDisableCombo", kDemoSeconds);
 
   gp::Transform* holder =
@@ -132,6 +134,21 @@ void CombosSelection::Remove(int n) {
   chip->SetActive(false);
   engine().Destroy(chip, kRemoveDelay);
   --counter;
+  LayOutRow();
+}
+
+void CombosSelection::LayOutRow() {
+  gp::GameObject* row = parentObj.Get();
+  if (!row) return;
+  const int n = row->transform().childCount();
+  for (int i = 0; i < n; ++i) {
+    auto* rect = row->transform().GetChild(i)->gameObject().GetComponent<gp::RectTransform>();
+    if (!rect) continue;
+    // Pinned to the row's centre, so each chip's place is the step times its distance from the
+    // middle of the picks.
+    rect->anchorMin = rect->anchorMax = gp::Vec2{0.5f};
+    rect->anchoredPosition = chipStep * (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f);
+  }
 }
 
 void CombosSelection::EnableRemoveHand() {

@@ -29,6 +29,9 @@ class CombosSelection : public gp::Component {
   ObjList Add_HandAnim;
   ObjRef Remove_HandAnim;
   ObjRef combo;
+  /// From one chip's centre to the next one's in the row, in the row's canvas units: the chips
+  /// stand side by side in pick order, the row centred in its rectangle.
+  gp::Vec2 chipStep{0.f};
   int counter = 0;
   int counterHand = 0;
 
@@ -58,6 +61,7 @@ class CombosSelection : public gp::Component {
   void Pick(int n);
   void Remove(int n);
   void ResetShowcase();
+  void LayOutRow();
   gp::GameObject* Template(int n) const;
 };
 

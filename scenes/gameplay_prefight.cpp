@@ -70,6 +70,23 @@ const std::array<StyleRow, 3> kStyles = {
 const std::array<const char*, 3> kStyleInfo = {"Dance to the ring: free", "Drive in by car",
                                                "Run in from the aisle"};
 
+// The loadout's row of picks: where it sits, each chip's size, the step from one chip to the
+// next (the row centres its picks), and the remove button on each chip.
+struct LoadoutRow {
+  kit::Place row;
+  gp::Vec2 chip;
+  gp::Vec2 step;
+  kit::Place remove;
+  kit::Place name;  // the combo's name on its chip, clear of the remove button
+  int nameSize;
+};
+const LoadoutRow kLoadoutRow{.row = {kTop, {0, -360}, {900, 120}},
+                             .chip = {280, 110},
+                             .step = {300, 0},
+                             .remove = {kTopRight, {-20, -20}, {60, 60}},
+                             .name = {kCentre, {-25, -10}, {200, 60}},
+                             .nameSize = 34};
+
 const std::array<const char*, CombosSelection::kCombos> kComboMethods = {
     "ClickComboOne", "ClickComboTwo", "ClickComboThree", "ClickComboFour", "ClickComboFive"};
 
@@ -90,7 +107,8 @@ CombosSelection* BuildLoadout(kit::Kit& b, gp::GameObject* panel, gp::GameObject
     b.Button(name, panel, {kTop, {-560.f + 280.f * (n - 1), -200}, {240, 110}},
              "button_combo" + std::to_string(n), loadout, kComboMethods[n - 1]);
   }
-  loadout->parentObj = b.Widget("Row", panel, {kTop, {0, -360}, {900, 120}});
+  loadout->parentObj = b.Widget("Row", panel, kLoadoutRow.row);
+  loadout->chipStep = kLoadoutRow.step;
   // The count alone would be a bare number beside the row: it gets a caption.
   b.Label("CountCaption", panel, {kTop, {560, -300}, {200, 44}}, "PICKED", 32);
   loadout->text = b.Label("Count", panel, {kTop, {560, -370}, {120, 80}}, "0", 48);
@@ -101,10 +119,11 @@ CombosSelection* BuildLoadout(kit::Kit& b, gp::GameObject* panel, gp::GameObject
                                                  &loadout->selectedCombo5};
   for (int n = 1; n <= CombosSelection::kCombos; ++n) {
     gp::GameObject* chip =
-        b.Widget("Chip" + std::to_string(n), chips, {kCentre, {0, 0}, {280, 110}}, false);
+        b.Widget("Chip" + std::to_string(n), chips, {kCentre, {0, 0}, kLoadoutRow.chip}, false);
     chip->AddComponent<gp::Image>()->sprite = "chip_combo" + std::to_string(n);
-    gp::GameObject* holder = b.Widget("Holder", chip, {kCentre, {0, 0}, {280, 110}});
-    gp::GameObject* remove = b.Widget("Remove", holder, {kTopRight, {-20, -20}, {60, 60}});
+    gp::GameObject* holder = b.Widget("Holder", chip, {kCentre, {0, 0}, kLoadoutRow.chip});
+    gp::GameObject* remove = b.Widget("Remove", holder, kLoadoutRow.remove);
+    b.Label("Name", chip, kLoadoutRow.name, "COMBO" + std::to_string(n), kLoadoutRow.nameSize);
     remove->AddComponent<gp::Image>()->sprite = "button_remove";
     remove->AddComponent<gp::Button>();
     *templates[n - 1] = chip;

@@ -1,9 +1,11 @@
 // From the objective panel to the bell through a player's taps, for each entrance watched and
 // skipped, a priced style bought and one refused: the times each step takes, what the dump says
-// of it, and what the store keeps.
+// of it, and what the store keeps; and the combo loadout tapped through on what it draws.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/dump.h"
 #include "common/keys.h"
@@ -11,6 +13,9 @@
 #include "match/fight.h"
 #include "match/fk_manage.h"
 #include "moves/combo_manager.h"
+#include "platform/input/input.h"
+#include "platform/ui/rect_transform.h"
+#include "progress/combos_selection.h"
 #include "tests/support/pre_fight.h"
 
 namespace grapplore::test {
@@ -118,6 +123,77 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"RunInRefusedOneCoinShort", 0, 2, 0.0, 300, 299, "dance", 15.5},
                       Scenario{"DanceWithTwoCombosPicked", 0, 0, 0.0, 0, 0, "dance", 15.5, {4, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the combo loadout, tapped as a finger would on what the screen draws
+
+void TapAt(PreFightScreens& s, gp::Vec2 at) {
+  auto& input = s.engine().GetSystem<gp::Input>();
+  input.PushPointer(gp::PointerPhase::Down, at);
+  s.h.StepFrames(1);
+  input.PushPointer(gp::PointerPhase::Up, at);
+  s.h.StepFrames(1);
+}
+
+gp::Rect RectOf(gp::GameObject* o) {
+  const auto r = o ? gp::CanvasRectOf(*o) : std::nullopt;
+  EXPECT_TRUE(r.has_value());
+  return r.value_or(gp::Rect{});
+}
+
+TEST(Loadout, PicksStandSideBySideInOrderAndEachRemoveDropsItsOwn) {
+  struct Case {
+    int removed;  // the combo whose chip's remove is tapped
+    std::vector<std::string> left;
+  };
+  for (const Case& c : {Case{2, {"Combo5", "Combo1"}}, Case{5, {"Combo2", "Combo1"}},
+                        Case{1, {"Combo2", "Combo5"}}}) {
+    SCOPED_TRACE("removing combo " + std::to_string(c.removed));
+    PreFightScreens s(0);
+    s.ToStyles();
+    s.Tap(paths::kStyles[0]);  // the dance
+    s.Tap(paths::kStyleSelect);
+    for (int n : {2, 5, 1}) s.Tap(paths::kLoadoutCombos[static_cast<std::size_t>(n - 1)]);
+    auto* loadout = s.engine().FindObjectOfType<CombosSelection>();
+    ASSERT_NE(loadout, nullptr);
+    ASSERT_EQ(loadout->Loadout(), (std::vector<std::string>{"Combo2", "Combo5", "Combo1"}));
+
+    // Three chips in a row, left to right in pick order, none over another, inside the row.
+    const gp::Rect row = RectOf(s.engine().Find(paths::kLoadoutRow));
+    const auto chip = [&](int n) { return s.engine().FindWithTag("Combo" + std::to_string(n)); };
+    const auto removeOf = [](gp::GameObject* o) {
+      return o ? &o->transform().GetChild(0)->GetChild(0)->gameObject() : nullptr;
+    };
+    float rightEdge = -1e9f;
+    for (int n : {2, 5, 1}) {
+      const gp::Rect r = RectOf(chip(n));
+      EXPECT_GE(r.x, rightEdge) << "combo " << n << "'s chip lies over the one before";
+      EXPECT_TRUE(row.Contains(r.Center())) << "combo " << n << "'s chip is off the row";
+      rightEdge = r.x + r.width;
+    }
+    const gp::Vec2 tap = RectOf(removeOf(chip(c.removed))).Center();
+    for (int n : {2, 5, 1}) {
+      if (n != c.removed) {
+        EXPECT_FALSE(RectOf(chip(n)).Contains(tap)) << "the tap would land on combo " << n;
+      }
+    }
+
+    TapAt(s, tap);
+    s.h.StepSeconds(0.2);  // the chip goes a moment later
+    EXPECT_EQ(loadout->Loadout(), c.left);
+    EXPECT_EQ(loadout->counter, 2);
+    // The two left close up round the row's middle.
+    const gp::Rect a = RectOf(chip(std::stoi(c.left[0].substr(5))));
+    const gp::Rect b = RectOf(chip(std::stoi(c.left[1].substr(5))));
+    EXPECT_LT(a.x + a.width, b.x + 1e-3f);
+    EXPECT_NEAR((a.Center().x + b.Center().x) * 0.5f, row.Center().x, 0.5f);
+
+    s.Tap(paths::kLoadoutPlay);
+    EXPECT_EQ(keys::ComboCount.Get(s.prefs()), 2);
+    EXPECT_EQ(keys::combo1.Get(s.prefs()), c.left[0]);
+    EXPECT_EQ(keys::combo2.Get(s.prefs()), c.left[1]);
+    EXPECT_EQ(keys::combo3.Get(s.prefs()), "Nothing");
+  }
+}
 
 }  // namespace
 }  // namespace grapplore::test
