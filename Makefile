@@ -33,7 +33,7 @@ $(ASAN_DIR)/CMakeCache.txt: | bootstrap
 # The tests that open a window. Mesa's GL driver is unloaded before the leak check runs, so its
 # own allocations are reported as leaks from an unknown module: these run with the address and
 # undefined-behaviour checks but without the leak check.
-WINDOW_TESTS := ^RenderGolden\.|^RenderWindow|^RenderTextInput\.|UsableDisplay
+WINDOW_TESTS := ^RenderGolden\.|^RenderWindow|^RenderTextInput\.|^TouchWindow\.|UsableDisplay
 
 test-asan: bootstrap $(ASAN_DIR)/CMakeCache.txt
 	cmake --build $(ASAN_DIR) -j$(JOBS)
