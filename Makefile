@@ -21,6 +21,15 @@ configure: bootstrap $(BUILD_DIR)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
+# The browser build with Debian's Emscripten: Bullet and SQLite built from Debian's sources
+# once into $(WEB_DIR)/deps, then the game as build-web/web/grapplore.js and .wasm.
+WEB_DIR ?= build-web
+web:
+	@bash tools/bootstrap.sh web
+	JOBS=$(JOBS) bash tools/web_deps.sh $(abspath $(WEB_DIR))
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j$(JOBS) --target grapplore
+
 run: build
 	$(BUILD_DIR)/app/grapplore --headless --autoplay --level 1 $(ARGS)
 
@@ -75,7 +84,7 @@ fuzz: fuzz-build
 # tests, benchmarks and the game's folders (game_folders.txt, the list the build reads too);
 # folders not made yet are left out.
 GAME_FOLDERS := $(shell sed -n '/^[[:alnum:]_]/p' game_folders.txt)
-SOURCE_FOLDERS := $(wildcard app platform render media bench tests $(GAME_FOLDERS))
+SOURCE_FOLDERS := $(wildcard app platform render media bench tests web $(GAME_FOLDERS))
 SOURCES = find $(SOURCE_FOLDERS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z
 
 format: bootstrap

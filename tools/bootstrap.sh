@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# This is the one list of the project's system packages.
+# This is the one list of the project's system packages. `bootstrap.sh web` adds the browser
+# build's (make web), which make test does not need.
 set -euo pipefail
 
 PACKAGES=(
@@ -29,6 +30,12 @@ PACKAGES=(
   # The fuzz targets (make fuzz): clang and its libFuzzer runtime.
   clang libclang-rt-14-dev
 )
+# The browser build: Debian's Emscripten, and what SQLite's source tree needs to make its
+# amalgamation (tools/web_deps.sh builds Bullet and SQLite from Debian's source packages).
+WEB_PACKAGES=(emscripten tcl dpkg-dev)
+if [[ "${1:-}" == "web" ]]; then
+  PACKAGES+=("${WEB_PACKAGES[@]}")
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -244,9 +244,10 @@ void CoroutineScheduler::Resume(std::size_t index) {
     r.lastResumeFrame = frame();
     r.handle.promise().wait = {};
   }
-  const Coroutine::Handle h = running_[index].handle;
+  // Not const: some standard libraries declare resume and destroy non-const.
+  Coroutine::Handle h = running_[index].handle;
   const Component* owner = running_[index].owner;
-  Guarded(owner, "coroutine", [h] {
+  Guarded(owner, "coroutine", [h]() mutable {
     h.resume();
     if (h.promise().error) std::rethrow_exception(h.promise().error);
   });
@@ -264,7 +265,7 @@ void CoroutineScheduler::Kill(std::size_t index) {
   if (r.dead) return;
   r.dead = true;
   if (r.resuming) return;  // the body is on the stack: destroyed once it suspends
-  const Coroutine::Handle h = r.handle;
+  Coroutine::Handle h = r.handle;
   r.handle = {};
   h.destroy();  // locals' destructors may run engine code
 }

@@ -1,8 +1,12 @@
 #include "platform/services/network.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -34,6 +38,16 @@ std::string_view ToString(NetworkReachability reachability) {
 }
 
 NetworkReachability ReadOsNetworkReachability() {
+#ifdef __EMSCRIPTEN__
+  // The browser's own idea (navigator.onLine); outside a browser (node) the machine's network
+  // is taken to be there, and the probes decide.
+  // clang-format off
+  const int online = EM_ASM_INT({
+    return (typeof navigator == 'undefined' || navigator.onLine == null || navigator.onLine) ? 1 : 0;
+  });
+  // clang-format on
+  return online ? NetworkReachability::Online : NetworkReachability::None;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return NetworkReachability::None;
   bool online = false;
@@ -47,6 +61,7 @@ NetworkReachability ReadOsNetworkReachability() {
   }
   freeifaddrs(list);
   return online ? NetworkReachability::Online : NetworkReachability::None;
+#endif
 }
 
 Network::Network(Engine& engine) : EngineSystem(engine), probe_(ReadOsNetworkReachability) {}

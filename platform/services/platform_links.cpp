@@ -1,14 +1,20 @@
 #include "platform/services/platform_links.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 
 #include "platform/engine/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace gp {
 
@@ -39,6 +45,24 @@ bool PlatformLinks::OpenURL(const std::string& url) {
     spdlog::info("links: would open {}", url);
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  // The page opens it in a new tab; a blocked pop-up (or no page, under node) is a failure.
+  // clang-format off
+  const int opened = EM_ASM_INT({
+    if (typeof window == 'undefined') return 0;
+    var tab = window.open(UTF8ToString($0), '_blank');
+    if (!tab) return 0;
+    tab.opener = null;
+    return 1;
+  }, url.c_str());
+  // clang-format on
+  if (!opened) {
+    spdlog::warn("links: the browser did not open {}", url);
+    return false;
+  }
+  spdlog::info("links: opening {}", url);
+  return true;
+#else
   std::vector<char*> argv = {opener_.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv.data(), environ);
@@ -50,6 +74,7 @@ bool PlatformLinks::OpenURL(const std::string& url) {
   // The opener returns at once; reap it without waiting for it here.
   waitpid(pid, nullptr, WNOHANG);
   return true;
+#endif
 }
 
 void PlatformLinks::ShareText(const std::string& subject, const std::string& body) {
