@@ -6,7 +6,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build run test test-asan bench fuzz fuzz-build format format-check assets components clean
+.PHONY: all bootstrap configure build web serve-web run test test-asan bench fuzz fuzz-build format format-check assets components clean
 
 all: build
 

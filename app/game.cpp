@@ -180,8 +180,19 @@ class MatchWatch {
 
 }  // namespace
 
-int GameMain(int argc, char** argv) {
+struct GameProgram::State {
   GameOptions options;
+  std::unique_ptr<MatchWatch> watch;
+  std::unique_ptr<Program> program;
+};
+
+GameProgram::GameProgram() : state_(std::make_unique<State>()) {}
+GameProgram::~GameProgram() = default;
+
+std::unique_ptr<GameProgram> GameProgram::Begin(int argc, char** argv, int& exitCode) {
+  std::unique_ptr<GameProgram> game(new GameProgram());
+  State& state = *game->state_;
+  GameOptions& options = state.options;
   std::vector<OptionsExtension> extensions = {[&options](CLI::App& app) {
     CLI::Option* autoplay =
         app.add_flag("--autoplay", options.autoplay,
@@ -207,14 +218,13 @@ int GameMain(int argc, char** argv) {
            {"--autoplay", "--level", "--matches", "--entrance", "--skip-entrance"})
         app.get_option(name)->excludes(replay);
   }};
-  std::unique_ptr<MatchWatch> watch;
   RunnerHooks hooks;
-  hooks.registerScenes = [&](gp::Engine& engine) {
-    watch = std::make_unique<MatchWatch>(options, engine.Random().seed());
-    watch->RegisterScenes(engine);
+  hooks.registerScenes = [&state](gp::Engine& engine) {
+    state.watch = std::make_unique<MatchWatch>(state.options, engine.Random().seed());
+    state.watch->RegisterScenes(engine);
   };
-  hooks.beforeFrame = [&](Runner& runner) {
-    if (watch) watch->BeforeFrame(runner);
+  hooks.beforeFrame = [&state](Runner& runner) {
+    if (state.watch) state.watch->BeforeFrame(runner);
   };
   hooks.playsItself = [&options] { return options.autoplay; };
   hooks.replayEvent = [](Runner& runner, const InputEvent& e) {
@@ -224,11 +234,34 @@ int GameMain(int argc, char** argv) {
     ChooseLevel(runner.engine(), level);
     return true;
   };
-  int code = RunMain(argc, argv, std::move(hooks), extensions);
+  state.program = Program::Begin(argc, argv, std::move(hooks), extensions, exitCode);
+  if (!state.program) return nullptr;
+  return game;
+}
+
+bool GameProgram::Step() {
+  return state_->program->Step();
+}
+
+int GameProgram::End() {
+  int code = state_->program->End();
   // An autopilot run that could never get past the no-internet panel did not do its job.
-  if (code == kExitOk && watch && watch->heldOffline()) code = kExitFailure;
-  watch.reset();
+  if (code == kExitOk && state_->watch && state_->watch->heldOffline()) code = kExitFailure;
+  state_->watch.reset();
   return code;
+}
+
+Runner& GameProgram::runner() {
+  return state_->program->runner();
+}
+
+int GameMain(int argc, char** argv) {
+  int code = kExitOk;
+  std::unique_ptr<GameProgram> game = GameProgram::Begin(argc, argv, code);
+  if (!game) return code;
+  while (game->Step()) {
+  }
+  return game->End();
 }
 
 }  // namespace grapplore

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -208,40 +209,85 @@ std::optional<ScriptError> Runner::RunScript(const ParsedScript& script) {
 }
 
 int Runner::Run(std::ostream& err) {
-  std::optional<ParsedScript> script;
-  std::string label;
+  if (auto code = Begin(err)) return *code;
+  while (Step(err)) {
+  }
+  return End(err);
+}
+
+std::optional<int> Runner::Begin(std::ostream& err) {
   if (options_.script) {
-    label = options_.script->string();
+    scriptLabel_ = options_.script->string();
     std::error_code ec;
     if (std::filesystem::is_directory(*options_.script, ec)) {
-      err << label << ": cannot read the script (it is a directory)\n";
+      err << scriptLabel_ << ": cannot read the script (it is a directory)\n";
       return kExitScriptError;
     }
     std::string text;
     if (auto why = gp::ReadBoundedFile(*options_.script, kMaxScriptBytes, text)) {
-      err << label << ": cannot read the script (" << *why << ")\n";
+      err << scriptLabel_ << ": cannot read the script (" << *why << ")\n";
       return kExitScriptError;
     }
-    script = ParseScript(text);
+    script_ = ParseScript(text);
     // Checked before the first frame: a typo at the end must not cost a whole run first.
-    if (script->error) {
-      err << label << ":" << script->error->line << ": " << script->error->message << "\n";
+    if (script_->error) {
+      err << scriptLabel_ << ":" << script_->error->line << ": " << script_->error->message << "\n";
       return kExitScriptError;
     }
   }
-
   Start();
-  if (script) {
-    if (auto error = RunScript(*script)) {
-      err << label << ":" << error->line << ": " << error->message << "\n";
-      FinishRun(err);
-      return kExitScriptError;
+  return std::nullopt;
+}
+
+bool Runner::Step(std::ostream& err) {
+  if (!script_) return StepFrame();
+  if (scriptExit_) return false;
+  if (scriptWait_ > 0) {
+    --scriptWait_;
+    if (!StepFrame()) scriptWait_ = 0;  // the next step says where the script stopped
+    return true;
+  }
+  const std::int64_t framesBefore = framesRun_;
+  while (framesRun_ == framesBefore && scriptWait_ == 0) {
+    if (scriptNext_ >= script_->lines.size()) {
+      if (!stopped()) spdlog::info("script finished after {} frames", framesRun_);
+      scriptExit_ = kExitOk;
+      return false;
     }
-    if (!stopped()) spdlog::info("script finished after {} frames", framesRun_);
-  } else {
-    while (StepFrame()) {
+    const ScriptLine& line = script_->lines[scriptNext_++];
+    if (stopped()) {
+      LogStop();
+      spdlog::info("script stopped before line {}", line.line);
+      scriptExit_ = kExitOk;
+      return false;
+    }
+    spdlog::debug("script line {}: {}", line.line, Describe(line.command));
+    // A wait is counted down a frame a step; Execute would play it all at once.
+    std::optional<std::string> error;
+    if (const auto* c = std::get_if<cmd::Frames>(&line.command)) {
+      scriptWait_ = c->count;
+    } else if (const auto* c = std::get_if<cmd::Seconds>(&line.command)) {
+      const double frames = std::round(c->seconds / options_.dt);
+      if (frames > 1e15)
+        error = fmt::format("{} seconds is more than this run can play", c->seconds);
+      else
+        scriptWait_ = static_cast<std::int64_t>(frames);
+    } else {
+      error = Execute(line.command);
+    }
+    if (error) {
+      err << scriptLabel_ << ":" << line.line << ": " << *error << "\n";
+      FinishRun(err);
+      scriptExit_ = kExitScriptError;
+      return false;
     }
   }
+  if (scriptWait_ > 0) return Step(err);
+  return true;
+}
+
+int Runner::End(std::ostream& err) {
+  if (scriptExit_ == kExitScriptError) return kExitScriptError;
   engine_->Prefs().Save();
   return FinishRun(err) ? kExitOk : kExitFailure;
 }
@@ -258,6 +304,9 @@ extern "C" void OnStopSignal(int signal) {
 // reports that nobody holds its other end.
 bool StdoutClosed() {
   if (std::cout.fail()) return true;
+#ifdef __EMSCRIPTEN__
+  return false;  // the browser's console (or node's stdout) has no pipe to poll
+#endif
   pollfd out{STDOUT_FILENO, 0, 0};
   return ::poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0;
 }
@@ -270,27 +319,48 @@ int RunMain(int argc, char** argv) {
 
 int RunMain(int argc, char** argv, RunnerHooks hooks,
             const std::vector<OptionsExtension>& extensions) {
+  int code = kExitOk;
+  std::unique_ptr<Program> program = Program::Begin(argc, argv, std::move(hooks), extensions, code);
+  if (!program) return code;
+  while (program->Step()) {
+  }
+  return program->End();
+}
+
+Program::Program() = default;
+
+Program::~Program() {
+  // The runner goes before the window its backend draws into.
+  runner_.reset();
+  window_.reset();
+}
+
+std::unique_ptr<Program> Program::Begin(int argc, char** argv, RunnerHooks hooks,
+                                        const std::vector<OptionsExtension>& extensions,
+                                        int& exitCode) {
   // Left to their default actions these end the process on the spot, unsaved and without a
   // word: a write past `ulimit -f` is then refused like any other full disk, and a closed
   // stdout shows as a failed write to it.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  std::unique_ptr<Program> p(new Program());
   try {
     RunOptions options;
     ParseOutcome parsed = ParseCommandLine(argc, argv, options, extensions);
     if (parsed.exitCode) {
       (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::flush;
-      return *parsed.exitCode;
+      exitCode = *parsed.exitCode;
+      return nullptr;
     }
     gp::InitLogging(spdlog::level::info);
     // Opened first and closed last: the engine's backend draws into it until the runner goes.
-    std::unique_ptr<GameWindow> window;
-    if (!options.headless) window = GameWindow::Open(options);
-    if (window) window->Hook(hooks);
-    if (options.recordVideo && !window) {
+    if (!options.headless) p->window_ = GameWindow::Open(options);
+    if (p->window_) p->window_->Hook(hooks);
+    if (options.recordVideo && !p->window_) {
       std::cerr << "grapplore: --record needs the window; there is none in this run (headless, or "
                    "no display)\n";
-      return kExitFailure;
+      exitCode = kExitFailure;
+      return nullptr;
     }
     const std::optional<std::filesystem::path> video = options.recordVideo;
     const double videoFps = 1.0 / options.dt;
@@ -306,7 +376,8 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
       auto read = ReadInputLog(*options.replay);
       if (auto* why = std::get_if<std::string>(&read)) {
         std::cerr << "grapplore: " << *why << "\n";
-        return kExitFailure;
+        exitCode = kExitFailure;
+        return nullptr;
       }
       auto log = std::make_shared<InputLog>(std::move(std::get<InputLog>(read)));
       // Unless the command line says otherwise, the run takes the recording's own.
@@ -315,7 +386,8 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
       if (auto why = CheckReplayable(*log, options.seed, options.dt)) {
         std::cerr << "grapplore: cannot replay " << options.replay->string() << ": " << *why
                   << "\n";
-        return kExitFailure;
+        exitCode = kExitFailure;
+        return nullptr;
       }
       // The player's save is never touched by a replay: it starts from the recorded store.
       options.dataDir.clear();
@@ -323,11 +395,12 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
     }
 
     // A person at the window drives the run and ends it by closing the window.
-    if (!window && !options.script && !options.frames && !options.replay &&
+    if (!p->window_ && !options.script && !options.frames && !options.replay &&
         !(hooks.playsItself && hooks.playsItself())) {
       std::cerr << "grapplore: nothing would drive this run, and it would never end: give "
                    "--autoplay, --script FILE or --frames N\n";
-      return kExitNothingToRun;
+      exitCode = kExitNothingToRun;
+      return nullptr;
     }
     gSignalled = 0;
     for (int stop : {SIGINT, SIGTERM, SIGHUP}) std::signal(stop, OnStopSignal);
@@ -338,35 +411,68 @@ int RunMain(int argc, char** argv, RunnerHooks hooks,
     auto outerQuiet = hooks.stopQuietly;
     hooks.stopQuietly = [outerQuiet] { return StdoutClosed() || (outerQuiet && outerQuiet()); };
 
-    int code = kExitOk;
-    std::optional<gp::Store::Unsaved> lost;
-    {
-      Runner runner(std::move(options), std::move(hooks));
-      if (window) window->Attach(runner);
-      if (video)
-        if (auto why = window->StartRecording(*video, videoFps)) {
-          std::cerr << "grapplore: " << *why << "\n";
-          return kExitFailure;
-        }
-      code = runner.Run(std::cerr);
-      lost = runner.engine().Prefs().UnsavedChanges();
+    p->runner_ = std::make_unique<Runner>(std::move(options), std::move(hooks));
+    if (p->window_) p->window_->Attach(*p->runner_);
+    if (video)
+      if (auto why = p->window_->StartRecording(*video, videoFps)) {
+        std::cerr << "grapplore: " << *why << "\n";
+        exitCode = kExitFailure;
+        return nullptr;
+      }
+    if (auto code = p->runner_->Begin(std::cerr)) {
+      p->code_ = *code;
+      p->done_ = true;
     }
+    return p;
+  } catch (const std::exception& e) {
+    std::cerr << "grapplore: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "grapplore: unexpected failure\n";
+  }
+  exitCode = kExitFailure;
+  return nullptr;
+}
+
+bool Program::Step() {
+  if (done_) return false;
+  try {
+    if (runner_->Step(std::cerr)) return true;
+  } catch (const std::exception& e) {
+    std::cerr << "grapplore: " << e.what() << "\n";
+    failed_ = true;
+  } catch (...) {
+    std::cerr << "grapplore: unexpected failure\n";
+    failed_ = true;
+  }
+  done_ = true;
+  return false;
+}
+
+int Program::End() {
+  if (ended_) return code_;
+  ended_ = true;
+  if (!runner_) return code_ = kExitFailure;
+  try {
+    int code = failed_ ? kExitFailure : code_;
+    if (!failed_ && code == kExitOk) code = runner_->End(std::cerr);
+    const std::optional<gp::Store::Unsaved> lost = runner_->engine().Prefs().UnsavedChanges();
+    runner_.reset();
     std::cout.flush();
     if (gSignalled != 0) code = kExitSignalBase + gSignalled;
     if (gSignalled == 0 && StdoutClosed()) code = kExitSignalBase + SIGPIPE;
-    // The last line of the run: a tester must not take a run that lost its changes for a good one.
+    // The last line of the run: a tester must not take a run that lost its changes for a good
+    // one.
     if (lost) {
       spdlog::error("{} change(s) of this run were not saved: {}", lost->changes, lost->reason);
       if (code == kExitOk) code = kExitFailure;
     }
-    return code;
+    return code_ = code;
   } catch (const std::exception& e) {
     std::cerr << "grapplore: " << e.what() << "\n";
-    return kExitFailure;
   } catch (...) {
     std::cerr << "grapplore: unexpected failure\n";
-    return kExitFailure;
   }
+  return code_ = kExitFailure;
 }
 
 }  // namespace grapplore

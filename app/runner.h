@@ -98,7 +98,19 @@ class Runner {
 
   /// What the program does: reads and checks the script, starts, then plays the script or runs
   /// until the game quits or the frame limit. Returns the exit code; errors go to `err`.
+  /// Run() is Begin, Step until it answers false, then End.
   int Run(std::ostream& err);
+
+  // ---- Run() in steps, for a loop that is not ours (the browser's animation frames)
+  /// Reads and checks the script, then starts; the exit code when the run ends before its first
+  /// step (an unreadable or malformed script).
+  std::optional<int> Begin(std::ostream& err);
+  /// Plays at most one frame: a script's `frames` and `seconds` wait a frame a step, its other
+  /// lines run whole (a `click` or a `scene` plays its two frames in one step), and lines that
+  /// play no frame run on into the next line. False once the run is over.
+  bool Step(std::ostream& err);
+  /// Saves and reports the final hash; the exit code.
+  int End(std::ostream& err);
 
   /// The input log being written (--record-inputs), or null.
   InputRecorder* recorder() { return recorder_.get(); }
@@ -117,6 +129,13 @@ class Runner {
 
   RunOptions options_;
   RunnerHooks hooks_;
+  // The script being played by Step: the next line, the frames its wait still holds, and the
+  // exit code it ended with.
+  std::optional<ParsedScript> script_;
+  std::string scriptLabel_;
+  std::size_t scriptNext_ = 0;
+  std::int64_t scriptWait_ = 0;
+  std::optional<int> scriptExit_;
   std::unique_ptr<gp::Engine> engine_;
   std::ostream* out_;
   std::int64_t framesRun_ = 0;
@@ -133,5 +152,35 @@ class Runner {
 int RunMain(int argc, char** argv);
 int RunMain(int argc, char** argv, RunnerHooks hooks,
             const std::vector<OptionsExtension>& extensions = {});
+
+class GameWindow;
+
+/// RunMain in steps, for a loop that is not ours (the browser's animation frames): RunMain is
+/// Begin, Step until it answers false, then End.
+class Program {
+ public:
+  /// Parses the command line and sets up the window and the runner; null, with the exit code,
+  /// when the run ends before its first frame (help, a bad option, nothing to drive it).
+  static std::unique_ptr<Program> Begin(int argc, char** argv, RunnerHooks hooks,
+                                        const std::vector<OptionsExtension>& extensions,
+                                        int& exitCode);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  /// One step of the runner (see Runner::Step); false once the run is over.
+  bool Step();
+  /// Saves, closes the runner and says what could not be saved; the exit code. Once.
+  int End();
+  Runner& runner() { return *runner_; }
+  bool ended() const { return ended_; }
+
+ private:
+  Program();
+  std::unique_ptr<GameWindow> window_;
+  std::unique_ptr<Runner> runner_;
+  int code_ = kExitOk;
+  bool done_ = false, failed_ = false, ended_ = false;
+};
 
 }  // namespace grapplore

@@ -31,8 +31,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 # The browser build: Debian's Emscripten, and what SQLite's source tree needs to make its
-# amalgamation (tools/web_deps.sh builds Bullet and SQLite from Debian's source packages).
-WEB_PACKAGES=(emscripten tcl dpkg-dev)
+# amalgamation (tools/web_deps.sh builds Bullet and SQLite from Debian's source packages), and
+# a browser to look at the page with (headless Chromium).
+WEB_PACKAGES=(emscripten tcl dpkg-dev chromium)
 if [[ "${1:-}" == "web" ]]; then
   PACKAGES+=("${WEB_PACKAGES[@]}")
 fi

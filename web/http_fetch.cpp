@@ -38,11 +38,20 @@ struct Http::Transfer {
   Callback done;
   emscripten_fetch_t* fetch = nullptr;
   bool finished = false;
+  // Cancelled (or its engine gone) while the browser still works on it: the transfer then owns
+  // itself and goes when the browser ends the request.
+  bool orphaned = false;
   HttpResponse response;
 
   // Called by the browser between frames; the answer waits for the next Poll.
   static void Ended(emscripten_fetch_t* f) {
     auto* t = static_cast<Transfer*>(f->userData);
+    t->fetch = nullptr;
+    if (t->orphaned) {
+      emscripten_fetch_close(f);
+      delete t;
+      return;
+    }
     HttpResponse& r = t->response;
     r.code = f->status;
     if (f->status >= 200 && f->status < 400 && f->readyState == 4) {
@@ -63,16 +72,23 @@ struct Http::Transfer {
       r.error = f->statusText[0] ? f->statusText : "no answer (refused, blocked or timed out)";
     }
     t->finished = true;
-    t->fetch = nullptr;
     emscripten_fetch_close(f);
+  }
+
+  // Closing a fetch the browser has not finished does not stop its request: the request's
+  // handlers would later write into the freed fetch. An unfinished one is left to end by itself.
+  static void Release(std::unique_ptr<Transfer> t) {
+    if (!t->fetch) return;
+    t->orphaned = true;
+    t->done = nullptr;
+    t.release();
   }
 };
 
 Http::Http(Engine& engine) : EngineSystem(engine) {}
 
 Http::~Http() {
-  for (auto& [id, t] : transfers_)
-    if (t->fetch) emscripten_fetch_close(t->fetch);
+  for (auto& [id, t] : transfers_) Transfer::Release(std::move(t));
   transfers_.clear();
 }
 
@@ -118,8 +134,7 @@ HttpRequestId Http::Get(HttpRequest request, Callback done) {
 void Http::Cancel(HttpRequestId id) {
   auto it = transfers_.find(id);
   if (it == transfers_.end()) return;
-  // Closing an unfinished fetch aborts it; its callbacks never run.
-  if (it->second->fetch) emscripten_fetch_close(it->second->fetch);
+  Transfer::Release(std::move(it->second));
   transfers_.erase(it);
 }
 

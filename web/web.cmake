@@ -7,6 +7,10 @@ if(NOT EXISTS "${deps}/lib/libLinearMath.a" OR NOT EXISTS "${deps}/lib/libsqlite
   message(FATAL_ERROR "no Emscripten builds of Bullet and SQLite in ${deps}: run tools/web_deps.sh")
 endif()
 
+# -O2 rather than the Release default -O3: the frame costs the same, the build much less.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
+
 # -fexceptions: the engine's guard catches what a component throws; the default drops that.
 add_compile_options(-fexceptions -include "${CMAKE_SOURCE_DIR}/web/shim/libcxx13.h")
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/shim" "${deps}/include")

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <generated/test_paths.h>
+
 #include "tests/support/program_run.h"
 
 namespace grapplore {
