@@ -79,7 +79,9 @@ TEST_F(Run, ARunThatNothingDrivesSaysWhatWouldAndExitsWithTwo) {
 }
 
 TEST_F(Run, SignalsEndTheRunAfterSavingWithTheShellsCodes) {
-  const fs::path script = Write("long.txt", "store set-int Coin 42\nframes 100000000\n");
+  // The dump says the write is in and the run is in its long stretch of frames; the signal is
+  // sent only then (a fixed wait lost the race on a loaded machine).
+  const fs::path script = Write("long.txt", "store set-int Coin 42\ndump\nframes 100000000\n");
   struct Case {
     const char* signal;
     int number;
@@ -89,9 +91,14 @@ TEST_F(Run, SignalsEndTheRunAfterSavingWithTheShellsCodes) {
        {Case{"INT", SIGINT, 130}, Case{"TERM", SIGTERM, 143}, Case{"HUP", SIGHUP, 129}}) {
     SCOPED_TRACE(c.signal);
     fs::remove_all(data_);
+    fs::remove(dir_ / "out.txt");
     const pid_t pid = program_.Start("--headless --data-dir '" + data_.string() + "' --script '" +
                                      script.string() + "'");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Read(dir_ / "out.txt").find('}') == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(Read(dir_ / "out.txt").find('}'), std::string::npos) << Read(dir_ / "err.txt");
     ASSERT_EQ(kill(pid, c.number), 0);
     EXPECT_EQ(program_.Wait(pid).code, c.code) << Read(dir_ / "err.txt");
     EXPECT_NE(Read(dir_ / "err.txt").find("interrupted after"), std::string::npos);
