@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake pkg-config git
   # The compiler cache the build uses when it is there (CMakeLists.txt sets it up).
   ccache
+  # The linker the build uses when it is there: the test programs link in half the time.
+  lld
   libspdlog-dev libfmt-dev
   libsqlite3-dev sqlite3
   libbullet-dev
