@@ -56,7 +56,7 @@ bool Mixer::Push(const Command& c) {
 }
 
 bool Mixer::Play(VoiceId id, const Pcm* pcm, float volume, const Vec3& position, bool loop,
-                 float seconds) {
+                 float seconds, AudioBus bus) {
   if (!pcm || id == 0) return false;
   Command c;
   c.op = Op::Play;
@@ -66,6 +66,7 @@ bool Mixer::Play(VoiceId id, const Pcm* pcm, float volume, const Vec3& position,
   c.position = position;
   c.loop = loop;
   c.frames = FramesOf(seconds);
+  c.bus = bus;
   return Push(c);
 }
 
@@ -84,6 +85,14 @@ bool Mixer::SetListener(const Listener& listener) {
   c.op = Op::Listener;
   c.position = listener.position;
   c.right = listener.right;
+  return Push(c);
+}
+
+bool Mixer::SetBusMuted(AudioBus bus, bool muted) {
+  Command c;
+  c.op = Op::Bus;
+  c.bus = bus;
+  c.volume = muted ? 0.f : 1.f;
   return Push(c);
 }
 
@@ -117,7 +126,7 @@ void Mixer::Apply(const Command& c) {
       }
       *slot = Voice{
           c.id,   c.pcm, c.volume, c.position, SpatialGains(listener_, c.position, c.pcm->spatial),
-          c.loop, false, 0,        c.frames};
+          c.loop, false, 0,        c.frames,   c.bus};
       break;
     }
     case Op::Stop:
@@ -136,6 +145,9 @@ void Mixer::Apply(const Command& c) {
       break;
     case Op::Master:
       master_ = c.volume;
+      break;
+    case Op::Bus:
+      busGain_[static_cast<int>(c.bus)] = c.volume;
       break;
   }
 }
@@ -158,7 +170,8 @@ void Mixer::Mix(float* out, int frames) {
     }
     const std::vector<float>& s = v.pcm->samples;
     const std::int64_t size = static_cast<std::int64_t>(s.size());
-    const float gl = v.gain[0] * v.volume * master_, gr = v.gain[1] * v.volume * master_;
+    const float level = v.volume * master_ * busGain_[static_cast<int>(v.bus)];
+    const float gl = v.gain[0] * level, gr = v.gain[1] * level;
     int n = frames;
     if (!v.loop)
       n = static_cast<int>(
@@ -166,6 +179,7 @@ void Mixer::Mix(float* out, int frames) {
     const bool wraps = v.loop || v.pcm->repeats;
     float* o = out;
     std::int64_t at = v.played;
+    int sounded = 0;
     for (int i = 0; i < n; ++i, ++at, o += kChannels) {
       std::int64_t k = at;
       if (k >= size) {
@@ -175,7 +189,9 @@ void Mixer::Mix(float* out, int frames) {
       const float x = s[static_cast<std::size_t>(k)];
       o[0] += x * gl;
       o[1] += x * gr;
+      sounded += (x * gl != 0.f || x * gr != 0.f);
     }
+    if (sounded > 0) heard_[static_cast<int>(v.bus)].fetch_add(sounded, std::memory_order_relaxed);
     v.played += n;
     if (!v.loop && v.played >= v.length)
       v = Voice{};
@@ -257,8 +273,14 @@ const Pcm& SdlAudioBackend::Samples(const std::string& clip, float seconds) {
 VoiceId SdlAudioBackend::Play(const AudioPlayback& playback) {
   const VoiceId id = RecordingAudioBackend::Play(playback);
   const Pcm& pcm = Samples(playback.clip, playback.clipLength);
-  mixer_.Play(id, &pcm, playback.volume, playback.position, playback.loop, playback.clipLength);
+  mixer_.Play(id, &pcm, playback.volume, playback.position, playback.loop, playback.clipLength,
+              playback.bus);
   return id;
+}
+
+void SdlAudioBackend::SetBusMuted(AudioBus bus, bool muted) {
+  RecordingAudioBackend::SetBusMuted(bus, muted);
+  mixer_.SetBusMuted(bus, muted);
 }
 
 void SdlAudioBackend::Stop(VoiceId voice) {

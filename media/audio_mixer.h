@@ -37,13 +37,16 @@ class Mixer {
   // ---- main thread
   /// Starts `pcm` (which must outlive the mixer) for `seconds`, or until stopped when `loop`.
   bool Play(VoiceId id, const Pcm* pcm, float volume, const Vec3& position, bool loop,
-            float seconds);
+            float seconds, AudioBus bus = AudioBus::Effects);
   bool Stop(VoiceId id);
   bool Pause(VoiceId id);
   bool Resume(VoiceId id);
   bool SetListener(const Listener& listener);
   /// Whole output scaled (0 silences everything at once).
   bool SetMasterVolume(float volume);
+  /// A bus muted is silent from the next buffer; its voices run on and are heard again when
+  /// it is restored.
+  bool SetBusMuted(AudioBus bus, bool muted);
 
   // ---- audio thread
   /// Fills `frames` stereo frames (interleaved floats) with everything sounding.
@@ -51,9 +54,14 @@ class Mixer {
 
   /// Voices sounding after the last Mix (any thread, for tests and the log).
   int playing() const { return playing_.load(std::memory_order_relaxed); }
+  /// Samples the voices of `bus` have put into the output so far, one a frame a voice (any
+  /// thread): how much of that bus a listener heard, 0 for a bus never heard.
+  std::int64_t heardFrames(AudioBus bus) const {
+    return heard_[static_cast<int>(bus)].load(std::memory_order_relaxed);
+  }
 
  private:
-  enum class Op : unsigned char { Play, Stop, Pause, Resume, Listener, Master };
+  enum class Op : unsigned char { Play, Stop, Pause, Resume, Listener, Master, Bus };
   struct Command {
     Op op = Op::Play;
     VoiceId id = 0;
@@ -63,6 +71,7 @@ class Mixer {
     Vec3 right{1.f, 0.f, 0.f};
     bool loop = false;
     std::int64_t frames = 0;
+    AudioBus bus = AudioBus::Effects;
   };
   struct Voice {
     VoiceId id = 0;  // 0: free
@@ -74,6 +83,7 @@ class Mixer {
     bool paused = false;
     std::int64_t played = 0;  // frames into the clip
     std::int64_t length = 0;  // frames the clip lasts
+    AudioBus bus = AudioBus::Effects;
   };
 
   bool Push(const Command& c);
@@ -86,7 +96,9 @@ class Mixer {
   std::array<Voice, kVoices> voices_{};
   Listener listener_;
   float master_ = 1.f;
+  std::array<float, kAudioBuses> busGain_{1.f, 1.f};
   std::atomic<int> playing_{0};
+  std::array<std::atomic<std::int64_t>, kAudioBuses> heard_{};
 };
 
 /// The engine's audio backend in the window: records every sound as the headless recorder
@@ -106,6 +118,7 @@ class SdlAudioBackend : public RecordingAudioBackend {
   void Stop(VoiceId voice) override;
   void Pause(VoiceId voice) override;
   void Resume(VoiceId voice) override;
+  void SetBusMuted(AudioBus bus, bool muted) override;
 
   /// Follows the main camera; the front-end calls it once a frame.
   void UpdateListener();

@@ -41,7 +41,9 @@ void BuildCharacterSelection(gp::Engine& e) {
   gp::GameObject* music = b.Obj("Music", root);
   // The menu music object plays across the menus; this screen's own source carries no track of
   // its own, so two tunes never play at once.
-  music->AddComponent<gp::AudioSource>()->playOnAwake = false;
+  auto* musicSource = music->AddComponent<gp::AudioSource>();
+  musicSource->playOnAwake = false;
+  musicSource->bus = gp::AudioBus::Music;
   cs->music = music;
   cs->sound = menu_parts::EffectsSource(b, root);
 

@@ -71,6 +71,12 @@ void BuildGamePlay(gp::Engine& e) {
   fighterParts.blockSounds = {b.Clip("block_1", 0.25f), b.Clip("block_2", 0.3f)};
   fighterParts.hardHit = b.Clip("hard_hit_boom", 0.8f);
   fighterParts.painCry = b.Clip("pain_cry", 0.7f);
+  fighterParts.swish = b.Clip("swish", 0.3f);
+  fighterParts.swash = b.Clip("swash", 0.35f);
+  fighterParts.getUp = b.Clip("get_up_grunt", 0.6f);
+  fighterParts.pains[0] = b.Clip("pain_1", 0.45f);
+  fighterParts.pains[1] = b.Clip("pain_2", 0.5f);
+  fighterParts.pains[2] = b.Clip("pain_3", 0.7f);
 
   // ---- the match's own objects, in the order their first frames must run: the scenario
   // setup writes the roster keys, the roster reads them, then the tuning and the manager.

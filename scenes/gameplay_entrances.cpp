@@ -111,6 +111,7 @@ Common EntranceBase(kit::Kit& b, gp::GameObject* parent, const std::string& name
   auto* music = c.root->AddComponent<gp::AudioSource>();
   music->clip = b.Clip(name + "_music", 30.f);
   music->loop = true;
+  music->bus = gp::AudioBus::Music;
   gp::GameObject* marks = b.Obj("Marks", c.root);
   c.pp2 = b.At("PP2", marks, playerAt);
   c.pp1 = b.At("PP1", marks, playerAt - sideStep);

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/ui/ui.h"
+#include "progress/music_man.h"
 #include "progress/panel_covers.h"
 #include "progress/ui.h"
 #include "scenes/kit.h"
@@ -26,6 +27,8 @@ using kit::ButtonRow;
 using kit::kCentre;
 
 constexpr int kPanelFont = 48;
+// The match music's list: one of them plays in each match.
+constexpr int kMatchTracks = 3;
 // The fail panel's follow-up (analytics, music off, clock held) once its pop-up has played.
 constexpr float kFailFollowUpSeconds = 1.f;
 const std::vector<PanelOpenCalls::Call> kPopUp = {{"PopUpSound", 0.f}};
@@ -99,10 +102,14 @@ UI* BuildInMatchPanels(gp::Engine& e, gp::GameObject* hudCanvas) {
   // so a switched-off setting never lets them sound.
   gp::GameObject* music = b.Obj("MatchMusic", uiObject);
   auto* track = music->AddComponent<gp::AudioSource>();
-  track->clip = b.Clip("match_music", 150.f);
   track->loop = true;
   track->volume = 0.6f;
+  track->bus = gp::AudioBus::Music;
   track->SetEnabled(false);
+  // The track is drawn when the fight wakes; until then the source has none to start.
+  auto* tracks = music->AddComponent<MusicMan>();
+  for (int n = 1; n <= kMatchTracks; ++n)
+    tracks->MusicList.push_back(b.Clip("match_music_" + std::to_string(n), 150.f));
   ui->music = music;
   gp::GameObject* sound = b.Obj("Sound", uiObject);
   auto* effects = sound->AddComponent<gp::AudioSource>();

@@ -305,6 +305,7 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
   auto* musicSource = music->AddComponent<gp::AudioSource>();
   musicSource->clip = b.Clip("prefight_music", 30.f);
   musicSource->loop = true;
+  musicSource->bus = gp::AudioBus::Music;
   switcher->sound = music;
   const EntranceRoots roots = BuildEntrances(b, preFight, switcher, w);
   switcher->dance_Entry = roots.dance;

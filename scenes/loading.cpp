@@ -41,6 +41,7 @@ void BuildLoading(gp::Engine& e) {
   auto* track = music->AddComponent<gp::AudioSource>();
   track->clip = b.Clip("menu_music", kMenuMusicSeconds);
   track->loop = true;
+  track->bus = gp::AudioBus::Music;
   music->AddComponent<MainMenuSound>();
   loading->_Music = music;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "match/ai_control_input.h"
+#include "match/audio_control.h"
 #include "match/camera_rig.h"
 #include "match/crowd_state.h"
 #include "match/fk_manage.h"
@@ -81,6 +82,16 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
     w.ai = f->AddComponent<AIControlInput>();
     w.ai->SetEnabled(opt.aiEnabled);
   }
+  w.sounds = f->AddComponent<AudioControl>();
+  w.sounds->swishSFX = opt.swish;
+  w.sounds->swashSFX = opt.swash;
+  w.sounds->WeaponSounds = opt.swish || opt.swash;
+  w.sounds->getupSFX = opt.getUp;
+  w.sounds->MovementSounds = opt.getUp != nullptr;
+  w.sounds->pain1 = opt.pains[0];
+  w.sounds->pain2 = opt.pains[1];
+  w.sounds->pain3 = opt.pains[2];
+  w.sounds->PainSounds = opt.pains[0] || opt.pains[1] || opt.pains[2];
   w.fighter = f;
 
   gp::GameObject* actor = kit.Obj(layout.name, layout.groups[1], layout.active[1]);

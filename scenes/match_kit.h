@@ -17,6 +17,7 @@ class TweenRotation;
 namespace grapplore {
 
 class AIControlInput;
+class AudioControl;
 class CameraRig;
 class FKManage;
 class HitReaction;
@@ -45,6 +46,10 @@ struct FighterOptions {
   ClipList hitSounds{}, blockSounds{};
   gp::AudioClipPtr hardHit{};
   gp::AudioClipPtr painCry{};  // the combo actor's cry after a throw lands
+  /// The fighter's own sounds, played by its clips: the swing of a punch and of a kick, the
+  /// grunt of getting up, the three cries. A kind without its clips stays silent.
+  gp::AudioClipPtr swish{}, swash{}, getUp{};
+  gp::AudioClipPtr pains[3] = {};
   /// Where the hit points sit on the body: left hand, right hand, left leg, right leg.
   Vec3 limbs[4] = {
       {-0.25f, 1.4f, 0.45f}, {0.25f, 1.4f, 0.45f}, {-0.15f, 0.6f, 0.5f}, {0.15f, 0.6f, 0.5f}};
@@ -74,6 +79,7 @@ struct Wrestler {
   User_StateModifier* modifier = nullptr;
   IKControl* ik = nullptr;
   AIControlInput* ai = nullptr;  // opponent side only
+  AudioControl* sounds = nullptr;
   gp::GameObject* cineTracker = nullptr;
   gp::GameObject* cameraTracker = nullptr;
   gp::GameObject *leftHand = nullptr, *rightHand = nullptr;

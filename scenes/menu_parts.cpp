@@ -66,6 +66,7 @@ gp::GameObject* MenuMusicTemplate(kit::Kit& b, gp::GameObject* parent) {
   auto* track = music->AddComponent<gp::AudioSource>();
   track->clip = b.Clip("menu_music", kMenuMusicSeconds);
   track->loop = true;
+  track->bus = gp::AudioBus::Music;
   music->AddComponent<MainMenuSound>();
   return music;
 }

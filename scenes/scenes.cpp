@@ -6,6 +6,7 @@
 
 #include "platform/animation/animation_library.h"
 #include "platform/engine/asset_root.h"
+#include "progress/sound_switches.h"
 
 namespace grapplore {
 
@@ -20,6 +21,7 @@ void EnsureAnimationAssets(gp::Engine& engine) {
 void RegisterScenes(gp::Engine& engine) {
   for (const SceneBuilderEntry& scene : kSceneBuilders)
     engine.RegisterScene(std::string(scene.name), scene.buildIndex, scene.build);
+  FollowSoundSwitches(engine);
 }
 
 }  // namespace grapplore

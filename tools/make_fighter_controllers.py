@@ -37,6 +37,15 @@ KICKS = [
 HITS = [("Hit0", 0.45, -0.9), ("Hit1", 0.50, -1.0), ("Hit2", 0.55, -1.1)]
 FALL = ("Fall", 0.9, -1.2)
 GET_UPS = {"GetUpProne": 1.1, "GetUpSupine": 1.3}
+# The fighter's own sounds, called on its sound component by name: a punch swishes and a kick
+# swashes halfway through the swing, each hit variant has its cry just after it lands (a fall
+# the loudest), and getting up is a grunt as the weight comes off the mat.
+SWING_SOUND = {"Punch": "SwishSFX", "Kick": "SwashSFX"}
+SWING_SOUND_AT = 0.5  # of the windup
+HIT_CRY = ["PainSFX1", "PainSFX2", "PainSFX3"]
+FALL_CRY = "PainSFX3"
+CRY_AT = 0.05  # seconds into the reaction
+GET_UP_GRUNT_AT = 0.3  # of the get-up
 
 WALK = {"forward": 1.7, "back": 1.3, "side": 1.2}
 
@@ -53,6 +62,7 @@ def attack_states(kind, table, variant):
             "curves": [{"parameter": "Attacking", "keys": [[0, 1], [windup, 1]]}],
             "events": [
                 {"time": 0.04, "method": "SetDamage", "float": damage},
+                {"time": round(windup * SWING_SOUND_AT, 3), "method": SWING_SOUND[kind]},
                 {"time": windup, "method": "HitReact", "int": hit_id},
                 {"time": windup, "method": "InitiationOfParticle", "string": limb},
                 {"time": windup, "method": "TakeStamina", "float": 1.0},
@@ -157,6 +167,7 @@ def controller(variant):
             "clip": {"name": name.lower(), "length": length, "frameRate": 30},
             "rootMotion": {"velocity": [0, 0, push]},
             "curves": [{"parameter": "Busy", "keys": [[0, 1], [length * 0.9, 1], [length, 0]]}],
+            "events": [{"time": CRY_AT, "method": HIT_CRY[hit_id]}],
             "transitions": [{"to": "Locomotion", "exitTime": 1.0, "duration": 0.1}],
         })
         any_state.append({
@@ -175,6 +186,7 @@ def controller(variant):
         "clip": {"name": "fall", "length": fall_len, "frameRate": 30},
         "rootMotion": {"velocity": [0, 0, fall_push]},
         "curves": [{"parameter": "Busy", "keys": [[0, 1], [fall_len, 1]]}],
+        "events": [{"time": CRY_AT, "method": FALL_CRY}],
         "transitions": [
             {"to": "GetUpSupine", "exitTime": 1.0, "duration": 0.1,
              "conditions": [{"parameter": "HitID", "op": "greater", "value": 3.5}]},
@@ -192,6 +204,7 @@ def controller(variant):
             "name": name,
             "clip": {"name": name.lower(), "length": length, "frameRate": 30},
             "curves": [{"parameter": "Busy", "keys": [[0, 1], [length * 0.9, 1], [length, 0]]}],
+            "events": [{"time": round(length * GET_UP_GRUNT_AT, 3), "method": "GetUpSFX"}],
             "transitions": [{"to": "Locomotion", "exitTime": 1.0, "duration": 0.15}],
         })
     # An abandoned attack goes straight back to moving; from Locomotion it just restarts the

@@ -9,10 +9,10 @@ namespace gp {
 VoiceId RecordingAudioBackend::Play(const AudioPlayback& playback) {
   const VoiceId id = next_++;
   entries_.push_back({id, playback, false, false});
-  if (auto it = counts_.find(playback.clip); it != counts_.end())
-    ++it->second;
-  else
-    counts_.emplace(playback.clip, 1);
+  auto it = counts_.find(playback.clip);
+  if (it == counts_.end()) it = counts_.emplace(playback.clip, Counts{}).first;
+  ++it->second.all;
+  if (!playback.muted) ++it->second.heard;
   Trim();
   return id;
 }
@@ -67,7 +67,20 @@ std::vector<AudioPlayback> RecordingAudioBackend::Plays(std::string_view clip) c
 
 int RecordingAudioBackend::Count(std::string_view clip) const {
   auto it = counts_.find(clip);
-  return it == counts_.end() ? 0 : it->second;
+  return it == counts_.end() ? 0 : it->second.all;
+}
+
+int RecordingAudioBackend::CountHeard(std::string_view clip) const {
+  auto it = counts_.find(clip);
+  return it == counts_.end() ? 0 : it->second.heard;
+}
+
+void RecordingAudioBackend::SetBusMuted(AudioBus bus, bool muted) {
+  muted_[static_cast<int>(bus)] = muted;
+}
+
+std::string_view AudioBusName(AudioBus bus) {
+  return bus == AudioBus::Music ? "music" : "effects";
 }
 
 nlohmann::json RecordingAudioBackend::Transcript() const {
@@ -81,6 +94,8 @@ nlohmann::json RecordingAudioBackend::Transcript() const {
                    {"time", p.time},
                    {"oneShot", p.oneShot},
                    {"loop", p.loop},
+                   {"bus", AudioBusName(p.bus)},
+                   {"muted", p.muted},
                    {"stopped", e.stopped}});
   }
   return out;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/engine/math.h"
 
 namespace gp {
@@ -29,6 +30,9 @@ struct AudioPlayback {
   double realtime = 0;
   bool oneShot = false;
   bool loop = false;
+  AudioBus bus = AudioBus::Effects;
+  /// Its bus was switched off when it started: it plays on, unheard, until the bus comes back.
+  bool muted = false;
 };
 
 using VoiceId = std::uint64_t;
@@ -42,6 +46,8 @@ class AudioBackend {
   virtual void Stop(VoiceId voice) = 0;
   virtual void Pause(VoiceId voice) = 0;
   virtual void Resume(VoiceId voice) = 0;
+  /// Silences or restores everything on `bus` at once, what plays and what starts later.
+  virtual void SetBusMuted(AudioBus bus, bool muted) = 0;
 };
 
 /// Keeps the sounds started, in order, for tests and the run transcript. A run plays for as long
@@ -61,6 +67,8 @@ class RecordingAudioBackend : public AudioBackend {
   void Stop(VoiceId voice) override;
   void Pause(VoiceId voice) override;
   void Resume(VoiceId voice) override;
+  void SetBusMuted(AudioBus bus, bool muted) override;
+  bool busMuted(AudioBus bus) const { return muted_[static_cast<int>(bus)]; }
 
   /// The kept entries, oldest first.
   const std::deque<Entry>& entries() const { return entries_; }
@@ -68,6 +76,8 @@ class RecordingAudioBackend : public AudioBackend {
   std::vector<AudioPlayback> Plays(std::string_view clip = {}) const;
   /// Every playback of `clip` since the start (or the last Clear), kept or not.
   int Count(std::string_view clip) const;
+  /// Of those, the ones started while their bus was on.
+  int CountHeard(std::string_view clip) const;
   /// Null when the voice was never started here or is no longer kept.
   const Entry* Find(VoiceId voice) const;
   void Clear();
@@ -85,7 +95,11 @@ class RecordingAudioBackend : public AudioBackend {
   void Trim();
 
   std::deque<Entry> entries_;
-  std::map<std::string, int, std::less<>> counts_;
+  struct Counts {
+    int all = 0, heard = 0;
+  };
+  std::map<std::string, Counts, std::less<>> counts_;
+  bool muted_[kAudioBuses] = {false, false};
   std::size_t capacity_ = kDefaultCapacity;
   std::uint64_t dropped_ = 0;
   VoiceId next_ = 1;

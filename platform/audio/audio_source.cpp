@@ -17,7 +17,8 @@ AudioSource::AudioSource(const AudioSource& other)
       clip(other.clip),
       volume(other.volume),
       loop(other.loop),
-      playOnAwake(other.playOnAwake) {}
+      playOnAwake(other.playOnAwake),
+      bus(other.bus) {}
 
 AudioSystem* AudioSource::system() const {
   return engine().FindSystem<AudioSystem>();
@@ -49,6 +50,7 @@ void AudioSource::Play() {
   p.position = transform().position();
   p.volume = volume;
   p.loop = loop;
+  p.bus = bus;
   voice_ = audio.Start(std::move(p));
   state_ = State::Playing;
   startedAt_ = audio.now();
@@ -97,6 +99,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale
   p.position = transform().position();
   p.volume = volume * volumeScale;
   p.oneShot = true;
+  p.bus = bus;
   oneShots_.push_back({audio.Start(std::move(p)), now, oneShotClip->length});
 }
 

@@ -18,6 +18,8 @@ class AudioSource : public Component {
   /// Plays `clip` each time the source becomes enabled on an active object, so a music source
   /// switched back on starts again.
   bool playOnAwake = true;
+  /// The player's switch it answers to; its one-shots go out on the same bus.
+  AudioBus bus = AudioBus::Effects;
 
   AudioSource() = default;
   /// A copy has the settings and is silent until it plays.

@@ -17,6 +17,27 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
   }
   backend_ = std::move(backend);
   recorder_ = dynamic_cast<RecordingAudioBackend*>(backend_.get());
+  // A backend put in mid-run starts from the switches as they stand.
+  for (int b = 0; b < kAudioBuses; ++b) backend_->SetBusMuted(static_cast<AudioBus>(b), !on_[b]);
+}
+
+void AudioSystem::SetBusSwitch(BusSwitch on) {
+  switch_ = std::move(on);
+  FollowSwitch();
+}
+
+void AudioSystem::FollowSwitch() {
+  for (int b = 0; b < kAudioBuses; ++b) {
+    const AudioBus bus = static_cast<AudioBus>(b);
+    const bool on = !switch_ || switch_(bus);
+    if (on == on_[b]) continue;
+    on_[b] = on;
+    backend_->SetBusMuted(bus, !on);
+  }
+}
+
+void AudioSystem::BeginFrame() {
+  FollowSwitch();
 }
 
 AudioClipPtr AudioSystem::Clip(const std::string& name, float length) {
@@ -58,12 +79,16 @@ VoiceId AudioSystem::Start(AudioPlayback playback) {
     playback.volume = 0.f;
   }
   playback.volume = Clamp01(playback.volume);
+  // A switch flipped earlier in this frame already holds for this sound.
+  FollowSwitch();
+  playback.muted = !on_[static_cast<int>(playback.bus)];
   playback.time = engine().Time().time();
   playback.realtime = now();
   return backend_->Play(playback);
 }
 
-VoiceId AudioSystem::PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& position, float volume) {
+VoiceId AudioSystem::PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& position, float volume,
+                                     AudioBus bus) {
   if (!clip) {
     spdlog::warn("PlayClipAtPoint: no clip given");
     return 0;
@@ -74,6 +99,7 @@ VoiceId AudioSystem::PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& posit
   p.position = position;
   p.volume = volume;
   p.oneShot = true;
+  p.bus = bus;
   return Start(std::move(p));
 }
 

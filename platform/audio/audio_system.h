@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace gp {
 /// The engine's audio: the clip library and the backend sounds go to (a recorder unless
 /// replaced). Sounds are timed by real time since start-up, as a sound card plays them: a
 /// paused game (time scale 0) or slow motion does not stretch a clip.
+///
+/// Every sound goes out on a bus, music or effects. A game says which buses the player has
+/// switched on through SetBusSwitch; the system asks it each frame and before every sound it
+/// starts, so a switched-off bus is silent from the first sample, whichever component plays.
 class AudioSystem : public EngineSystem {
  public:
   explicit AudioSystem(Engine& engine);
@@ -28,7 +33,15 @@ class AudioSystem : public EngineSystem {
   std::size_t clipCount() const { return clips_.size(); }
 
   /// A one-shot at a world position, from no source; volume clamped to 0..1.
-  VoiceId PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& position, float volume = 1.f);
+  VoiceId PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& position, float volume = 1.f,
+                          AudioBus bus = AudioBus::Effects);
+
+  /// Whether the player lets `bus` be heard. Without a switch every bus is on.
+  using BusSwitch = std::function<bool(AudioBus)>;
+  void SetBusSwitch(BusSwitch on);
+  /// The bus as last asked (this frame, or the last sound started).
+  bool busOn(AudioBus bus) const { return on_[static_cast<int>(bus)]; }
+  void BeginFrame() override;
 
   AudioBackend& backend() { return *backend_; }
   /// The recorder when it is the backend, else null.
@@ -41,9 +54,14 @@ class AudioSystem : public EngineSystem {
   VoiceId Start(AudioPlayback playback);
 
  private:
+  /// Asks the switch and tells the backend what changed.
+  void FollowSwitch();
+
   std::unique_ptr<AudioBackend> backend_;
   RecordingAudioBackend* recorder_ = nullptr;
   std::unordered_map<std::string, AudioClipPtr> clips_;
+  BusSwitch switch_;
+  bool on_[kAudioBuses] = {true, true};
 };
 
 }  // namespace gp

@@ -13,9 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "common/scene_paths.h"
 #include "media/audio_mixer.h"
 #include "media/audio_synth.h"
 #include "platform/audio/audio_source.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/support/pre_fight.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore {
@@ -282,6 +285,86 @@ TEST_F(DiskAudio, AMatchIsHeardAndSoundOffIsSilent) {
   const std::vector<float> off = PlayMatch("Off", "Off");
   ASSERT_GT(off.size(), 48000u / 10);
   EXPECT_EQ(Peak(off), 0.f);
+}
+
+// What a listener heard of a match played from the match scene's start into the fight.
+struct HeardMatch {
+  std::vector<float> device;                // everything the device played
+  std::int64_t music = 0, effects = 0;      // the mixer's frames of each bus that sounded
+  int trackStarts = 0, trackHeard = 0;      // the match music
+  int fighterSounds = 0, fighterHeard = 0;  // the fighters' swings and cries
+  int bells = 0, bellsHeard = 0;
+};
+
+TEST_F(DiskAudio, EachSwitchSilencesItsOwnSourcesAndOnlyThoseInAScriptedMatch) {
+  const auto play = [this](const char* music, const char* sound) {
+    HeardMatch out;
+    {
+      test::PreFightScreens screens(0, 0, 5);
+      gp::test::Headless& h = screens.h;
+      gp::Engine& e = h.engine();
+      keys::Music.Set(e.Prefs(), music);
+      keys::Sound.Set(e.Prefs(), sound);
+      gp::SdlAudioBackend* mixer = gp::InstallSdlAudio(e);
+      EXPECT_NE(mixer, nullptr);
+      if (!mixer) return out;
+      if (!test::ReachTheRing(h)) return out;
+      // Into the fight at about three times the device's pace, jabbing as a thumb on the punch
+      // button would, so swings, hits and cries come from both sides.
+      auto& input = e.GetSystem<gp::Input>();
+      for (int frame = 0; frame < 720; ++frame) {
+        if (frame % 24 == 0 || frame % 24 == 4) {
+          gp::GameObject* punch = e.Find(paths::kPunch);
+          if (punch)
+            if (auto rect = gp::CanvasRectOf(*punch))
+              input.PushPointer(frame % 24 == 0 ? gp::PointerPhase::Down : gp::PointerPhase::Up,
+                                rect->Center());
+        }
+        mixer->UpdateListener();
+        h.StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      out.music = mixer->mixer().heardFrames(gp::AudioBus::Music);
+      out.effects = mixer->mixer().heardFrames(gp::AudioBus::Effects);
+      for (const auto& [clip, kind] :
+           std::vector<std::pair<std::string, int>>{{"match_music_1", 0},
+                                                    {"match_music_2", 0},
+                                                    {"match_music_3", 0},
+                                                    {"swish", 1},
+                                                    {"swash", 1},
+                                                    {"pain_1", 1},
+                                                    {"pain_2", 1},
+                                                    {"pain_3", 1},
+                                                    {"starting_bell", 2}}) {
+        int& all = kind == 0 ? out.trackStarts : kind == 1 ? out.fighterSounds : out.bells;
+        int& heard = kind == 0 ? out.trackHeard : kind == 1 ? out.fighterHeard : out.bellsHeard;
+        all += mixer->Count(clip);
+        heard += mixer->CountHeard(clip);
+      }
+    }
+    out.device = Written();
+    return out;
+  };
+  struct Case {
+    const char *music, *sound;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"On", "On"}, {"On", "Off"}, {"Off", "On"}, {"Off", "Off"}}) {
+    SCOPED_TRACE(testing::Message() << "Music " << c.music << ", Sound " << c.sound);
+    const bool musicOn = std::string(c.music) == "On", soundOn = std::string(c.sound) == "On";
+    const HeardMatch m = play(c.music, c.sound);
+    ASSERT_GT(m.device.size(), 48000u) << "the device ran for a while";
+    EXPECT_EQ(m.music > 0, musicOn);
+    EXPECT_EQ(m.effects > 0, soundOn);
+    EXPECT_EQ(Peak(m.device) > 0.f, musicOn || soundOn);
+    // The match music plays only with music on; the fighters' own sounds are played either
+    // way (their clips call them) and heard only with sound on.
+    EXPECT_EQ(m.trackStarts, musicOn ? 1 : 0);
+    EXPECT_EQ(m.trackHeard, m.trackStarts);
+    EXPECT_GT(m.fighterSounds, 0);
+    EXPECT_EQ(m.fighterHeard, soundOn ? m.fighterSounds : 0);
+    EXPECT_EQ(m.bellsHeard, soundOn ? 1 : 0);
+  }
 }
 
 TEST_F(DiskAudio, ADeviceThatCannotOpenLeavesTheRecorderWithOneLogLine) {

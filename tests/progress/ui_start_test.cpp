@@ -85,7 +85,10 @@ TEST(UiStart, MusicAndEffectsSourcesFollowTheirSettings) {
     m.Open();
     EXPECT_EQ(m.Source(m.ui().music)->enabled(), c.musicOn);
     EXPECT_EQ(m.Source(m.ui().sound)->enabled(), c.soundOn);
-    EXPECT_EQ(m.audio().Count("match_music"), c.musicOn ? 1 : 0) << "a disabled track never sounds";
+    int tracks = 0;
+    for (const gp::AudioPlayback& p : m.audio().Plays())
+      tracks += p.clip.starts_with("match_music");
+    EXPECT_EQ(tracks, c.musicOn ? 1 : 0) << "a disabled track never sounds";
   }
 }
 

@@ -270,12 +270,15 @@ class MockBackend : public AudioBackend {
   MOCK_METHOD(void, Stop, (VoiceId), (override));
   MOCK_METHOD(void, Pause, (VoiceId), (override));
   MOCK_METHOD(void, Resume, (VoiceId), (override));
+  MOCK_METHOD(void, SetBusMuted, (AudioBus, bool), (override));
 };
 
 TEST(Audio, AnotherBackendGetsTheSameCallsWithItsOwnHandles) {
   Stage s;
   auto backend = std::make_unique<MockBackend>();
   MockBackend& mock = *backend;
+  // A new backend hears the switches as they stand: both buses on.
+  EXPECT_CALL(mock, SetBusMuted(_, false)).Times(2);
   s.audio().SetBackend(std::move(backend));
   EXPECT_EQ(s.audio().recorder(), nullptr);
   s.source->clip = s.Clip("music", 60.f);
@@ -288,6 +291,54 @@ TEST(Audio, AnotherBackendGetsTheSameCallsWithItsOwnHandles) {
   s.source->UnPause();
   s.source->Stop();
   s.source->Stop();  // already silent: nothing more to tell
+}
+
+TEST(Audio, ASwitchedOffBusIsMutedForEverySoundOnItWhoeverPlaysIt) {
+  // The player's two switches as the game would hold them.
+  bool musicOn = true, effectsOn = true;
+  Stage s([&](AudioSystem& audio, AudioSource&) {
+    audio.SetBusSwitch([&](AudioBus bus) { return bus == AudioBus::Music ? musicOn : effectsOn; });
+  });
+  GameObject* track = s.h.engine().CreateObject("Track", s.ring);
+  auto* music = track->AddComponent<AudioSource>();
+  music->bus = AudioBus::Music;
+  music->playOnAwake = false;
+  music->loop = true;
+  music->clip = s.Clip("match_music", 60.f);
+  s.source->clip = s.Clip("bell", 1.f);
+  const AudioClipPtr hit = s.Clip("hit", 0.3f);
+
+  struct Case {
+    bool music, effects;
+  };
+  for (const Case& c :
+       std::vector<Case>{{true, true}, {false, true}, {true, false}, {false, false}}) {
+    SCOPED_TRACE(testing::Message() << "music " << c.music << ", effects " << c.effects);
+    musicOn = c.music;
+    effectsOn = c.effects;
+    s.recorder().Clear();
+    // Flipped in the middle of a frame: the sounds started after it already obey it.
+    music->Play();
+    music->PlayOneShot(hit);  // a music source's one-shot is music too
+    s.source->Play();
+    s.audio().PlayClipAtPoint(hit, {});
+    s.audio().PlayClipAtPoint(hit, {}, 1.f, AudioBus::Music);
+    EXPECT_EQ(s.recorder().CountHeard("match_music"), c.music ? 1 : 0);
+    EXPECT_EQ(s.recorder().CountHeard("bell"), c.effects ? 1 : 0);
+    EXPECT_EQ(s.recorder().CountHeard("hit"), (c.music ? 2 : 0) + (c.effects ? 1 : 0));
+    EXPECT_EQ(s.recorder().Count("hit"), 3) << "muted sounds still run, unheard";
+    EXPECT_EQ(s.recorder().busMuted(AudioBus::Music), !c.music);
+    EXPECT_EQ(s.recorder().busMuted(AudioBus::Effects), !c.effects);
+    EXPECT_EQ(s.recorder().Transcript()[0]["bus"], "music");
+    EXPECT_EQ(s.recorder().Transcript()[0]["muted"], !c.music);
+  }
+
+  // The switch is asked every frame: a bus switched back on is heard again without a new sound.
+  musicOn = true;
+  s.h.StepFrames(1);
+  EXPECT_FALSE(s.recorder().busMuted(AudioBus::Music));
+  EXPECT_TRUE(s.audio().busOn(AudioBus::Music));
+  EXPECT_FALSE(s.audio().busOn(AudioBus::Effects));
 }
 
 }  // namespace
