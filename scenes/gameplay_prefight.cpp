@@ -7,11 +7,14 @@
 #include "moves/level_selection.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
+#include "platform/render/video_player.h"
 #include "platform/ui/ui.h"
 #include "progress/combos_selection.h"
 #include "progress/objective_panel.h"
 #include "progress/on_start.h"
 #include "progress/shown_with.h"
+#include "services/video_player_controller.h"
+#include "services/video_playhead.h"
 
 namespace grapplore {
 namespace {
@@ -69,6 +72,14 @@ const std::array<StyleRow, 3> kStyles = {
      {"RunIn", "RunInPreview", "CutSceneManager_Victory", 500}}};
 const std::array<const char*, 3> kStyleInfo = {"Dance to the ring: free", "Drive in by car",
                                                "Run in from the aisle"};
+// Each style's preview video: a screen at the right, beside the style's words and clear of the
+// options, the buy and unlock offers and the banners, with its playhead along the bottom. It is
+// placed on the style's words (which show while the style is on show), so it is put there from
+// their centre.
+const kit::Place kPreviewScreen{kCentre, {790, -120}, {256, 144}};
+const kit::Place kPreviewCaption{kTop, {0, -16}, {230, 32}};
+const kit::Place kPreviewPlayhead{kBottom, {0, 10}, {230, 8}};
+constexpr double kPreviewSeconds = 8.0;
 
 // The loadout's row of picks: where it sits, each chip's size, the step from one chip to the
 // next (the row centres its picks), and the remove button on each chip.
@@ -256,6 +267,20 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
     *infos[i] = &b.Label(std::string(s.name) + "Info", styles, {kCentre, {0, -80}, {1200, 80}},
                          kStyleInfo[i], 40)
                      ->gameObject();
+    // The preview plays on screen time, and holds still with the game only when it was not
+    // playing already (the controller's rule).
+    gp::GameObject* previewScreen = b.Widget("Preview", infos[i]->Get(), kPreviewScreen);
+    previewScreen->AddComponent<gp::Image>()->sprite = "video_backdrop";
+    auto* video = previewScreen->AddComponent<gp::VideoPlayer>();
+    video->clip = std::string(s.preview);
+    video->length = kPreviewSeconds;
+    video->isLooping = true;
+    video->timeSource = gp::VideoPlayer::TimeSource::UnscaledTime;
+    previewScreen->AddComponent<VideoPlayerController>()->videoPlayer = video;
+    b.Label("Caption", previewScreen, kPreviewCaption, "PREVIEW", 22);
+    auto* playhead = previewScreen->AddComponent<VideoPlayhead>();
+    playhead->video = video;
+    playhead->bar = b.Picture("Playhead", previewScreen, kPreviewPlayhead, "video_playhead_fill");
     // The style on show is the one picked: its words are up, and its option wears the ring.
     gp::Image* picked = b.Backdrop("Picked", &option->gameObject(), "mode_highlight");
     picked->gameObject().SetActive(false);
