@@ -270,7 +270,9 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
     // The preview plays on screen time, and holds still with the game only when it was not
     // playing already (the controller's rule).
     gp::GameObject* previewScreen = b.Widget("Preview", infos[i]->Get(), kPreviewScreen);
-    previewScreen->AddComponent<gp::Image>()->sprite = "video_backdrop";
+    auto* picture = previewScreen->AddComponent<gp::Image>();
+    picture->sprite = "video_backdrop";
+    picture->raycastTarget = false;  // it shows; a tap on it reaches what lies beneath
     auto* video = previewScreen->AddComponent<gp::VideoPlayer>();
     video->clip = std::string(s.preview);
     video->length = kPreviewSeconds;
