@@ -22,13 +22,20 @@ build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 # The browser build with Debian's Emscripten: Bullet and SQLite built from Debian's sources
-# once into $(WEB_DIR)/deps, then the game as build-web/web/grapplore.js and .wasm.
+# once into $(WEB_DIR)/deps, then the game in $(WEB_DIR)/web: index.html with grapplore.js,
+# .wasm and .data (the assets and the font), and grapplore_node.js for headless runs under node.
+# `make serve-web` serves the page on http://$(WEB_HOST):$(WEB_PORT)/.
 WEB_DIR ?= build-web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8000
 web:
 	@bash tools/bootstrap.sh web
 	JOBS=$(JOBS) bash tools/web_deps.sh $(abspath $(WEB_DIR))
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j$(JOBS) --target grapplore
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j$(JOBS)
+
+serve-web:
+	python3 tools/serve_web.py $(WEB_DIR)/web --host $(WEB_HOST) --port $(WEB_PORT)
 
 run: build
 	$(BUILD_DIR)/app/grapplore --headless --autoplay --level 1 $(ARGS)

@@ -81,7 +81,7 @@ build_bullet() {
 # folders are shown to Emscripten, never the rest of /usr/include (the host's C library).
 link_headers() {
   local h
-  for h in spdlog fmt nlohmann glm CLI; do
+  for h in spdlog fmt nlohmann glm CLI stb; do
     [[ -e "$DEPS/include/$h" ]] || ln -s "/usr/include/$h" "$DEPS/include/$h"
   done
 }
