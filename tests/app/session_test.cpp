@@ -28,17 +28,6 @@ namespace {
 
 namespace mp = menu_paths;
 
-/// The fight's pause. The main banner at the top centre lies over the pause button, so a tap
-/// there would open the ad: the test presses the button itself.
-bool PressPause(Session& s) {
-  gp::GameObject* o = s.engine().Find(paths::kPause);
-  auto* button = o && o->activeInHierarchy() ? o->GetComponent<gp::Button>() : nullptr;
-  if (!button) return false;
-  button->Press();
-  s.Frame();
-  return true;
-}
-
 // Every won level shows an interstitial; the rating prompt waits for the second win.
 constexpr const char* kRemote = R"({"show_app_open_2nd_user": false,
     "inter_ads_from_level": 1, "repeat_inter_after_level": 1, "show_rateus_after_level": 2})";
@@ -121,7 +110,7 @@ TEST(Session, ThreeMatchesThroughTheMenusAndARewardedVideoWithTheServicesLive) {
     EXPECT_EQ(s.Shows(gp::AdFormat::Interstitial), interstitials + 1) << "one a win";
     EXPECT_EQ(s.Events("show_rateus_panel"), rateShown + (match == 2 ? 1 : 0))
         << "the rating prompt at its threshold, once a run";
-    ASSERT_TRUE(PressPause(s));
+    ASSERT_TRUE(s.Tap(paths::kPause));
     EXPECT_TRUE(s.net->BannerVisible(s.smallBannerUnit)) << "the pause shows the small banner";
     std::string home(paths::kPauseResume);
     home.replace(home.rfind('/') + 1, std::string::npos, "Home");

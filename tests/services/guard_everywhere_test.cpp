@@ -19,17 +19,6 @@ namespace {
 
 namespace mp = menu_paths;
 
-/// The fight's pause. The main banner at the top centre lies over the pause button, so a tap
-/// there would open the ad: the test presses the button itself.
-bool PressPause(Session& s) {
-  gp::GameObject* o = s.engine().Find(paths::kPause);
-  auto* button = o && o->activeInHierarchy() ? o->GetComponent<gp::Button>() : nullptr;
-  if (!button) return false;
-  button->Press();
-  s.Frame();
-  return true;
-}
-
 struct Guarded : Session {
   // A check every second: the shortest scene ("Loading", 3 s) sees one.
   explicit Guarded(nlohmann::json ads = nlohmann::json::object())
@@ -130,7 +119,7 @@ TEST(GuardEverywhere, EverySceneAndEveryStepBeforeTheBell) {
   s.OfflineAndBack("the fight");
 
   // A pause holds the game: the guard checks again once the pause lets it go.
-  ASSERT_TRUE(PressPause(s));
+  ASSERT_TRUE(s.Tap(paths::kPause));
   s.SetOnline(false);
   s.Run(InternetGuard::Instance->checkInterval + 1.0);
   EXPECT_FALSE(s.PanelShown()) << "no background check while the game is held";
@@ -139,7 +128,7 @@ TEST(GuardEverywhere, EverySceneAndEveryStepBeforeTheBell) {
   s.OfflineAndBack("after the pause");
 
   // The restart goes through "Loading".
-  ASSERT_TRUE(PressPause(s));
+  ASSERT_TRUE(s.Tap(paths::kPause));
   std::string restart(paths::kPauseResume);
   restart.replace(restart.rfind('/') + 1, std::string::npos, "Restart");
   ASSERT_TRUE(s.Tap(restart));

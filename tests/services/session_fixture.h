@@ -27,6 +27,27 @@
 
 namespace grapplore::test {
 
+/// Points the start-up services of `e` at `server`: both probes answer from it, the remote
+/// configuration serves whatever `remote` holds when it is asked, and the ad network fills every
+/// request after half a second. `extra` is laid over the settings after that.
+inline void ServeStartUpServices(gp::Engine& e, LoopbackServer& server, const std::string& remote,
+                                 const nlohmann::json& extra = nlohmann::json::object()) {
+  server.Answer("/generate_204", 204);
+  server.server().Get("/rc.json", [&remote](const httplib::Request&, httplib::Response& res) {
+    res.set_content(remote, "application/json");
+  });
+  e.GetSystem<gp::Network>().SetOsProbe([] { return gp::NetworkReachability::Online; });
+  gp::Settings& s = e.GetSystem<gp::Settings>();
+  s.LoadDefaults(std::filesystem::path(GRAPPLORE_ASSETS) / gp::Settings::kFileName);
+  s.Overlay(
+      nlohmann::json{{"connectivity",
+                      {{"probeUrlPrimary", server.Url("/generate_204")}, {"probeUrlFallback", ""}}},
+                     {"remoteConfig", {{"url", server.Url("/rc.json")}}},
+                     {"ads", {{"network", {{"fillRate", 1.0}, {"latencySeconds", 0.5}}}}}});
+  if (!extra.empty()) s.Overlay(extra);
+  gp::ApplyServiceSettings(e);
+}
+
 struct Session {
   gp::test::Headless h;
   LoopbackServer server;
@@ -36,23 +57,9 @@ struct Session {
   explicit Session(std::string remoteDoc = R"({"show_app_open_2nd_user": false})",
                    nlohmann::json extra = nlohmann::json::object(), std::uint64_t seed = 1)
       : h(seed), remote(std::move(remoteDoc)) {
-    server.Answer("/generate_204", 204);
-    server.server().Get("/rc.json", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content(remote, "application/json");
-    });
-    gp::Engine& e = h.engine();
-    e.GetSystem<gp::Network>().SetOsProbe([] { return gp::NetworkReachability::Online; });
-    gp::Settings& s = e.GetSystem<gp::Settings>();
-    s.LoadDefaults(std::filesystem::path(GRAPPLORE_ASSETS) / gp::Settings::kFileName);
-    s.Overlay(nlohmann::json{
-        {"connectivity",
-         {{"probeUrlPrimary", server.Url("/generate_204")}, {"probeUrlFallback", ""}}},
-        {"remoteConfig", {{"url", server.Url("/rc.json")}}},
-        {"ads", {{"network", {{"fillRate", 1.0}, {"latencySeconds", 0.5}}}}}});
-    if (!extra.empty()) s.Overlay(extra);
-    gp::ApplyServiceSettings(e);
-    EnsureAnimationAssets(e);
-    RegisterScenes(e);
+    ServeStartUpServices(h.engine(), server, remote, extra);
+    EnsureAnimationAssets(h.engine());
+    RegisterScenes(h.engine());
   }
 
   gp::Engine& engine() { return h.engine(); }

@@ -25,7 +25,7 @@
 #include "services/ad_manager_app_lovin.h"
 #include "services/firebase_initializer.h"
 #include "services/internet_guard.h"
-#include "tests/services/loopback.h"
+#include "tests/services/session_fixture.h"
 #include "tests/support/headless.h"
 
 namespace grapplore {
@@ -39,26 +39,10 @@ struct StartUp {
 
   explicit StartUp(bool secondStart, std::string remoteDoc = {}) {
     if (!remoteDoc.empty()) remote = std::move(remoteDoc);
-    server.Answer("/generate_204", 204);
-    server.server().Get("/rc.json", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content(remote, "application/json");
-    });
     gp::Engine& e = h.engine();
-    e.GetSystem<gp::Network>().SetOsProbe([] { return gp::NetworkReachability::Online; });
-    gp::Settings& s = e.GetSystem<gp::Settings>();
-    s.LoadDefaults(std::filesystem::path(GRAPPLORE_ASSETS) / gp::Settings::kFileName);
-    s.Overlay(nlohmann::json{
-        {"connectivity",
-         {{"probeUrlPrimary", server.Url("/generate_204")}, {"probeUrlFallback", ""}}},
-        {"remoteConfig", {{"url", server.Url("/rc.json")}}},
-        {"ads", {{"network", {{"fillRate", 1.0}, {"latencySeconds", 0.5}}}}}});
-    gp::ApplyServiceSettings(e);
+    test::ServeStartUpServices(e, server, remote);
     if (secondStart) keys::PrivacyPolicy.Set(e.Prefs(), 2);
     RegisterScenes(e);
-    // The main menu is another part's scene; a bare one stands in until it is registered.
-    if (!e.HasScene(scene_names::MainMenu))
-      e.RegisterScene(std::string(scene_names::MainMenu), BuildIndexOf(scene_names::MainMenu),
-                      [](gp::Engine&) {});
     e.LoadScene(0);
     h.StepFrames(2);
   }
