@@ -7,10 +7,13 @@
 
 #include "common/keys.h"
 #include "match/camera_rig.h"
+#include "match/hit_flash.h"
+#include "match/hit_stop.h"
 #include "match/user_stats.h"
 #include "match/vfx_manager.h"
 #include "moves/combo_manager.h"
 #include "moves/defends.h"
+#include "moves/level_manager.h"
 #include "moves/level_selection.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/particle_system.h"
@@ -25,6 +28,19 @@ constexpr float kPanelDelay = 7.7f;
 constexpr float kSlowMotionScale = 0.5f;
 constexpr float kSlowMotionSeconds = 1.7f;
 constexpr float kHardHit = 5.f;
+
+// A hit shakes the camera by its weight: the light and the hard shake are those of a hit of the
+// reference damage, lighter and harder hits shake less and more, within bounds.
+struct Shake {
+  float seconds, amount, referenceDamage;
+};
+constexpr Shake kLightShake{0.6f, 0.02f, 5.f};
+constexpr Shake kHardShake{0.7f, 0.03f, 6.f};
+
+float ShakeAmountFor(const Shake& s, float damage) {
+  const float k = std::isfinite(damage) ? damage / s.referenceDamage : 1.f;
+  return s.amount * std::clamp(k, 0.5f, 1.5f);
+}
 
 bool OnGround(const gp::AnimatorStateInfo& s) {
   return s.IsName("GetUpSupine") || s.IsName("GetUpProne") || s.IsName("Fall");
@@ -90,6 +106,23 @@ void HitReaction::SetupHealth() {
   spdlog::info("{} is knocked out", name);
   if (ComboManager* cm = ComboManager::cm_Instance.Get()) cm->RoundEnd(OtherSide(*this));
   Invoke("WinLoosePanel", kPanelDelay);
+  // The knock-out is the match's moment: it plays in slow motion as it lands, not only when a
+  // clip says the fighter falls.
+  StartSlowMotion();
+}
+
+void HitReaction::StartSlowMotion() {
+  // A second fall during the slow motion must not stretch it.
+  if (!SlowmotionKO || appliedSlowmo || IsInvoking("StopSlowMo")) return;
+  // The blow's own stop runs out first and hands over to the slow motion.
+  HitStop* stop = HitStop::hitStop_Instance.Get();
+  if (stop && stop->ThenScale(kSlowMotionScale)) {
+  } else if (Time().timeScale() == 1.f) {
+    Time().SetTimeScale(kSlowMotionScale);
+  } else {
+    return;  // a pause or the revive offer holds the game, and its hold stands
+  }
+  Invoke("StopSlowMo", kSlowMotionSeconds);
 }
 
 void HitReaction::TakeDamage(float damage) {
@@ -100,10 +133,23 @@ void HitReaction::TakeDamage(float damage) {
     spdlog::warn("{} ignores a hit with damage {}", tag(), damage);
     return;
   }
+  const float before = me->Health;
   if (CompareTag("Enemy"))
     me->Health -= 2.f * damage;
   else
     me->Health -= damage - 1.f;
+  FlashShownBody(HitFlash::StrengthFor(before - me->Health));
+}
+
+// The body on screen is the fighter, or while a combo or a weapon attack holds the fighters,
+// the side's combo actor in its place.
+void HitReaction::FlashShownBody(float strength) {
+  if (strength <= 0.f) return;
+  gp::GameObject* body = &gameObject();
+  if (!body->activeInHierarchy())
+    if (const LevelManager* roster = LevelManager::level_Manager.Get())
+      body = CompareTag("Player") ? roster->PlayerActor() : roster->EnemyActor();
+  if (HitFlash* flash = body ? body->GetComponent<HitFlash>() : nullptr) flash->Flash(strength);
 }
 
 void HitReaction::TakeStamina(float damage) {
@@ -188,22 +234,18 @@ void HitReaction::HitReact(int hitID) {
   }
 
   CameraRig* rig = me->UserCam ? me->UserCam->GetComponent<CameraRig>() : nullptr;
-  if (Damage > kHardHit) {
-    if (SoundOn()) {
-      PlayAtMe(HardHitBoom, 1.f);
-      PlayAtMe(PickClip(HitSFXlow), 1.f);
-    }
-    if (rig) {
-      rig->ShakeTimer = 0.7f;
-      rig->ShakeAmount = 0.03f;
-    }
-  } else {
-    if (rig) {
-      rig->ShakeTimer = 0.6f;
-      rig->ShakeAmount = 0.02f;
-    }
-    if (SoundOn()) PlayAtMe(PickClip(HitSFXlow), 0.7f);
+  const bool hard = Damage > kHardHit;
+  if (hard && SoundOn()) {
+    PlayAtMe(HardHitBoom, 1.f);
+    PlayAtMe(PickClip(HitSFXlow), 1.f);
   }
+  if (rig) {
+    const Shake& shake = hard ? kHardShake : kLightShake;
+    rig->ShakeTimer = shake.seconds;
+    rig->ShakeAmount = ShakeAmountFor(shake, Damage);
+  }
+  if (!hard && SoundOn()) PlayAtMe(PickClip(HitSFXlow), 0.7f);
+  if (HitStop* stop = HitStop::hitStop_Instance.Get()) stop->Stop(HitStop::FramesFor(Damage));
 }
 
 void HitReaction::InitiationOfParticle(const std::string& hitPoint) {
@@ -229,11 +271,7 @@ void HitReaction::InitiationOfParticle(const std::string& hitPoint) {
 
 void HitReaction::WaitForBell() {
   if (User_Stats* me = U_S.Get()) me->Alive = false;
-  // A second fall during the slow motion must not stretch it.
-  if (SlowmotionKO && !appliedSlowmo && !IsInvoking("StopSlowMo")) {
-    Time().SetTimeScale(kSlowMotionScale);
-    Invoke("StopSlowMo", kSlowMotionSeconds);
-  }
+  StartSlowMotion();
 }
 
 void HitReaction::StopSlowMo() {

@@ -55,6 +55,8 @@ class HitReaction : public gp::Component {
   void OpenFailPanel();
   void OpenLevelCompletePanel();
   bool SoundOn() const;
+  void StartSlowMotion();
+  void FlashShownBody(float strength);
   gp::AudioClipPtr PickClip(const ClipList& clips);
   void PlayAtMe(const gp::AudioClipPtr& clip, float volume);
 

@@ -277,11 +277,23 @@ struct Reader {
     wrestlers.push_back(o.transform().position() + Vec3{0, kWrestlerMiddle, 0});
     Mat4 root = glm::translate(Mat4{1.f}, o.transform().position());
     root = root * glm::mat4_cast(o.transform().rotation());
+    const std::size_t first = view.solids.size();
     if (const gp::PosedFigure* f = PosedOf(o); f && !f->layers.empty())
       AddPosedFigure(look, *f, view.solids);
     else
       AddFigure(look, Pose{}, root, view.solids);  // no pose for its clip: it stands
+    if (d.flash > 0.f) Flash(first, std::min(d.flash, 1.f));
     ++view.figures;
+  }
+
+  // A struck wrestler whitens for a moment, his whole body at once, so the hit reads at a
+  // glance even when the sparks are small on screen.
+  void Flash(std::size_t first, float k) {
+    const Vec3 white{1.f, 0.96f, 0.9f};
+    for (std::size_t i = first; i < view.solids.size(); ++i) {
+      Vec4& c = view.solids[i].color;
+      c = Vec4{glm::mix(Vec3(c), white, 0.8f * k), c.a};
+    }
   }
 
   void Fan(const gp::GameObject& o, const Drawing& d) {

@@ -9,9 +9,12 @@
 #include "match/camera_rig.h"
 #include "match/crowd_state.h"
 #include "match/fk_manage.h"
+#include "match/hit_flash.h"
 #include "match/hit_reaction.h"
+#include "match/hit_stop.h"
 #include "match/ik_control.h"
 #include "match/inside_manager.h"
+#include "match/knock_out_banner.h"
 #include "match/left_android_controller.h"
 #include "match/user_state_modifier.h"
 #include "match/user_stats.h"
@@ -39,6 +42,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
   w.animator = kit.Animate(f, opt.controller, "fighter_single");
   w.animator->SetApplyRootMotion(opt.rootMotion);
   kit.Figure(f, layout.name);
+  f->AddComponent<HitFlash>();
   auto* capsule = f->AddComponent<gp::CapsuleCollider>();
   capsule->SetRadius(0.3f);
   capsule->SetHeight(1.8f);
@@ -99,6 +103,7 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
   actor->transform().SetPosition(layout.actorAt);
   kit.Animate(actor, layout.actorController, "actor_idle");
   kit.Figure(actor, layout.name);
+  actor->AddComponent<HitFlash>();
   w.comboSide = actor->AddComponent<OnComboEnemy>();
   w.comboVFXPoint = kit.At("comboVFXPoint", actor, {0, 1.0f, 0.2f});
   w.comboSide->comboVFXPoint = w.comboVFXPoint;
@@ -192,6 +197,7 @@ std::vector<gp::GameObject*> BuildRoundEndStages(Kit& kit, gp::GameObject* paren
 EffectParts BuildEffects(Kit& kit, gp::GameObject* object) {
   EffectParts fx;
   fx.registry = object->AddComponent<VFXManager>();
+  fx.hitStop = object->AddComponent<HitStop>();
   VFXManager& v = *fx.registry;
   using gp::DrawMaterial;
   int slot = 0;
@@ -405,6 +411,11 @@ MatchScreenParts BuildMatchScreens(Kit& kit, gp::GameObject* hud, FKManage& mana
   s.end = kit.Widget("EndScreen", hud, kScreen, false);
   kit.Label("Result", s.end, {kCentre, {0, 0}, {800, 120}}, "K.O.");
   manager.EndScreenUI = s.end;
+  // The knock-out's title lies over everything the fight shows, whichever screen is up.
+  gp::Text* title = kit.Label("KnockOut", hud, {kCentre, {0, 120}, {1200, 260}}, "K.O.!", 170);
+  title->color = {1.f, 0.84f, 0.18f, 1.f};
+  s.knockOut = hud->AddComponent<KnockOutBanner>();
+  s.knockOut->banner = &title->gameObject();
   for (const HudBar& bar : kHudBars)
     manager.*bar.field = s.*bar.part = kit.Bar(bar.name, s.game, bar.at);
   for (const HudFill& fill : kHudFills)

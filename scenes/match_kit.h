@@ -21,6 +21,8 @@ class AudioControl;
 class CameraRig;
 class FKManage;
 class HitReaction;
+class HitStop;
+class KnockOutBanner;
 class IKControl;
 class InsideManager;
 class LeftAndroidController;
@@ -127,6 +129,7 @@ std::vector<gp::GameObject*> BuildRoundEndStages(Kit& kit, gp::GameObject* paren
 
 struct EffectParts {
   VFXManager* registry = nullptr;
+  HitStop* hitStop = nullptr;  // the heavy impacts' stop, beside the effects
   gp::GameObject *punch = nullptr, *kick = nullptr, *combo = nullptr, *playerChange = nullptr;
   gp::GameObject* chairAttack = nullptr;
   gp::GameObject* impacts[3] = {nullptr, nullptr, nullptr};  // combo1_VFX .. combo3_VFX
@@ -175,6 +178,7 @@ void ConnectMatchCamera(FKManage& manager, const CameraParts& camera);
 struct MatchScreenParts {
   gp::GameObject* game = nullptr;  // "GameScreen": hidden by the opening shots and the round end
   gp::GameObject* end = nullptr;   // "EndScreen": shown when a fighter is down
+  KnockOutBanner* knockOut = nullptr;  // "K.O.!" at the knock-out
   gp::Text* timer = nullptr;
   gp::Slider *healthBar = nullptr, *staminaBar = nullptr;
   gp::Slider *enemyHealthBar = nullptr, *enemyStaminaBar = nullptr;

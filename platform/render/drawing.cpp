@@ -54,7 +54,8 @@ void Drawing::Reflect(ClassInfo& c) {
       .Field("size", &Drawing::size)
       .Field("center", &Drawing::center)
       .Field("look", &Drawing::look)
-      .Field("variant", &Drawing::variant);
+      .Field("variant", &Drawing::variant)
+      .Field("flash", &Drawing::flash);
 }
 
 }  // namespace gp

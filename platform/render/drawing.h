@@ -102,6 +102,8 @@ class Drawing final : public Component {
   std::string look;
   /// Tells apart things that share everything else (each effect's spray of sparks).
   int variant = 0;
+  /// How far a hit's flash whitens the object now, 0..1 (a figure that has just been struck).
+  float flash = 0.f;
 
   /// Sets the role, shape and material in one go, for the builders' one-liners.
   Drawing& As(DrawRole r, DrawShape s = DrawShape::Box, DrawMaterial m = DrawMaterial::Plain);

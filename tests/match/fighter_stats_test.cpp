@@ -394,8 +394,10 @@ TEST(FighterReviveOffer, RaisedOnceForThePlayerBetweenZeroAndTwenty) {
     ring.Step();
     EXPECT_EQ(s.reviveOffersRaised(), c.offered ? 1 : 0);
     EXPECT_EQ(s.showedRevivePanelOnce, c.offered);
-    // Without the panel there is no offer on screen to hold the game for.
-    EXPECT_FLOAT_EQ(ring.engine().Time().timeScale(), 1.f);
+    // Without the panel there is no offer on screen to hold the game for; a knock-out plays
+    // in slow motion.
+    EXPECT_FLOAT_EQ(ring.engine().Time().timeScale(),
+                    std::string(c.tag) == "Player" && c.health <= 5.f ? 0.5f : 1.f);
   }
 }
 

@@ -103,9 +103,11 @@ TEST(HitKnockOut, AtFiveOrBelowOnceWithThePanelAfterSevenPointSeven) {
     EXPECT_EQ(f.hits->name, c.loser);
     EXPECT_EQ(ring.combos->winnerPerson, playerLost ? "Enemy" : "Player");
     EXPECT_EQ(ring.h.log().Count(std::string(c.loser) + " is knocked out", spdlog::level::info), 1);
-    // The round end takes the fighters away; the panel still follows.
+    // The round end takes the fighters away; the panel still follows, 7.7 s of game time
+    // later (the knock-out's slow motion stretches them in real time).
     f.fighter->SetActive(false);
-    ring.Step(383);  // 7.66 s of game time after the knock-out
+    const double knockedOutAt = ring.engine().Time().time();
+    while (ring.engine().Time().time() < knockedOutAt + 7.66) ring.Step();
     EXPECT_EQ(f.hits->requestedPanel(), "");
     ring.Step(3);
     EXPECT_EQ(f.hits->requestedPanel(), playerLost ? "onFail" : "onLevelComplete");
@@ -144,7 +146,9 @@ TEST(HitLanded, PlayerHitFlagsClearedOnlyWithTouchControls) {
     ring.Step();
     EXPECT_TRUE(ring.enemy.animator->GetCurrentAnimatorStateInfo(0).IsName("HitReact"));
 
-    ring.Step(76);  // 1.54 s
+    // The hit is heavy: the game stands still for its stop before the delays run on.
+    const int held = HitStop::FramesFor(6.f);
+    ring.Step(76 + held);  // 1.54 s
     EXPECT_EQ(ring.combos->forPlayerReaction, !touch);
     EXPECT_TRUE(ring.combos->forEnemyReaction);
     ring.Step(25);  // 2.04 s
@@ -197,11 +201,17 @@ TEST(HitLanded, SoundsAndShakeByWeight) {
     int booms, lows;
     float lowVolume, shakeTimer, shakeAmount;
   };
+  // The shake grows with the hit: the light and the hard shake are a 5's and a 6's, within
+  // half and one and a half times those.
   const Case cases[] = {
       {6.f, true, 1, 1, 1.f, 0.7f, 0.03f},
       {5.f, true, 0, 1, 0.7f, 0.6f, 0.02f},  // 5 is not a hard hit
       {6.f, false, 0, 0, 0.f, 0.7f, 0.03f},
-      {2.f, false, 0, 0, 0.f, 0.6f, 0.02f},
+      {7.5f, false, 0, 0, 0.f, 0.7f, 0.0375f},
+      {12.f, false, 0, 0, 0.f, 0.7f, 0.045f},
+      {4.f, false, 0, 0, 0.f, 0.6f, 0.016f},
+      {2.f, false, 0, 0, 0.f, 0.6f, 0.01f},
+      {0.5f, false, 0, 0, 0.f, 0.6f, 0.01f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "damage " << c.damage << " sound " << c.sound);

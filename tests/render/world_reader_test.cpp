@@ -467,6 +467,38 @@ TEST(RenderDrawingContract, AnEffectSparksInItsMaterialWhileItPlays) {
             gp::Vec3(render::MaterialColour(DrawMaterial::ComboSpark)));
 }
 
+// A struck wrestler whitens all over by his drawing's flash; the stage around him does not.
+TEST(RenderDrawingContract, AFlashWhitensTheWholeFigureByItsStrength) {
+  const auto read = [](float flash) {
+    Stage stage;
+    stage.Build([&](gp::Engine& e) {
+      gp::Drawing* d = Thing(e, DrawRole::Figure);
+      d->look = "E2";
+      d->flash = flash;
+    });
+    return stage.Read();
+  };
+  const render::WorldView calm = read(0.f);
+  for (const float flash : {0.5f, 1.f}) {
+    SCOPED_TRACE(testing::Message() << "flash " << flash);
+    const render::WorldView struck = read(flash);
+    ASSERT_EQ(struck.solids.size(), calm.solids.size());
+    int parts = 0;
+    for (std::size_t i = 0; i < calm.solids.size(); ++i) {
+      const gp::Vec4 was = calm.solids[i].color, now = struck.solids[i].color;
+      if (calm.solids[i].backdrop) {
+        EXPECT_EQ(now, was) << "the stage's floor, solid " << i;
+        continue;
+      }
+      ++parts;
+      const gp::Vec3 want = glm::mix(gp::Vec3(was), gp::Vec3{1.f, 0.96f, 0.9f}, 0.8f * flash);
+      EXPECT_NEAR(glm::length(gp::Vec3(now) - want), 0.f, 1e-5f) << "part " << i;
+      EXPECT_FLOAT_EQ(now.a, was.a);
+    }
+    EXPECT_GT(parts, 10);
+  }
+}
+
 TEST(RenderDrawingContract, NamesTagsAndAnimatorsDrawNothingWithoutADrawing) {
   Stage stage;
   stage.Build([](gp::Engine& e) {
