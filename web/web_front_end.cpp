@@ -18,6 +18,7 @@
 #include "render/frame_painter.h"
 #include "render/letterbox.h"
 #include "web/dom_keys.h"
+#include "web/sdl_web.h"
 
 namespace render {
 namespace {
@@ -131,6 +132,7 @@ FrontEnd::~FrontEnd() {
   emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  gamepad_.reset();
   painter_.reset();
   font_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(static_cast<int>(context_));
@@ -143,6 +145,16 @@ void FrontEnd::Attach(gp::Engine& engine) {
     auto library = std::make_unique<gp::PoseLibrary>();
     if (library->LoadDirectory(root->dir() / "poses")) library_ = std::move(library);
   }
+  audio_ = gp::InstallSdlAudio(engine);
+  auto pad = std::make_unique<gp::Gamepad>(engine);
+  std::string error;
+  if (pad->Init(error))
+    gamepad_ = std::move(pad);
+  else
+    spdlog::info("no gamepad support ({})", error);
+  painter_->ui().SetHidden(
+      [this](const gp::GameObject& o) { return gamepad_ && gamepad_->HidesWidget(o); });
+  painter_->ui().SetShowSelection([this] { return gamepad_ && gamepad_->lastInputWasGamepad(); });
   const char* canvas = config_.canvas.c_str();
   // Keys on the whole page; the mouse goes down on the picture but may be let go anywhere.
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
@@ -186,7 +198,16 @@ void FrontEnd::Pump(gp::Engine& engine) {
   };
   std::vector<PageEvent> events;
   events.swap(events_);
+  if (gamepad_) {
+    std::vector<SDL_Event> pads;
+    web::PollGamepads(&pads);
+    for (const SDL_Event& e : pads) gamepad_->HandleEvent(e);
+  }
   for (const PageEvent& event : events) {
+    // A tap or a click brings the touch controls back after the gamepad hid them.
+    if (gamepad_ &&
+        (std::holds_alternative<MouseEvent>(event) || std::holds_alternative<TouchEvent>(event)))
+      gamepad_->NotePointer();
     if (const auto* k = std::get_if<KeyEvent>(&event)) {
       // Typing reaches the game through its input, so a recorded run replays it.
       if (!k->text.empty()) input.PushText(k->text);
@@ -220,6 +241,9 @@ void FrontEnd::Pump(gp::Engine& engine) {
       engine.SetApplicationPaused(hidden_);
     }
   }
+  if (gamepad_) gamepad_->Update();
+  if (audio_) audio_->UpdateListener();
+  web::KeepSoundGoing(config_.frameSeconds);
 }
 
 void FrontEnd::DrawFrame(const gp::Engine& engine) {

@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "media/audio_mixer.h"
+#include "media/gamepad.h"
 #include "media/poses.h"
 #include "platform/engine/math.h"
 #include "platform/input/pointer_devices.h"
@@ -67,6 +69,8 @@ class FrontEnd {
   Picture ReadPixels() const;
 
   gp::FrameSize drawableSize() const { return drawable_; }
+  /// The gamepad, when one may be used (null otherwise).
+  gp::Gamepad* gamepad() const { return gamepad_.get(); }
   const FrameRate& frameRate() const { return frameRate_; }
   std::int64_t framesDrawn() const { return framesDrawn_; }
 
@@ -100,6 +104,8 @@ class FrontEnd {
   std::unique_ptr<FontAtlas> font_;
   std::unique_ptr<FramePainter> painter_;
   std::unique_ptr<gp::PoseLibrary> library_;
+  std::unique_ptr<gp::Gamepad> gamepad_;
+  gp::SdlAudioBackend* audio_ = nullptr;
   std::optional<gp::PointerDevices> pointers_;
   std::vector<PageEvent> events_;
   gp::FrameSize drawable_{0, 0};
