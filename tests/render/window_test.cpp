@@ -116,7 +116,7 @@ TEST(RenderWindow, DrawsAnObjectByItsDrawingAndNotByItsName) {
   const auto draw = [&](const char* name) {
     front.DrawFrame(e);
     const render::Picture p = front.ReadPixels();
-    render::WritePng(Shot(name), p);
+    render::WritePng(WindowShot(name), p);
     return p;
   };
   const render::Picture without = draw("drawing_without");
