@@ -23,6 +23,8 @@ struct Solid {
   /// Scenery round the ring (floor, stands, barricade, truss), most of it behind what stands in
   /// front: drawn after everything else, so the covered part costs no shading.
   bool backdrop = false;
+  /// Part of a wrestler, a fan or a marker: what the lens films, never what stands in its way.
+  bool figure = false;
 };
 
 /// A glowing point of an effect, faced to the camera.

@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/drawing.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/ring_dressing.h"
 #include "render/figure_pose_draw.h"
 #include "render/materials.h"
 
@@ -198,20 +199,24 @@ struct Reader {
 
   // One ring's posts, in the order they were built; the ropes run round them.
   void Posts(const std::vector<const Drawing*>& posts, float matTop) {
+    namespace rd = gp::ring_dressing;
     std::vector<Vec3> corners;
     for (const Drawing* post : posts) {
       const Vec3 p = post->transform().position();
       corners.push_back(p);
-      Add(Shape::Cylinder, Place({p.x, 0, p.z}, {0.16f, matTop + 1.55f, 0.16f}),
+      Add(Shape::Cylinder,
+          Place({p.x, 0, p.z}, {rd::kPostWidth, matTop + rd::kPostAboveMat, rd::kPostWidth}),
           {0.7f, 0.72f, 0.75f, 1}, true);
-      Add(Shape::Box, Place({p.x, matTop + 0.85f, p.z}, {0.24f, 1.f, 0.24f}),
+      Add(Shape::Box,
+          Place({p.x, matTop + rd::kPadAboveMat, p.z}, {rd::kPadWidth, 1.f, rd::kPadWidth}),
           MaterialColour(post->material));
     }
     const Vec4 rope{0.85f, 0.12f, 0.12f, 1};
     for (std::size_t i = 0; i < corners.size() && corners.size() > 1; ++i) {
       const Vec3 a = corners[i], b = corners[(i + 1) % corners.size()];
-      for (float h : {0.45f, 0.85f, 1.25f})
-        Add(Shape::Cylinder, Between({a.x, matTop + h, a.z}, {b.x, matTop + h, b.z}, 0.045f), rope,
+      for (float h : rd::kRopesAboveMat)
+        Add(Shape::Cylinder,
+            Between({a.x, matTop + h, a.z}, {b.x, matTop + h, b.z}, rd::kRopeThickness), rope,
             true);
     }
   }
@@ -271,7 +276,19 @@ struct Reader {
     return fallback;
   }
 
+  // Marks what `draw` added as a figure's.
+  template <typename Draw>
+  void AsFigure(Draw&& draw) {
+    const std::size_t from = view.solids.size();
+    draw();
+    for (std::size_t i = from; i < view.solids.size(); ++i) view.solids[i].figure = true;
+  }
+
   void Figure(const gp::GameObject& o, const Drawing& d) {
+    AsFigure([&] { FigureBody(o, d); });
+  }
+
+  void FigureBody(const gp::GameObject& o, const Drawing& d) {
     FigureLook fallback;
     const FigureLook& look = LookOf(d, fallback);
     wrestlers.push_back(o.transform().position() + Vec3{0, kWrestlerMiddle, 0});
@@ -297,6 +314,10 @@ struct Reader {
   }
 
   void Fan(const gp::GameObject& o, const Drawing& d) {
+    AsFigure([&] { FanBody(o, d); });
+  }
+
+  void FanBody(const gp::GameObject& o, const Drawing& d) {
     const FigureLook look = FanLook(d.look);
     // Fans stand on the floor behind the barricade, whatever height the scene gives them.
     const Vec3 from = o.transform().position();
@@ -328,6 +349,7 @@ struct Reader {
     Mat4 m = glm::translate(Mat4{1.f}, p + Vec3{0, 0.3f, 0});
     m = glm::rotate(m, 3.14159265f, Vec3{1, 0, 0});  // the point downwards
     Add(Shape::Cone, glm::scale(m, {0.3f, 0.3f, 0.3f}), MaterialColour(d.material));
+    view.solids.back().figure = true;
   }
 
   void Effect(const gp::GameObject& o, const Drawing& d, const gp::ParticleSystem& p) {
