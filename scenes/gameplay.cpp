@@ -45,6 +45,7 @@ const Vec3 kEnemyStandby{3.7f, kMat, 2.6f};
 const Vec3 kPlayerTagSpot{-3.1f, kMat, -3.1f};
 const Vec3 kEnemyTagSpot{3.1f, kMat, 3.1f};
 const Vec3 kCameraAt{0, 2.6f, -6.5f};
+constexpr float kRingHalf = 3.f;  // the corner posts' distance from the middle, each way
 const std::array<Vec3, 3> kRoundEndStages = {Vec3{0, kMat, 0}, Vec3{-1.6f, kMat, -0.8f},
                                              Vec3{1.6f, kMat, 0.8f}};
 
@@ -176,7 +177,8 @@ void BuildGamePlay(gp::Engine& e) {
   combos->tempPos_E = b.At("EnemyTagSpot", spots, kEnemyTagSpot);
   const auto stages = kit::BuildRoundEndStages(b, b.Obj("RoundEndPoints"), kRoundEndStages);
   for (gp::GameObject* stage : stages) combos->roundEndPoints.emplace_back(stage);
-  kit::AddMatchCloseUpFrames(b, combos->tempPos.Get(), combos->tempPos_E.Get(), stages);
+  kit::AddMatchCloseUpFrames(b, combos->tempPos.Get(), kPlayerStandby, combos->tempPos_E.Get(),
+                             kEnemyStandby, stages, kRingHalf);
 
   // ---- the match manager
   fk->ControlScheme = ControlSetUp::Mobile;

@@ -1,12 +1,17 @@
 // The match camera rig's framing: nothing without a running match manager, the fight framed from
 // the player's camera tracker with the rig settling 7/9 of the way to the player, the taunt
 // pause, the easing factor's limits, the combo, chair and hammer framings and the holder's
-// recentring after a shake.
+// recentring after a shake; the lens kept out of solids and in front of what would hide a
+// fighter, and the round end's pull back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "moves/chair_target.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/drawing.h"
 #include "tests/support/test_ring.h"
 
 namespace grapplore::test {
@@ -163,6 +168,118 @@ TEST(CameraRigFraming, TheHolderRecentresOnlyOnceTheShakeIsOver) {
   TestRing::ExpectNear(ring.cam.holder->transform().localPosition(), {0.4f, 0.f, 0.f});
   ring.Step(60);
   TestRing::ExpectNear(ring.cam.holder->transform().localPosition(), {0.f, 0.f, 0.f}, 1e-3f);
+}
+
+// ------------------------------------------------------------------ the lens kept clear
+
+gp::Vec3 Lens(TestRing& r) {
+  return r.cam.camera->transform().position();
+}
+
+// Whether a solid collider stands between the lens and the fighter's chest.
+bool SightBlocked(TestRing& r, gp::GameObject* fighter) {
+  const gp::Vec3 eye = Lens(r);
+  const gp::Vec3 chest = TestRing::Pos(fighter) + gp::Vec3{0.f, 1.3f, 0.f};
+  gp::RaycastHit hit;
+  const gp::Vec3 along = chest - eye;
+  return r.engine().GetSystem<gp::PhysicsWorld>().Raycast(eye, glm::normalize(along),
+                                                          glm::length(along), &hit) &&
+         !hit.collider->gameObject().GetComponent<User_Stats>();
+}
+
+// A wall `size` across, standing at `at`, with what the window draws of it.
+gp::GameObject* Wall(TestRing& r, const gp::Vec3& at, const gp::Vec3& size, bool post = false) {
+  gp::GameObject* wall = r.engine().CreateObject(post ? "Post" : "Wall");
+  wall->transform().SetPosition(at);
+  wall->AddComponent<gp::BoxCollider>()->SetSize(size);
+  wall->AddComponent<gp::Drawing>()->As(post ? gp::DrawRole::Post : gp::DrawRole::Prop).Fills(size);
+  return wall;
+}
+
+TEST(CameraRigLens, StaysExactlyWhereItWasPutWhenNothingIsInTheWay) {
+  TestRing ring(RigMatch());
+  ring.StartRound();
+  ring.Step(120);
+  const gp::Vec3 local = ring.cam.camera->transform().localPosition();
+  ring.Step(60);
+  EXPECT_EQ(ring.cam.camera->transform().localPosition(), local) << "moved with nothing to clear";
+  EXPECT_FALSE(SightBlocked(ring, ring.PlayerFighter()));
+  EXPECT_FALSE(SightBlocked(ring, ring.EnemyFighter()));
+}
+
+TEST(CameraRigLens, ComesInFrontOfAWallBetweenItAndTheFighters) {
+  // A wall halfway from the fighters to the lens, chest high and wider than the shot: the lens
+  // must end up on the fighters' side of it (or over it), seeing both, inside nothing.
+  struct Case {
+    const char* what;
+    float height;  // of the wall's top above the floor
+  };
+  for (const Case c : {Case{"a low wall", 1.6f}, Case{"a wall over the lens", 6.f}}) {
+    SCOPED_TRACE(c.what);
+    TestRing ring(RigMatch());
+    ring.StartRound();
+    ring.Step(120);
+    const gp::Vec3 eye = Lens(ring);
+    const gp::Vec3 fighters =
+        (TestRing::Pos(ring.PlayerFighter()) + TestRing::Pos(ring.EnemyFighter())) * 0.5f;
+    const gp::Vec3 half = (eye + fighters) * 0.5f;
+    gp::GameObject* wall = Wall(ring, {half.x, c.height * 0.5f, half.z}, {8.f, c.height, 0.4f});
+    wall->transform().SetRotation(
+        gp::LookRotation(gp::Vec3{eye.x - fighters.x, 0.f, eye.z - fighters.z}));
+    ASSERT_TRUE(SightBlocked(ring, ring.PlayerFighter())) << "the wall does not block the view";
+    ring.StepSeconds(0.5);  // time to swing round when rising and coming in are not enough
+    EXPECT_FALSE(SightBlocked(ring, ring.PlayerFighter()));
+    EXPECT_FALSE(SightBlocked(ring, ring.EnemyFighter()));
+    EXPECT_TRUE(
+        ring.engine().GetSystem<gp::PhysicsWorld>().OverlapSphere(Lens(ring), 0.05f).empty())
+        << "the lens stands in the wall";
+    // The wall gone, the lens goes back out to the shot as it was asked for, at an easy pace.
+    wall->SetActive(false);
+    ring.Step(1);
+    EXPECT_GT(gp::Distance(Lens(ring), eye), 0.3f) << "it jumped straight back";
+    ring.StepSeconds(2.0);
+    TestRing::ExpectNear(Lens(ring), eye, 0.05f);
+  }
+}
+
+TEST(CameraRigLens, SeesPastAPostAsTheWindowDrawsIt) {
+  TestRing ring(RigMatch());
+  ring.StartRound();
+  ring.Step(120);
+  const gp::Vec3 eye = Lens(ring);
+  // A post whose collider is short (what the fighters bump into) but which the window draws
+  // higher, standing in the sight line near the player: the lens must move off that line.
+  const gp::Vec3 chest = TestRing::Pos(ring.PlayerFighter()) + gp::Vec3{0.f, 1.3f, 0.f};
+  const gp::Vec3 at = eye + (chest - eye) * 0.9f;
+  Wall(ring, {at.x, 0.f, at.z}, {0.2f, 0.4f, 0.2f}, true);
+  ring.Step(2);
+  const gp::Vec3 now = Lens(ring);
+  const gp::Vec3 nowChest = TestRing::Pos(ring.PlayerFighter()) + gp::Vec3{0.f, 1.3f, 0.f};
+  // How near the new sight line passes the post's axis, seen from above.
+  const gp::Vec2 from{now.x, now.z}, along = gp::Vec2{nowChest.x, nowChest.z} - from;
+  const gp::Vec2 post{at.x, at.z};
+  const float t = std::clamp(glm::dot(post - from, along) / glm::dot(along, along), 0.f, 1.f);
+  EXPECT_GT(glm::distance(from + along * t, post), 0.1f) << "the post still stands in the view";
+}
+
+TEST(CameraRigLens, TheRoundEndPullsBackOnceTheWinnerReachesTheLoser) {
+  TestRing ring(RigMatch(true));
+  ring.StartRound();
+  ring.Step(120);
+  const gp::Vec3 back = -ring.cam.camera->transform().forward();
+  ring.combos->winnerPerson = "Player";
+  ring.combos->isRoundEned = true;  // the winner still walking to the loser: no pull yet
+  ring.Step(1);
+  const gp::Vec3 before = Lens(ring);
+  ring.Step(30);
+  EXPECT_LT(gp::Distance(Lens(ring), before), 0.1f) << "pulled back before the contact";
+  const gp::Vec3 eye = Lens(ring);
+  ring.combos->isRoundEned = false;
+  ring.StepSeconds(ring.cam.rig->PullSeconds + 0.2);
+  const gp::Vec3 moved = Lens(ring) - eye;
+  EXPECT_NEAR(moved.y, ring.cam.rig->PullUp, 0.1f);
+  EXPECT_NEAR(glm::dot(gp::Vec2{moved.x, moved.z}, glm::normalize(gp::Vec2{back.x, back.z})),
+              ring.cam.rig->PullBack, 0.1f);
 }
 
 }  // namespace

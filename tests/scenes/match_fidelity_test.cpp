@@ -317,7 +317,7 @@ TEST(CloseUp, TheRigFramesTheFightFromTheHandOverWithNoJumpAtTheBell) {
       << "the camera jumps at the bell: " << atBell << " m in a frame, " << before << " before";
 }
 
-TEST(CloseUp, TheRoundEndIsCloseAndTheLoserStopsAtTheContact) {
+TEST(CloseUp, TheKnockOutIsCloseTheRoundEndPullsBackAndTheLoserStopsAtTheContact) {
   Match m(0);
   ToTheBell(m);
   m.h.StepSeconds(1);
@@ -335,9 +335,12 @@ TEST(CloseUp, TheRoundEndIsCloseAndTheLoserStopsAtTheContact) {
   ASSERT_TRUE(m.h.StepUntil([&] { return !cm->isRoundEned; }, 10.0)) << "no contact";
   gp::GameObject* loser = Roster().EnemyActor();
   const gp::Vec3 atContact = loser->transform().position();
+  // The knock-out's own shot, close; from the contact on the round end pulls back.
+  const float knockOutShot = CameraDistanceTo(between());
+  EXPECT_LT(knockOutShot, 4.5f);
+  EXPECT_LT(knockOutShot, fightView);
   m.h.StepSeconds(1.5);
-  EXPECT_LT(CameraDistanceTo(between()), 4.f);
-  EXPECT_LT(CameraDistanceTo(between()), fightView);
+  EXPECT_GT(CameraDistanceTo(between()), knockOutShot + 1.f) << "the round end does not pull back";
   m.h.StepSeconds(1.4);  // up to the final poses
   EXPECT_LT(gp::Distance(loser->transform().position(), atContact), 0.1f)
       << "the loser staggered on after the contact";
