@@ -9,6 +9,7 @@
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "progress/ui_state.h"
@@ -200,9 +201,11 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
 
   if (PlayWeapons(engine, distance, now)) return;
   // Offered a combo: take it. Worn down in a tag team with a fresher partner: tag out.
-  if (gp::GameObject* combo = engine.Find(paths::kCombo); settings_.attacks && combo &&
-                                                          combo->activeInHierarchy() &&
-                                                          distance < 2.5f && now >= comboRetryAt_) {
+  gp::GameObject* combo = engine.Find(paths::kCombo);
+  const gp::Button* comboButton = combo ? combo->GetComponent<gp::Button>() : nullptr;
+  // The combo button stays on screen, greyed while no combo can start.
+  if (settings_.attacks && comboButton && combo->activeInHierarchy() &&
+      comboButton->IsInteractable() && distance < 2.5f && now >= comboRetryAt_) {
     // A tap that starts nothing (a fighter too worn for a throw) is not repeated at once.
     comboRetryAt_ = now + 4.0;
     Press(engine, paths::kCombo, 0.05);

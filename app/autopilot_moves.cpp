@@ -6,6 +6,7 @@
 #include "common/scene_paths.h"
 #include "moves/defends.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 
 namespace grapplore {
@@ -17,8 +18,11 @@ float ValueOf(gp::Engine& engine, std::string_view path) {
   return s ? s->value : 0.f;
 }
 
+// Shown and not greyed: an offer not open yet keeps its place on screen, greyed.
 bool ButtonShown(gp::GameObject* o) {
-  return o && o->activeInHierarchy();
+  if (!o || !o->activeInHierarchy()) return false;
+  auto* button = o->GetComponent<gp::Button>();
+  return button && button->IsInteractable();
 }
 
 }  // namespace

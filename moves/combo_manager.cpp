@@ -124,6 +124,7 @@ void ComboManager::Start() {
   if (!cm_Instance) cm_Instance = this;
 
   SetActive(playerComboButton.Get(), true);
+  SetOffered(playerComboButton.Get(), true);
   SetActive(cameraPivot.Get(), true);
   if (auto* a = AnimatorOf(ring.Get())) a->SetEnabled(false);
   if (auto* a = AnimatorOf(rope.Get())) a->SetEnabled(false);
@@ -248,9 +249,9 @@ void ComboManager::Update() {
 
   // Combo button.
   gp::GameObject* playerFighter = PlayerFighter();
-  SetActive(playerComboButton.Get(), ComboDisabler && playerFighter &&
-                                         playerFighter->activeInHierarchy() &&
-                                         !(isPlayerInside && isEnemyInside));
+  SetOffered(playerComboButton.Get(), ComboDisabler && playerFighter &&
+                                          playerFighter->activeInHierarchy() &&
+                                          !(isPlayerInside && isEnemyInside));
 
   // Combo contact.
   if (isComboActive && DistanceBetween(EnemyActor(), PlayerActor()) <= 1.0f) {

@@ -184,7 +184,7 @@ void ComboManager::EnemyTaunt() {
 }
 
 void ComboManager::PlayerComboButtonNonIteractive(float t) {
-  SetActive(playerComboButton.Get(), false);
+  SetOffered(playerComboButton.Get(), false);
   ComboDisabler = false;
   StartCoroutine(PlayerComboButtonIteractive(t));
 }

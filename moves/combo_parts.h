@@ -8,6 +8,7 @@
 #include "match/vfx_manager.h"
 #include "moves/level_manager.h"
 #include "moves/on_combo_enemy.h"
+#include "platform/ui/selectable.h"
 
 namespace grapplore::combo_parts {
 
@@ -26,6 +27,13 @@ inline gp::GameObject* PlayerActor() {
 }
 inline gp::GameObject* EnemyActor() {
   return Roster() ? Roster()->EnemyActor() : nullptr;
+}
+
+/// A fight control that cannot be used now stays where it is, greyed: a tap lands on it and does
+/// nothing, rather than on whatever lies beneath an empty place.
+inline void SetOffered(gp::GameObject* control, bool usable) {
+  if (auto* s = control ? control->GetComponent<gp::Selectable>() : nullptr)
+    s->interactable = usable;
 }
 
 inline float HealthOf(gp::GameObject* fighter) {

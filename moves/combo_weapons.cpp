@@ -41,7 +41,7 @@ void ComboManager::HammerAttack(const std::string& person) {
       return;
     ishammerPicked = true;
     hammerPerson = "Player";
-    SetActive(hammerAttackButton.Get(), false);
+    SetOffered(hammerAttackButton.Get(), false);
     hammerButtonClickByPlayer = hammerAttackHappening = isHammerAttackHappend = true;
     // Nothing else chooses the reaction chain: a light chain (down after a stagger) or a heavy
     // one (a single big blow), one or the other each match.

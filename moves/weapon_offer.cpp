@@ -45,10 +45,10 @@ void WeaponOffer::Update() {
   const bool open = OpenFight();
   if (open) fightSeconds_ += Time().deltaTime();
   const bool healthy = HealthOf(PlayerFighter()) > 8.f && HealthOf(EnemyFighter()) > 8.f;
-  SetActive(hammerButton.Get(),
-            open && healthy && cm && !cm->ishammerPicked && fightSeconds_ >= hammerAfterSeconds);
-  SetActive(furnitureButton.Get(),
-            open && healthy && fightSeconds_ >= furnitureAfterSeconds && FurnitureWithinReach());
+  SetOffered(hammerButton.Get(),
+             open && healthy && cm && !cm->ishammerPicked && fightSeconds_ >= hammerAfterSeconds);
+  SetOffered(furnitureButton.Get(),
+             open && healthy && fightSeconds_ >= furnitureAfterSeconds && FurnitureWithinReach());
 
   if (!open || !cm || fightSeconds_ < furnitureAfterSeconds) return;
   if (nextEnemyTry_ == 0.f) nextEnemyTry_ = fightSeconds_ + enemyTryEvery;

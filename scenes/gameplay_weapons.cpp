@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "match/defend_pulse.h"
 #include "match/fk_manage.h"
 #include "moves/chair_table_attack_manager.h"
 #include "moves/chair_target.h"
@@ -183,11 +184,14 @@ MovesParts BuildMatchMoves(kit::Kit& b, const MovesSetup& s) {
                                "button_hammer", cm, "HammerAttack", std::string("Player"))
                           ->gameObject();
   out.furnitureButton =
-      &b.Button("Furniture", s.controls, {kit::kBottomRight, {-640, 640}, {170, 170}},
+      &b.Button("Furniture", s.controls, {kit::kBottomRight, {-860, 200}, {170, 170}},
                 "button_furniture", cm, "ChairTableAttack", std::string("Player"))
            ->gameObject();
-  out.hammerButton->SetActive(false);
-  out.furnitureButton->SetActive(false);
+  // The weapons keep their places, greyed until they are offered: the hammer over the combo
+  // button, the furniture beside it, low where they hide the least of the ring and stay clear
+  // of the names the entrance shows.
+  for (gp::GameObject* button : {out.hammerButton, out.furnitureButton})
+    button->GetComponent<gp::Button>()->interactable = false;
   cm->hammerAttackButton = out.hammerButton;
   out.offer->hammerButton = out.hammerButton;
   out.offer->furnitureButton = out.furnitureButton;
@@ -199,6 +203,9 @@ MovesParts BuildMatchMoves(kit::Kit& b, const MovesSetup& s) {
   out.defends->pickSound = b.Clip("defend_freeze", 0.5f);
   out.defends->throwSound = b.Clip("defend_resume", 0.6f);
   gp::GameObject* bar = b.Widget("DefendBar", s.hud, {kit::kTop, {0, -360}, {800, 40}});
+  // A glow behind the bar, first under it so the bar draws over it.
+  gp::Image* glow = b.Picture("Glow", bar, {kit::kCentre, {0, 0}, {880, 96}}, "", false, false);
+  glow->color = {1.f, 0.85f, 0.2f, 0.f};
   gp::Slider* target = b.Bar("Target", bar, {kit::kCentre, {0, 0}, {800, 40}});
   gp::Slider* marker = b.Bar("Marker", bar, {kit::kCentre, {0, 0}, {800, 40}});
   for (gp::Slider* slider : {target, marker}) {
@@ -215,6 +222,10 @@ MovesParts BuildMatchMoves(kit::Kit& b, const MovesSetup& s) {
                             "Tap DEFEND when the marker is on the target", 36)
                         ->gameObject();
   out.defendHint->SetActive(false);
+  auto* pulse = bar->AddComponent<DefendPulse>();
+  pulse->glow = &glow->gameObject();
+  pulse->button = out.defendButton;
+  pulse->cue = b.Clip("defend_now_chime", 0.3f);
   out.defends->sliderOne = out.defendTarget;
   out.defends->sliderTwo = out.defendMarker;
   out.defends->hint = out.defendHint;

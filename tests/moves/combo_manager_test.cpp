@@ -11,6 +11,10 @@
 namespace grapplore {
 namespace {
 
+bool Usable(gp::GameObject* button) {
+  return button->GetComponent<gp::Button>()->interactable;
+}
+
 using test::ComboMatch;
 using test::RingOptions;
 using test::TestRing;
@@ -36,6 +40,7 @@ TEST(ComboStart, FirstFramePreparesTheMatch) {
   EXPECT_FALSE(ComboManager::comboInPlay);
   EXPECT_EQ(ComboManager::cm_Instance.Get(), cm);
   EXPECT_TRUE(ring.comboButton->activeSelf());
+  EXPECT_TRUE(Usable(ring.comboButton));
   EXPECT_TRUE(ring.cam.pivot->activeSelf());
   EXPECT_TRUE(TestRing::Anim(ring.cam.pivot)->enabled());
   EXPECT_EQ(TestRing::Anim(ring.cam.pivot)->GetInteger("Zoom"), 1);
@@ -219,7 +224,8 @@ TEST(ComboFlow, ActorsTakeOverThenGiveTheFightersBack) {
     EXPECT_EQ(TestRing::ControllerOf(mine ? ea : pa), "Combo2_Victim");
     EXPECT_EQ(TestRing::Anim(ring.cam.pivot)->GetInteger("Zoom"), 2);
     EXPECT_EQ(keys::ComboHint.Get(ring.store()), mine ? 2 : 0);
-    EXPECT_FALSE(ring.comboButton->activeSelf());
+    EXPECT_FALSE(Usable(ring.comboButton));
+    EXPECT_TRUE(ring.comboButton->activeSelf()) << "greyed in its place, not taken away";
     EXPECT_FALSE(cm->ComboDisabler);
 
     // Still apart: the actors walk in.
@@ -290,7 +296,7 @@ TEST(ComboFlow, TheComboButtonStaysHiddenFromTheSwap) {
     const double swap = ring.Now();
     ring.BringActorsTogether();
     ring.combos->onAnimationComplete();  // the fighter is back, the button still waits
-    ASSERT_TRUE(ring.StepUntil([&] { return ring.comboButton->activeSelf(); }, 13.0));
+    ASSERT_TRUE(ring.StepUntil([&] { return Usable(ring.comboButton); }, 13.0));
     EXPECT_NEAR(ring.Now() - swap, c.hidden, 2 * kFrame + 1e-6);
     EXPECT_TRUE(ring.combos->ComboDisabler);
   }
@@ -610,10 +616,11 @@ TEST(Taunts, TheComboAttackerTauntsOnTheClipsCall) {
 struct ButtonCase {
   std::string name;
   bool disabler, fighterActive, playerInside, enemyInside;
-  bool visible;
+  bool usable;
 };
 
-TEST(ComboButton, ShownOnlyWhenAComboCouldStart) {
+// The button keeps its place whatever happens: a combo that cannot start greys it.
+TEST(ComboButton, UsableOnlyWhenAComboCouldStart) {
   const std::vector<ButtonCase> cases = {
       {"free to combo", true, true, false, false, true},
       {"held back", false, true, false, false, false},
@@ -630,20 +637,22 @@ TEST(ComboButton, ShownOnlyWhenAComboCouldStart) {
     ring.combos->isPlayerInside = c.playerInside;
     ring.combos->isEnemyInside = c.enemyInside;
     ring.Step(1);
-    EXPECT_EQ(ring.comboButton->activeSelf(), c.visible);
+    EXPECT_EQ(Usable(ring.comboButton), c.usable);
+    EXPECT_TRUE(ring.comboButton->activeSelf());
   }
 }
 
-TEST(ComboButton, HiddenForTheGivenTime) {
+TEST(ComboButton, GreyedForTheGivenTime) {
   TestRing ring(ComboMatch());
   ring.combos->PlayerComboButtonNonIteractive(1.5f);
-  EXPECT_FALSE(ring.comboButton->activeSelf());
+  EXPECT_FALSE(Usable(ring.comboButton));
   EXPECT_FALSE(ring.combos->ComboDisabler);
   ring.StepSeconds(1.46);
-  EXPECT_FALSE(ring.comboButton->activeSelf());
+  EXPECT_FALSE(Usable(ring.comboButton));
+  EXPECT_TRUE(ring.comboButton->activeSelf());
   ring.StepSeconds(0.06);
   EXPECT_TRUE(ring.combos->ComboDisabler);
-  EXPECT_TRUE(ring.comboButton->activeSelf());
+  EXPECT_TRUE(Usable(ring.comboButton));
 }
 
 // ---------------------------------------------------------------- slow motion and field of view

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "match/defend_pulse.h"
+#include "platform/ui/image.h"
 #include "tests/moves/moves_ring.h"
 
 namespace grapplore {
@@ -194,6 +196,66 @@ TEST(DefendWindow, TheFlagStopsDamageUntilItClears) {
   ASSERT_TRUE(ring.StepUntil([&] { return !Defends::isDefend; }, 4.0));
   ring.players[0].hits->TakeDamage(5.f);
   EXPECT_FLOAT_EQ(ring.players[0].stats->Health, before - 4.f);
+}
+
+}  // namespace
+}  // namespace grapplore
+
+namespace grapplore {
+namespace {
+
+using test::MovesRing;
+
+// The window cannot be missed: from its opening the bar's glow and the control beat on the
+// game's clock, both go full while the marker is on the target, and a chime rings each time the
+// marker comes onto it; once the window is over everything is at rest again.
+TEST(DefendWindowFeel, TheBarGlowsTheControlBeatsAndAChimeRingsOnTheTarget) {
+  for (const bool defend : {false, true}) {
+    SCOPED_TRACE(defend ? "defended" : "missed");
+    MovesRing ring;
+    auto* pulse = ring.engine().FindObjectOfType<DefendPulse>();
+    ASSERT_NE(pulse, nullptr);
+    gp::GameObject* glow = pulse->glow.Get();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(glow->activeSelf());
+    ASSERT_TRUE(ring.OpenWindow());
+    ring.Step(1);
+    EXPECT_TRUE(glow->activeInHierarchy());
+
+    float lowest = 1.f, highest = 0.f;
+    int entries = 0;
+    bool was = false, defended = false;
+    while (ring.defends().counterOne && ring.defends().counter < 4 && !defended) {
+      const float s = ring.moves.defendButton->transform().localScale().x;
+      const float alpha = glow->GetComponent<gp::Image>()->color.a;
+      if (pulse->onTarget()) {
+        EXPECT_FLOAT_EQ(s, 1.2f);
+        EXPECT_FLOAT_EQ(alpha, 0.9f);
+        if (defend) {
+          ring.defends().OnDefendClick();
+          defended = true;
+        }
+      } else {
+        EXPECT_NEAR(s, 1.f + 0.08f * pulse->beat(), 1e-5f);
+        EXPECT_NEAR(alpha, 0.2f + 0.35f * pulse->beat(), 1e-5f);
+        lowest = std::min(lowest, pulse->beat());
+        highest = std::max(highest, pulse->beat());
+      }
+      entries += pulse->onTarget() && !was;
+      was = pulse->onTarget();
+      ring.Step(1);
+    }
+    EXPECT_EQ(pulse->cuesRung(), entries);
+    EXPECT_EQ(ring.Plays("defend_now_chime"), entries);
+    EXPECT_EQ(entries, defend ? 1 : 3) << "one entry per sweep";
+    if (!defend) {
+      EXPECT_LT(lowest, 0.1f);
+      EXPECT_GT(highest, 0.9f);
+    }
+    ring.Step(2);
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_FLOAT_EQ(ring.moves.defendButton->transform().localScale().x, 1.f);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,14 @@ namespace {
 using test::MovesRing;
 using test::TestRing;
 
+// A weapon's button stays in its place: an offer is the button made usable.
+bool Offered(gp::GameObject* button) {
+  return button->GetComponent<gp::Button>()->interactable;
+}
+void Offered(gp::GameObject* button, bool on) {
+  button->GetComponent<gp::Button>()->interactable = on;
+}
+
 // ---------------------------------------------------------------- hammer
 
 TEST(Hammer, RefusedWhileAFighterIsWornAndTheButtonStays) {
@@ -22,10 +30,10 @@ TEST(Hammer, RefusedWhileAFighterIsWornAndTheButtonStays) {
     for (const bool playerWorn : {true, false}) {
       SCOPED_TRACE(std::to_string(health) + (playerWorn ? " player" : " opponent"));
       MovesRing ring;
-      ring.moves.hammerButton->SetActive(true);
+      Offered(ring.moves.hammerButton, true);
       (playerWorn ? ring.players[0] : ring.enemies[0]).stats->Health = health;
       ring.combos->HammerAttack("Player");
-      EXPECT_TRUE(ring.moves.hammerButton->activeSelf());
+      EXPECT_TRUE(Offered(ring.moves.hammerButton));
       EXPECT_FALSE(ring.combos->hammerButtonClickByPlayer);
       EXPECT_TRUE(ring.Shown(ring.PlayerFighter()));
       EXPECT_TRUE(ring.combos->hammerPerson.empty());
@@ -37,12 +45,13 @@ TEST(Hammer, ThePlayersAttackSwapsInTheActorsAndEndsWithTheFightersBack) {
   for (const int chain : {1, 2}) {
     SCOPED_TRACE(chain == 1 ? "light" : "heavy");
     MovesRing ring;
-    ring.moves.hammerButton->SetActive(true);
+    Offered(ring.moves.hammerButton, true);
     ring.combos->HammerAttack("Player");
     ComboManager* cm = ring.combos;
     ASSERT_EQ(cm->hammerPerson, "Player");
     cm->hammerAttackCount = chain;  // the reaction chain, drawn at the start, fixed here
-    EXPECT_FALSE(ring.moves.hammerButton->activeSelf());
+    EXPECT_FALSE(Offered(ring.moves.hammerButton));
+    EXPECT_TRUE(ring.moves.hammerButton->activeInHierarchy()) << "greyed in its place";
     EXPECT_TRUE(cm->hammerButtonClickByPlayer && cm->isHammerAttackHappend);
     EXPECT_TRUE(cm->hammerAttackHappening);
     EXPECT_TRUE(ring.Shown(ring.PlayerActor()));

@@ -17,6 +17,7 @@
 #include "moves/level_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/tween/tween_scale.h"
+#include "platform/ui/button.h"
 #include "tests/scenes/match_fixture.h"
 
 namespace grapplore {
@@ -140,7 +141,9 @@ TEST(ComboStart, StartsInTheMiddleOfTheRingAndNotWithBothAtTheRopes) {
     Stats(Roster().PlayerFighter())->Health = c.health;
     Stats(Roster().EnemyFighter())->Health = c.health;
     m.h.StepFrames(1);
-    const bool buttonShown = m.h.engine().Find(paths::kCombo) != nullptr;
+    gp::GameObject* comboButton = m.h.engine().Find(paths::kCombo);
+    const bool buttonShown =
+        comboButton && comboButton->GetComponent<gp::Button>()->IsInteractable();
     const int before = m.h.log().Count("Player starts a combo");
     cm->OnComboClick("Player");
     EXPECT_EQ(m.h.log().Count("Player starts a combo") > before, c.starts);

@@ -8,10 +8,13 @@
 #include "common/scene_paths.h"
 #include "match/camera_rig.h"
 #include "match/fk_manage.h"
+#include "match/left_android_controller.h"
 #include "moves/chair_table_attack_manager.h"
 #include "moves/defends.h"
 #include "moves/level_manager.h"
+#include "platform/ui/button.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_system.h"
 #include "tests/scenes/match_fixture.h"
 
 namespace grapplore {
@@ -45,13 +48,15 @@ struct MovesMatch : Match {
     input.PushPointer(gp::PointerPhase::Up, centre + direction * 150.f);
     h.StepFrames(1);
   }
-  bool Visible(std::string_view path) {
+  /// Shown and usable: the fight's controls keep their places, greyed while not on offer.
+  bool Offered(std::string_view path) {
     gp::GameObject* o = e().Find(path);
-    return o && o->activeInHierarchy();
+    auto* button = o ? o->GetComponent<gp::Button>() : nullptr;
+    return o && o->activeInHierarchy() && button && button->IsInteractable();
   }
   /// Waits for the defend window and taps its control as the marker crosses the target mark.
   bool DefendOnTheMark() {
-    if (!h.StepUntil([&] { return Visible(paths::kDefend); }, 6.0)) return false;
+    if (!h.StepUntil([&] { return Offered(paths::kDefend); }, 6.0)) return false;
     gp::Slider* target = e().Find(paths::kDefendTarget)->GetComponent<gp::Slider>();
     gp::Slider* marker = e().Find(paths::kDefendMarker)->GetComponent<gp::Slider>();
     if (!h.StepUntil([&] { return std::abs(marker->value - target->value) < 0.04f; }, 1.3))
@@ -96,7 +101,7 @@ TEST(MovesScenario, ATimedTapOnTheDefendControlBreaksTheOpponentsCombo) {
   MovesMatch m;
   m.stats(m.me()).Health = 25.f;
   m.combos().OnComboClick("Enemy");
-  ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kDefend); }, 6.0))
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.Offered(paths::kDefend); }, 6.0))
       << "no defend window opened";
   EXPECT_EQ(m.combos().comboPerson, "Enemy");
   gp::Slider* target = m.e().Find(paths::kDefendTarget)->GetComponent<gp::Slider>();
@@ -125,8 +130,8 @@ TEST(MovesScenario, AfterADefendBothFightersFightOnInsideTheRing) {
       if (defended) {
         ASSERT_TRUE(m.DefendOnTheMark());
       } else {
-        ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kDefend); }, 6.0));
-        ASSERT_TRUE(m.h.StepUntil([&] { return !m.Visible(paths::kDefend); }, 4.0));
+        ASSERT_TRUE(m.h.StepUntil([&] { return m.Offered(paths::kDefend); }, 6.0));
+        ASSERT_TRUE(m.h.StepUntil([&] { return !m.Offered(paths::kDefend); }, 4.0));
       }
       // The fighters come back (at once after a defend, at the combo's end after a miss).
       ASSERT_TRUE(m.h.StepUntil([&] { return m.me()->activeInHierarchy(); }, 12.0));
@@ -174,7 +179,7 @@ TEST(MovesScenario, AnOpponentsFurnitureThrowIsSavedByATimelyDefendAndLandsOnAMi
     if (tap) {
       ASSERT_TRUE(m.DefendOnTheMark()) << "no defend window before the throw";
     } else {
-      ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kDefend); }, 6.0));
+      ASSERT_TRUE(m.h.StepUntil([&] { return m.Offered(paths::kDefend); }, 6.0));
       EXPECT_FLOAT_EQ(me.Health, 25.f) << "the item landed before the window opened";
     }
     ASSERT_TRUE(m.h.StepUntil([&] { return m.me()->activeInHierarchy(); }, 15.0));
@@ -187,24 +192,54 @@ TEST(MovesScenario, AnOpponentsFurnitureThrowIsSavedByATimelyDefendAndLandsOnAMi
   }
 }
 
+// The fight's buttons keep their places: the combo, hammer and furniture buttons are drawn at
+// the bell, greyed while not on offer, and a tap on a greyed one lands on it and does nothing,
+// nor reaches anything beneath it.
+TEST(MovesScenario, AGreyedButtonTakesTheTapAndDoesNothing) {
+  MovesMatch m;
+  m.combos().PlayerComboButtonNonIteractive(5.f);  // as after a combo
+  m.h.StepFrames(1);
+  auto& ui = m.e().GetSystem<gp::UISystem>();
+  LeftAndroidController* stick = LeftAndroidController::LeftController.Get();
+  for (std::string_view path : {paths::kCombo, paths::kHammer, paths::kFurniture}) {
+    SCOPED_TRACE(path);
+    gp::GameObject* button = m.e().Find(path);
+    ASSERT_NE(button, nullptr) << "the button keeps its place";
+    EXPECT_FALSE(m.Offered(path));
+    const gp::Vec2 centre = gp::CanvasRectOf(*button)->Center();
+    EXPECT_EQ(ui.Raycast(centre), button) << "the tap lands on the greyed button";
+    const int combos = m.h.log().Count("Player starts a combo");
+    m.Tap(path);
+    EXPECT_EQ(m.h.log().Count("Player starts a combo"), combos);
+    EXPECT_FALSE(m.combos().isHammerAttackHappend);
+    EXPECT_FALSE(m.combos().chairAttackPressed);
+    EXPECT_TRUE(m.me()->activeInHierarchy()) << "no move took the fighter";
+    EXPECT_FALSE(m.stats(m.me()).Punch || m.stats(m.me()).Kick || m.stats(m.me()).Block);
+    if (stick) EXPECT_EQ(stick->FinalDirection, gp::Vec3{0.f});
+  }
+  // Offered again, the same place starts the combo.
+  m.h.StepSeconds(5.1);
+  ASSERT_TRUE(m.Offered(paths::kCombo));
+}
+
 TEST(MovesScenario, TheHammerButtonPlaysTheHammerAttackOnce) {
   MovesMatch m;
-  ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kHammer); }, 60.0))
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.Offered(paths::kHammer); }, 60.0))
       << "the hammer was never offered";
   const float before = m.stats(m.them()).Health;
   m.Tap(paths::kHammer);
   EXPECT_TRUE(m.combos().isHammerAttackHappend);
-  EXPECT_FALSE(m.Visible(paths::kHammer));
+  EXPECT_FALSE(m.Offered(paths::kHammer));
   ASSERT_TRUE(m.h.StepUntil([&] { return m.me()->activeInHierarchy(); }, 15.0));
   EXPECT_LT(m.stats(m.them()).Health, before - 10.f);
   EXPECT_FALSE(m.combos().isHammerAttackHappend);
   m.h.StepSeconds(40.0);
-  EXPECT_FALSE(m.Visible(paths::kHammer));
+  EXPECT_FALSE(m.Offered(paths::kHammer));
 }
 
 TEST(MovesScenario, TheFurnitureButtonThrowsTheItemWithinReach) {
   MovesMatch m;
-  ASSERT_TRUE(m.h.StepUntil([&] { return m.Visible(paths::kFurniture); }, 20.0))
+  ASSERT_TRUE(m.h.StepUntil([&] { return m.Offered(paths::kFurniture); }, 20.0))
       << "no furniture was offered";
   const float before = m.stats(m.them()).Health;
   m.Tap(paths::kFurniture);

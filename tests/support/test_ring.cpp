@@ -529,6 +529,7 @@ void TestRing::BuildCombos(kit::Kit& b) {
   Anim(cam.pivot)->SetEnabled(false);
 
   comboButton = b.Obj("ComboButton", nullptr, false);
+  comboButton->AddComponent<gp::Button>();
   hint = b.Obj("PartnerHint");
   hintSpin = hint->AddComponent<gp::TweenRotation>();
   hintSpin->style = gp::TweenStyle::Loop;
