@@ -1,9 +1,15 @@
 #pragma once
 // Remote configuration: a JSON document of key/value pairs fetched over HTTP from the URL in the
 // settings. Fetched values wait until they are activated; the last fetched document is kept in
-// the data directory and serves from the next start until a fetch succeeds. A malformed document
-// is a failed fetch; a partial one changes only the keys it holds.
+// the data directory for inspection. A malformed document is a failed fetch; a partial one
+// changes only the keys it holds.
+//
+// A document may be as large as 1 MiB. Reading it in the frame it arrives would hold that frame
+// for tens of milliseconds, so it is read a bounded slice a frame (its members, so many bytes
+// a frame), and activated so many keys a frame, in the order they were asked for: the frame an
+// answer is done on depends on the document, never on the machine.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -50,6 +56,9 @@ class ConfigValue {
 class RemoteConfig : public EngineSystem {
  public:
   static constexpr std::string_view kCacheFile = "remote_config.json";
+  /// What one frame reads of a fetched document, and how many of its keys it activates.
+  static constexpr std::size_t kDocumentBytesPerFrame = 64u << 10;
+  static constexpr std::size_t kActivatedKeysPerFrame = 2048;
   using FetchDone = std::function<void(FetchTaskStatus)>;
 
   explicit RemoteConfig(Engine& engine);
@@ -72,11 +81,38 @@ class RemoteConfig : public EngineSystem {
   /// A fetch of this run has been activated.
   bool hasFetchedValues() const { return !active_.empty(); }
   int fetchesStarted() const { return fetches_; }
+  /// Documents being read and activations under way, not yet done.
+  std::size_t workPending() const { return work_.size(); }
+  void BeginFrame() override;
   /// How the last fetch's request was answered; empty before one was answered.
   const std::optional<HttpAnswer>& lastAnswer() const { return lastAnswer_; }
 
  private:
   void SaveCache() const;
+  /// A fetched document read member by member, or an activation key by key.
+  struct Work {
+    enum class Kind { Read, Activate } kind = Kind::Read;
+    // Read: the body, where each member to parse lies in it, which of them hold the values.
+    std::string body;
+    struct Member {
+      std::size_t begin, end;
+      bool values;
+    };
+    std::vector<Member> members;
+    std::size_t next = 0;
+    nlohmann::json accepted = nlohmann::json::object();
+    FetchDone fetched;
+    // Activate: the values, how far through them, whether any changed.
+    bool started = false, changed = false;
+    nlohmann::json values;
+    nlohmann::json::iterator at;
+    std::function<void(bool)> activated;
+  };
+  /// Reads on in `w` within `budget` bytes; true once it is finished (done or failed).
+  bool Read(Work& w, std::size_t& budget);
+  bool Activate(Work& w, std::size_t& budget);
+  void FailRead(Work& w, const std::string& why);
+  std::deque<Work> work_;
   std::string url_;
   int timeoutSeconds_ = 10;
   std::filesystem::path cacheFile_;

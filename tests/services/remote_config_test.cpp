@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/services/remote_config.h"
 #include "services/firebase_initializer.h"
 #include "services/rate_us_popup.h"
@@ -122,6 +124,100 @@ TEST(RemoteConfig, ABadDocumentChangesOnlyWhatItValidlyHolds) {
     EXPECT_EQ(s.manager().repeatAdLevel, c.repeat);
     EXPECT_EQ(s.config->showAfterLevel, c.rate);
   }
+}
+
+TEST(RemoteConfig, TheDocumentIsReadAsAParserReadsIt) {
+  struct Case {
+    const char* what;
+    std::string body;
+    int first;  // the interstitial's first level after the fetch (3 unless the document sets it)
+  };
+  // A document that goes wrong only near its end, past the first frames' slices.
+  std::string lateFault = R"({"inter_ads_from_level": 2)";
+  for (int i = 0; i < 8000; ++i) lateFault += ", \"k" + std::to_string(i) + "\": \"value\"";
+  lateFault += R"(, "z": tru})";
+  const Case cases[] = {
+      {"wrapped in entries, the outer keys unused",
+       R"({"inter_ads_from_level": 9, "entries": {"inter_ads_from_level": 2}})", 2},
+      {"the last entries is the one", R"({"entries": {"inter_ads_from_level": 6},
+          "entries": {"inter_ads_from_level": 2}})",
+       2},
+      {"entries that is no object is a value", R"({"entries": 4, "inter_ads_from_level": 2})", 2},
+      {"the last of two same keys counts",
+       R"({"inter_ads_from_level": 2, "inter_ads_from_level": 4})", 4},
+      {"a last same key with no plain value leaves it as it was",
+       R"({"inter_ads_from_level": 2, "inter_ads_from_level": {"a": 1}})", 3},
+      {"quotes, braces and escapes inside strings",
+       R"({"a\"}{": "}{\"[", "b": ["}", {"c": "]"}], "inter_ads_from_level": 2})", 2},
+      {"spaces and line breaks everywhere", " \n{ \"inter_ads_from_level\" :\t2 \r\n} \n", 2},
+      {"empty object", "{}", 3},
+      {"broken near its end", lateFault, 3},
+      {"something after the object", R"({"inter_ads_from_level": 2} x)", 3},
+      {"a broken member inside entries", R"({"entries": {"inter_ads_from_level": 2, "b": -}})", 3},
+      {"a broken member beside entries", R"({"entries": {"inter_ads_from_level": 2}, "b": 01})", 3},
+      {"a key that is no string", R"({inter_ads_from_level: 2})", 3},
+      {"unclosed string", R"({"inter_ads_from_level": "2)", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::LoopbackServer server;
+    server.Answer("/rc.json", 200, c.body, "application/json");
+    ConfigScene s(server.Url("/rc.json"));
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(s.manager().firstAdLevel, c.first);
+    const bool fetched = s.ads.h.engine().GetSystem<gp::RemoteConfig>().info().lastFetchStatus ==
+                         gp::LastFetchStatus::Success;
+    EXPECT_EQ(fetched, c.first != 3 || std::string(c.what) == "empty object" ||
+                           std::string(c.what).starts_with("a last same key"));
+  }
+}
+
+// Just under the 1 MiB the fetch accepts: the three tuning numbers among many other keys.
+std::string LargeDocument() {
+  std::string doc =
+      R"({"inter_ads_from_level": 2, "repeat_inter_after_level": 4, "show_rateus_after_level": 3)";
+  for (int i = 0; doc.size() < (1u << 20) - 4096; ++i)
+    doc += ", \"operator_key_" + std::to_string(i) + "\": \"a value the game does not read, " +
+           std::to_string(i) + "\"";
+  return doc + "}";
+}
+
+TEST(RemoteConfig, ALargeDocumentIsReadASliceAFrameAndEndsOnTheSameFrameEveryTime) {
+  const std::string document = LargeDocument();
+  test::LoopbackServer server;
+  server.Answer("/rc.json", 200, document, "application/json");
+  std::vector<int> readFrames;
+  for (int run = 0; run < 2; ++run) {
+    ConfigScene s(server.Url("/rc.json"));
+    auto& config = s.ads.h.engine().GetSystem<gp::RemoteConfig>();
+    s.config->FetchDataAsync();
+    // Until the answer is in: the server answers in real time.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (config.workPending() == 0 && std::chrono::steady_clock::now() < end) {
+      s.ads.h.StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(config.workPending(), 0u) << "the document never arrived";
+    EXPECT_EQ(s.manager().firstAdLevel, 3) << "nothing is applied before the whole is read";
+    int frames = 0;
+    while (config.workPending() > 0 && frames < 1000) {
+      s.ads.h.StepFrames(1);
+      ++frames;
+    }
+    s.ads.h.StepFrames(2);
+    EXPECT_EQ(s.manager().firstAdLevel, 2);
+    EXPECT_EQ(s.manager().repeatAdLevel, 4);
+    EXPECT_EQ(s.config->showAfterLevel, 3);
+    EXPECT_EQ(config.active().size(), nlohmann::json::parse(document).size());
+    readFrames.push_back(frames);
+  }
+  // A slice a frame: the document's bytes over the slice, and its keys over what a frame
+  // activates; the count is the document's, not the machine's.
+  const int slices = static_cast<int>(document.size() / gp::RemoteConfig::kDocumentBytesPerFrame);
+  EXPECT_GE(readFrames[0], slices);
+  EXPECT_LE(readFrames[0],
+            slices + 2 + 20000 / static_cast<int>(gp::RemoteConfig::kActivatedKeysPerFrame) + 4);
+  EXPECT_EQ(readFrames[0], readFrames[1]);
 }
 
 TEST(RemoteConfig, ThrottledFetchLogsItsEndAndChangesNothing) {
