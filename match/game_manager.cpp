@@ -80,7 +80,7 @@ std::optional<gp::Vec3> GameManager::PointerRayOrigin(gp::Vec2 pointer) const {
   // The pointer is in canvas units; the ray starts where it meets the camera's near plane.
   const float ndcX = pointer.x / gp::Canvas::kReferenceWidth * 2.f - 1.f;
   const float ndcY = pointer.y / gp::Canvas::kReferenceHeight * 2.f - 1.f;
-  const float halfHeight = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+  const float halfHeight = gp::Tan(glm::radians(cam->fieldOfView) * 0.5f);
   const gp::Vec3 local{ndcX * halfHeight * cam->aspect, ndcY * halfHeight, 1.f};
   const gp::Transform& t = cam->transform();
   return t.position() + t.TransformDirection(local) * cam->nearClipPlane;

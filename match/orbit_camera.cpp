@@ -57,7 +57,7 @@ float OrbitCamera::GetAngle(const gp::Vec2& direction) {
   const float len = glm::length(direction);
   if (!(len > 0.f)) return 0.f;
   const float z = std::clamp(direction.y / len, -1.f, 1.f);
-  const float angle = glm::degrees(std::acos(z));
+  const float angle = glm::degrees(gp::Acos(z));
   return direction.x < 0.f ? 360.f - angle : angle;
 }
 
@@ -88,7 +88,7 @@ void OrbitCamera::ConstrainAngles() {
 gp::Vec3 OrbitCamera::CameraHalfExtends() const {
   const gp::Camera* cam = regularCamera.Get();
   if (!cam) return gp::Vec3{0.f};
-  const float y = cam->nearClipPlane * std::tan(glm::radians(0.5f * cam->fieldOfView));
+  const float y = cam->nearClipPlane * gp::Tan(glm::radians(0.5f * cam->fieldOfView));
   return {y * cam->aspect, y, 0.f};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gp {
 namespace {
@@ -15,10 +16,34 @@ float Wrap360(float a) {
 }
 }  // namespace
 
+float Sin(float radians) {
+  return static_cast<float>(std::sin(static_cast<double>(radians)));
+}
+float Cos(float radians) {
+  return static_cast<float>(std::cos(static_cast<double>(radians)));
+}
+float Tan(float radians) {
+  return static_cast<float>(std::tan(static_cast<double>(radians)));
+}
+float Asin(float x) {
+  return static_cast<float>(std::asin(static_cast<double>(x)));
+}
+float Acos(float x) {
+  return static_cast<float>(std::acos(static_cast<double>(x)));
+}
+float Atan2(float y, float x) {
+  return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+
+Quat AngleAxis(float radians, const Vec3& axis) {
+  const float half = radians * 0.5f;
+  return Quat(Cos(half), axis * Sin(half));
+}
+
 Quat Euler(const Vec3& d) {
-  const Quat qx = glm::angleAxis(d.x * kDeg, kRight);
-  const Quat qy = glm::angleAxis(d.y * kDeg, kUp);
-  const Quat qz = glm::angleAxis(d.z * kDeg, kForward);
+  const Quat qx = AngleAxis(d.x * kDeg, kRight);
+  const Quat qy = AngleAxis(d.y * kDeg, kUp);
+  const Quat qz = AngleAxis(d.z * kDeg, kForward);
   return glm::normalize(qy * qx * qz);
 }
 
@@ -27,14 +52,14 @@ Vec3 EulerAngles(const Quat& qIn) {
   const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
   // m[col][row]; R = Ry Rx Rz, element (1,2) = -sin(x).
   const float sx = std::clamp(-m[2][1], -1.f, 1.f);
-  float x = std::asin(sx);
+  float x = Asin(sx);
   float y, z;
   if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = Atan2(m[2][0], m[2][2]);
+    z = Atan2(m[0][1], m[1][1]);
   } else {
     // Gimbal lock: fold the roll into the yaw.
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = Atan2(-m[0][2], m[0][0]);
     z = 0.f;
   }
   return {Wrap360(x / kDeg), Wrap360(y / kDeg), Wrap360(z / kDeg)};
@@ -58,8 +83,23 @@ Quat LookRotation(const Vec3& forwardIn, const Vec3& upIn) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) {
-  return glm::slerp(a, b, Clamp01(t));
+Quat Slerp(const Quat& a, const Quat& b, float tIn) {
+  // glm::slerp step for step, with its trigonometry through Acos and Sin.
+  const float t = Clamp01(tIn);
+  Quat z = b;
+  float cosTheta = glm::dot(a, b);
+  // The shorter way round.
+  if (cosTheta < 0.f) {
+    z = -b;
+    cosTheta = -cosTheta;
+  }
+  // Nearly the same rotation: sin(angle) would be close to zero, so interpolate linearly.
+  if (cosTheta > 1.f - std::numeric_limits<float>::epsilon()) {
+    return Quat(glm::mix(a.w, z.w, t), glm::mix(a.x, z.x, t), glm::mix(a.y, z.y, t),
+                glm::mix(a.z, z.z, t));
+  }
+  const float angle = Acos(cosTheta);
+  return (Sin((1.f - t) * angle) * a + Sin(t * angle) * z) / Sin(angle);
 }
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
   return a + (b - a) * Clamp01(t);
@@ -82,13 +122,13 @@ float MoveTowards(float current, float target, float maxDelta) {
 
 float Angle(const Quat& a, const Quat& b) {
   const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.f);
-  return d > 1.f - 1e-6f ? 0.f : 2.f * std::acos(d) / kDeg;
+  return d > 1.f - 1e-6f ? 0.f : 2.f * Acos(d) / kDeg;
 }
 
 float Angle(const Vec3& a, const Vec3& b) {
   const float la = glm::length(a), lb = glm::length(b);
   if (la < 1e-9f || lb < 1e-9f) return 0.f;
-  return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)) / kDeg;
+  return Acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)) / kDeg;
 }
 
 float Distance(const Vec3& a, const Vec3& b) {

@@ -17,6 +17,20 @@ inline constexpr Vec3 kRight{1.f, 0.f, 0.f};
 inline constexpr Vec3 kUp{0.f, 1.f, 0.f};
 inline const Quat kIdentity{1.f, 0.f, 0.f, 0.f};
 
+/// The float trigonometry every rotation goes through. The C libraries' float versions differ
+/// in the last bit from one library to the next (the desktop's and the browser build's), which
+/// is enough for two builds to play a different match; their double versions agree, and an
+/// agreed double rounds to the same float. Use these, never std::sin and the like on floats, in
+/// anything that reaches the game's state.
+float Sin(float radians);
+float Cos(float radians);
+float Tan(float radians);
+float Asin(float x);
+float Acos(float x);
+float Atan2(float y, float x);
+/// Rotation of `radians` about the unit `axis`, as glm::angleAxis but through Sin and Cos.
+Quat AngleAxis(float radians, const Vec3& axis);
+
 /// Rotation from Euler angles in degrees (Z first, then X, then Y).
 Quat Euler(const Vec3& degrees);
 inline Quat Euler(float x, float y, float z) {

@@ -37,6 +37,34 @@ TEST(Transform, EulerRoundTripsAndAxesFollowTheConvention) {
   ExpectNear(EulerAngles(Euler(0, -90, 0)), {0, 270, 0}, "wraps into [0,360)");
 }
 
+TEST(Transform, SlerpTakesTheShorterWayAndClampsItsFraction) {
+  struct Case {
+    const char* what;
+    Quat from;
+    Quat to;
+    float t;
+    float yaw;  // degrees of the result about +Y
+  };
+  const Quat yaw170 = Euler(0, 170, 0);
+  const std::vector<Case> cases = {
+      {"start", Euler(0, 10, 0), Euler(0, 90, 0), 0.f, 10.f},
+      {"end", Euler(0, 10, 0), Euler(0, 90, 0), 1.f, 90.f},
+      {"middle", Euler(0, 10, 0), Euler(0, 90, 0), 0.5f, 50.f},
+      {"a fraction past the end is the end", Euler(0, 10, 0), Euler(0, 90, 0), 3.f, 90.f},
+      {"a negative fraction is the start", Euler(0, 10, 0), Euler(0, 90, 0), -1.f, 10.f},
+      // -q is the same rotation as q: the way round is the shorter one either way.
+      {"through 180 rather than back through 0", yaw170, Euler(0, 190, 0), 0.5f, 180.f},
+      {"the same with the target negated", yaw170, -Euler(0, 190, 0), 0.5f, 180.f},
+      // Rotations this close interpolate linearly rather than divide by a vanishing sine.
+      {"nearly equal", Euler(0, 20, 0), Euler(0, 20.001f, 0), 0.5f, 20.0005f},
+  };
+  for (const auto& c : cases) {
+    const Quat q = Slerp(c.from, c.to, c.t);
+    EXPECT_NEAR(glm::length(q), 1.f, 1e-5f) << c.what;
+    EXPECT_LT(Angle(q, Euler(0, c.yaw, 0)), 0.01f) << c.what;
+  }
+}
+
 TEST(Transform, WorldAndLocalThroughParents) {
   Engine e;
   GameObject* parent = e.CreateObject("P");
