@@ -61,16 +61,19 @@ build_bullet() {
   fetch_source bullet
   local b="$SRC/bullet-build"
   rm -rf "$b"
+  # -O2 as the game's own code; through ccache when there is one (a second clone's build).
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   emcmake cmake -S "$SRC/bullet" -B "$b" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "${launcher[@]}" \
     -DBUILD_SHARED_LIBS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
     -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF >/dev/null
-  cmake --build "$b" -j"$JOBS" --target BulletSoftBody BulletDynamics BulletCollision LinearMath \
-    >/dev/null
-  # Installing would want every library of the tree; the four the game links are copied.
+  # The three libraries the game links (it has no soft bodies); installing would build them all.
+  cmake --build "$b" -j"$JOBS" --target BulletDynamics BulletCollision LinearMath >/dev/null
   local lib
-  for lib in BulletSoftBody BulletDynamics BulletCollision LinearMath; do
+  for lib in BulletDynamics BulletCollision LinearMath; do
     cp "$(find "$b" -name "lib$lib.a" | head -1)" "$DEPS/lib/"
   done
   mkdir -p "$DEPS/include/bullet"

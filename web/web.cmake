@@ -16,8 +16,10 @@ add_compile_options(-fexceptions -include "${CMAKE_SOURCE_DIR}/web/shim/libcxx13
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/shim" "${deps}/include")
 add_link_options(-fexceptions)
 
-add_library(web_spdlog INTERFACE)
-target_compile_definitions(web_spdlog INTERFACE SPDLOG_HEADER_ONLY FMT_HEADER_ONLY SPDLOG_NO_TLS)
+# spdlog compiled once (web/spdlog_impl.cpp) rather than in every file: header-only, it was half
+# of each file's compile time.
+add_library(web_spdlog STATIC "${CMAKE_SOURCE_DIR}/web/spdlog_impl.cpp")
+target_compile_definitions(web_spdlog PUBLIC SPDLOG_COMPILED_LIB FMT_HEADER_ONLY SPDLOG_NO_TLS)
 add_library(spdlog::spdlog ALIAS web_spdlog)
 foreach(lib nlohmann_json::nlohmann_json glm::glm CLI11::CLI11 Threads::Threads)
   string(MAKE_C_IDENTIFIER "web_${lib}" name)
@@ -29,7 +31,7 @@ set_target_properties(web_sqlite PROPERTIES IMPORTED_LOCATION "${deps}/lib/libsq
 add_library(SQLite::SQLite3 ALIAS web_sqlite)
 add_library(web_bullet INTERFACE)
 target_include_directories(web_bullet SYSTEM INTERFACE "${deps}/include/bullet")
-foreach(lib BulletSoftBody BulletDynamics BulletCollision LinearMath)
+foreach(lib BulletDynamics BulletCollision LinearMath)
   target_link_libraries(web_bullet INTERFACE "${deps}/lib/lib${lib}.a")
 endforeach()
 add_library(PkgConfig::BULLET ALIAS web_bullet)
