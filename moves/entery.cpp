@@ -32,7 +32,35 @@ void Entery::Reflect(gp::ClassInfo& c) {
 }
 
 void Entery::OnCollisionEnter(gp::Collision& collision) {
-  gp::GameObject* other = collision.gameObject;
+  TryBegin(collision.gameObject);
+}
+
+void Entery::Update() {
+  // A throw or a walk out through a corner can leave a fighter outside without a touch; with no
+  // wall between him and the crowd he would never come back and the match never end.
+  // While another exit's re-entry walks them back, being outside is that sequence's business.
+  const ComboManager* cm = ComboManager::cm_Instance.Get();
+  if (isComboOnExitPoint || !cm || cm->isEntryCombo) return;
+  for (gp::GameObject* fighter : {PlayerFighter(), EnemyFighter()})
+    if (LiveObject(fighter) && Beyond(fighter)) {
+      TryBegin(fighter);
+      return;
+    }
+}
+
+bool Entery::Beyond(const gp::GameObject* fighter) const {
+  if (!target) return false;
+  const gp::Vec3 at = transform().position();
+  gp::Vec3 outwards = at - target->transform().position();
+  outwards.y = 0.f;
+  const float length = glm::length(outwards);
+  if (!(length > 1e-4f)) return false;
+  gp::Vec3 past = fighter->transform().position() - at;
+  past.y = 0.f;
+  return glm::dot(past, outwards / length) > 0.f;
+}
+
+void Entery::TryBegin(gp::GameObject* other) {
   if (!other || isComboOnExitPoint) return;
   const bool player = other->CompareTag("Player");
   if (!player && !other->CompareTag("Enemy")) return;

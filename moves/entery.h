@@ -1,7 +1,9 @@
 #pragma once
 // A ring exit point: a fighter who touches it is walked back in. Two seconds after the touch the
 // fighters give way to their combo actors; the one who went out climbs back in while the other
-// walks to the exit's target point, and once the two meet the fight goes on.
+// walks to the exit's target point, and once the two meet the fight goes on. A fighter found past
+// the exit point without touching it (thrown over it, or out through a corner) is walked back in
+// the same way.
 #include "common/types.h"
 
 namespace gp {
@@ -27,6 +29,7 @@ class Entery : public gp::Component {
 
   static void Reflect(gp::ClassInfo& c);
   void OnCollisionEnter(gp::Collision& collision) override;
+  void Update() override;
 
   void EntryForPlayer();
   void EntryForEnemy();
@@ -34,6 +37,10 @@ class Entery : public gp::Component {
   void DelayForHammerRegain();
 
  private:
+  /// Starts the re-entry of `fighter` when it is one of the two in open play.
+  void TryBegin(gp::GameObject* fighter);
+  /// True when `fighter` stands past this exit point, on the far side from its target.
+  bool Beyond(const gp::GameObject* fighter) const;
   void Begin(const char* call);
   void Drop();
 

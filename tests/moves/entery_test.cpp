@@ -1,6 +1,7 @@
 // The ring re-entry: a fighter touching an exit point, the swap 2 s later with the right
 // controllers, the walker steered to the target, the end when the actors meet, a second touch
-// ignored, combos refused meanwhile, and a re-entry dropped when the fighters left meanwhile.
+// ignored, combos refused meanwhile, a re-entry dropped when the fighters left meanwhile, and a
+// fighter found past an exit point without touching it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,6 +111,54 @@ TEST(Reentry, ASecondTouchIsIgnoredAndAnotherExitIsItsOwn) {
   EXPECT_EQ(ring.h.log().Count("The re-entry at ExitNorth is dropped"), 1);
   EXPECT_TRUE(ring.combos->isEntryCombo);
   EXPECT_TRUE(south->IsInvoking("TargetFinder"));
+}
+
+struct PastCase {
+  const char* name;
+  bool playerSide;
+  gp::Vec3 at;       // where the fighter is left, without a body to touch anything
+  const char* exit;  // the exit whose re-entry starts; null: none
+};
+
+TEST(Reentry, AFighterLeftPastAnExitIsWalkedBackIn) {
+  // The exit points stand 1.2 past the ropes (3 from the middle).
+  const PastCase cases[] = {
+      {"thrown over the south exit", true, {0.5f, 0.f, -5.f}, "ExitSouth"},
+      {"out through the north-east corner", false, {4.6f, 0.f, 4.5f}, "ExitNorth"},
+      {"on the apron, short of the west exit", true, {-3.8f, 0.f, 0.f}, nullptr},
+      {"in the ring", false, {1.f, 0.f, 1.f}, nullptr},
+  };
+  for (const PastCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MovesRing ring;
+    gp::GameObject* fighter = c.playerSide ? ring.PlayerFighter() : ring.EnemyFighter();
+    fighter->transform().SetPosition(c.at);
+    ring.Step(2);
+    const std::string side = c.playerSide ? "Player" : "Enemy";
+    if (!c.exit) {
+      EXPECT_FALSE(ring.combos->isEntryCombo);
+      continue;
+    }
+    EXPECT_TRUE(ring.combos->isEntryCombo);
+    EXPECT_EQ(ring.h.log().Count(side + " is out of the ring at " + c.exit), 1);
+    EXPECT_EQ(ring.h.log().Count("is out of the ring"), 1) << "one re-entry, not one per exit";
+    ASSERT_TRUE(ring.StepUntil([&] { return ring.Shown(ring.PlayerActor()); }, 2.5));
+    EXPECT_EQ(TestRing::ControllerOf(c.playerSide ? ring.PlayerActor() : ring.EnemyActor()),
+              "Entry");
+  }
+}
+
+TEST(Reentry, NobodyIsFetchedBackDuringAScriptedMove) {
+  MovesRing ring;
+  ComboManager::comboInPlay = true;  // a combo owns the fighters
+  ring.PlayerFighter()->transform().SetPosition({0.f, 0.f, -5.f});
+  ring.Step(2);
+  EXPECT_FALSE(ring.combos->isEntryCombo);
+  // Let go, the fighter still out there is fetched.
+  ComboManager::comboInPlay = false;
+  ring.Step(2);
+  EXPECT_TRUE(ring.combos->isEntryCombo);
+  EXPECT_EQ(ring.h.log().Count("Player is out of the ring at ExitSouth"), 1);
 }
 
 TEST(Reentry, OthersTouchingTheExitAreIgnored) {
