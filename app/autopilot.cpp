@@ -1,5 +1,8 @@
 #include "app/autopilot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/scene_paths.h"
 #include "match/fk_manage.h"
 #include "match/left_android_controller.h"
@@ -49,7 +52,33 @@ bool Autopilot::Locate(gp::Engine& engine) {
   if (gp::GameObject* area = engine.Find(paths::kJoystickArea))
     if (auto* stick = area->GetComponent<LeftAndroidController>())
       stickReach_ = stick->MaxStickDistance;
+  ringHalf_ = 0.f;
+  if (gp::GameObject* ropes = engine.Find("Ropes"); ropes && ropes->transform().childCount() > 0) {
+    gp::Vec3 sum{0.f};
+    const int posts = ropes->transform().childCount();
+    for (int i = 0; i < posts; ++i) sum += ropes->transform().GetChild(i)->position();
+    ringCentre_ = sum / static_cast<float>(posts);
+    for (int i = 0; i < posts; ++i) {
+      const gp::Vec3 d = ropes->transform().GetChild(i)->position() - ringCentre_;
+      ringHalf_ = std::max({ringHalf_, std::abs(d.x), std::abs(d.z)});
+    }
+  }
   return true;
+}
+
+std::optional<gp::Vec2> Autopilot::StickToMiddle(gp::GameObject* me) const {
+  if (!(settings_.middleReach >= 0.f) || !(ringHalf_ > 0.f)) return std::nullopt;
+  const gp::Vec3 out = me->transform().position() - ringCentre_;
+  if (std::max(std::abs(out.x), std::abs(out.z)) <= settings_.middleReach) return std::nullopt;
+  // The stick is read in the fighter's own frame: right walks towards the one it faces, up
+  // side-steps to its left.
+  const gp::Vec3 home = -out;
+  const float ahead = glm::dot(home, me->transform().forward());
+  const float rightward = glm::dot(home, me->transform().right());
+  const gp::Vec2 stick{ahead, -rightward};
+  const float length = glm::length(stick);
+  if (!(length > 1e-4f)) return std::nullopt;
+  return stick / length;
 }
 
 void Autopilot::Release(gp::Engine& engine) {
@@ -142,6 +171,7 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
     finger_ = Finger::Free;
     located_ = false;
     claimed_ = restarted_ = false;
+    inTrouble_ = false;
     nextLook_ = 0;
   }
   if (services_.BeforeFrame(engine)) {
@@ -175,6 +205,14 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
   const float distance = gp::Distance(me->transform().position(), them->transform().position());
   const bool threat = WindingUp(them) && distance < 1.9f;
   auto* myStats = me->GetComponent<User_Stats>();
+  auto* theirStats = them->GetComponent<User_Stats>();
+  if (myStats && myStats->Health < settings_.troubleBelow) inTrouble_ = true;
+  const bool loose = !inTrouble_ && myStats && theirStats &&
+                     myStats->Health - theirStats->Health > settings_.comfortLead;
+  if (loose && random_.Value01() < settings_.looseLapseChance) {
+    if (finger_ == Finger::Stick) Release(engine);
+    return;
+  }
   auto* myAnim = me->GetComponent<gp::Animator>();
 
   // Each attack seen coming gets one decision, not one per look.
@@ -184,7 +222,7 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
           : "";
   if (threat && theirState != lastThreat_) {
     lastThreat_ = theirState;
-    if (random_.Value01() < settings_.defendChance) {
+    if (random_.Value01() < (loose ? settings_.looseDefendChance : settings_.defendChance)) {
       if (random_.Value01() < settings_.dodgeShare)
         Press(engine, paths::kDodge, 0.08);
       else
@@ -199,19 +237,19 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
   }
   if (finger_ == Finger::Button) return;
 
-  if (PlayWeapons(engine, distance, now)) return;
+  if (!loose && PlayWeapons(engine, distance, now)) return;
   // Offered a combo: take it. Worn down in a tag team with a fresher partner: tag out.
   gp::GameObject* combo = engine.Find(paths::kCombo);
   const gp::Button* comboButton = combo ? combo->GetComponent<gp::Button>() : nullptr;
   // The combo button stays on screen, greyed while no combo can start.
-  if (settings_.attacks && comboButton && combo->activeInHierarchy() &&
+  if (!loose && settings_.attacks && comboButton && combo->activeInHierarchy() &&
       comboButton->IsInteractable() && distance < 2.5f && now >= comboRetryAt_) {
     // A tap that starts nothing (a fighter too worn for a throw) is not repeated at once.
     comboRetryAt_ = now + 4.0;
     Press(engine, paths::kCombo, 0.05);
     return;
   }
-  if (myStats && myStats->Health < 45.f && roster) {
+  if (myStats && myStats->Health < settings_.tagOutHealth && roster) {
     gp::GameObject* partner = At(roster->players, roster->s_playerRand);
     auto* partnerStats = partner ? partner->GetComponent<User_Stats>() : nullptr;
     gp::GameObject* portrait = engine.Find(paths::kPartnerPortrait);
@@ -228,18 +266,24 @@ void Autopilot::BeforeFrame(gp::Engine& engine) {
     Drag(engine, {-1.f, 0.f});  // back off and get the wind back
     return;
   }
+  const auto home = StickToMiddle(me);
   if (distance > settings_.engageDistance) {
     const float sway = random_.Value01() < 0.15f ? (random_.Value01() < 0.5f ? -0.4f : 0.4f) : 0.f;
     Drag(engine, glm::normalize(gp::Vec2{1.f, sway}));
     return;
   }
-  if (finger_ == Finger::Stick) Release(engine);
   const bool busy = myAnim && myAnim->GetFloat("Attacking") != 0.f;
+  if (home && !busy && now < cooldownUntil_) {
+    Drag(engine, *home);
+    return;
+  }
+  if (finger_ == Finger::Stick) Release(engine);
   if (settings_.attacks && !busy && now >= cooldownUntil_ && !(myStats && myStats->Block)) {
     const bool kick = random_.Value01() < settings_.kickShare;
     Press(engine, kick ? paths::kKick : paths::kPunch, 0.05);
-    // Nobody presses at machine rhythm: a beat between attacks, longer when it goes well.
-    cooldownUntil_ = now + 0.6 + 0.8 * random_.Value01();
+    // Nobody presses at machine rhythm: a beat between attacks, much longer when playing loose.
+    const double pause = settings_.attackPause + settings_.attackPauseSpread * random_.Value01();
+    cooldownUntil_ = now + pause * (loose ? settings_.loosePauseFactor : 1.0);
   }
 }
 

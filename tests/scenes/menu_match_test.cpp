@@ -155,11 +155,11 @@ TEST(MenuToMatch, TheAutopilotSkipsWhatIsNotForSaleAndGoesOnToTheMatch) {
   settings.preFight = SkippedEntrance();
   settings.preFight.style = 1;  // the car, not for sale: given up for the dance
   Autopilot pilot(7, settings);
-  for (int i = 0; i < 60 * 60 && !BellRang(f.engine()); ++i) {
+  for (int i = 0; i < 60 * 60 && !MenuMatchBellRang(f.engine()); ++i) {
     pilot.BeforeFrame(f.engine());
     f.h.StepFrames(1);
   }
-  ASSERT_TRUE(BellRang(f.engine())) << "the autopilot never reached the bell";
+  ASSERT_TRUE(MenuMatchBellRang(f.engine())) << "the autopilot never reached the bell";
   EXPECT_EQ(keys::PlayerID.Get(s), 3);
   EXPECT_EQ(keys::Coin.Get(s), 1000);
   EXPECT_EQ(kWrestlerPrices[1].key.Get(s), -5);

@@ -62,7 +62,8 @@ TEST(MatchToPanels, ALostMatchOpensTheFailPanelAndARestartKeepsTheOpponents) {
 }
 
 TEST(MatchToPanels, ATagTeamMatchSwapsPartnersOnBothSides) {
-  Match m(5);  // level index 5 is a tag-team level
+  // A player who tags out while the partner is still much fresher.
+  Match m(5, 7, AutopilotSettings::Skilled());  // level index 5 is a tag-team level
   gp::Engine& e = m.h.engine();
   ASSERT_EQ(keys::Players.Get(e.Prefs()), 2);
   LevelManager* roster = LevelManager::level_Manager.Get();
