@@ -1,5 +1,7 @@
 // The script commands, run against the live game through the same input a player gives.
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -85,6 +87,19 @@ std::optional<std::string> Runner::Execute(const Command& command) {
       runner.StepFrames(static_cast<std::int64_t>(frames));
       return std::nullopt;
     }
+    std::optional<std::string> operator()(const cmd::Await& c) {
+      // The wait is the outside world's, so it is on the wall clock; the frames it takes are in
+      // the recording like any others.
+      const auto deadline =
+          std::chrono::steady_clock::now() + std::chrono::duration<double>(c.seconds);
+      std::error_code ec;
+      while (!std::filesystem::exists(c.path, ec)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+          return fmt::format("{} did not appear within {} seconds", Quoted(c.path), c.seconds);
+        if (!runner.StepFrame()) return std::nullopt;
+      }
+      return std::nullopt;
+    }
     std::optional<std::string> operator()(const cmd::StoreSetInt& c) {
       engine.Prefs().SetInt(c.key, c.value);
       return std::nullopt;
@@ -161,10 +176,18 @@ std::optional<std::string> Runner::Execute(const Command& command) {
         *runner.out_ << snapshot.dump() << '\n' << std::flush;
         return std::nullopt;
       }
-      std::ofstream file(*c.path, std::ios::binary | std::ios::trunc);
+      // Written beside and renamed into place, so that a program watching for the file never
+      // reads half of it.
+      const std::filesystem::path part = *c.path + ".part";
+      std::ofstream file(part, std::ios::binary | std::ios::trunc);
       if (file) file << snapshot.dump(2) << '\n';
       file.close();
-      if (!file) return fmt::format("cannot write the dump to {}", Quoted(*c.path));
+      std::error_code ec;
+      if (file) std::filesystem::rename(part, *c.path, ec);
+      if (!file || ec) {
+        std::filesystem::remove(part, ec);
+        return fmt::format("cannot write the dump to {}", Quoted(*c.path));
+      }
       return std::nullopt;
     }
     std::optional<std::string> operator()(const cmd::Screenshot& c) {

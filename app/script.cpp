@@ -167,6 +167,18 @@ Command Parse(const std::vector<Token>& w) {
     if (s < 0) throw Failure{fmt::format("seconds must be 0 or more, got '{}'", Shown(a[0].text))};
     return cmd::Seconds{s};
   }
+  if (name == "await") {
+    Args a(w, "await \"FILE\" [SECONDS]");
+    a.Expect(1, 2);
+    cmd::Await c{a.Text(0, "await file")};
+    if (a.count() == 2) {
+      c.seconds = a.Decimal(1, "seconds");
+      if (c.seconds <= 0 || c.seconds > 86400)
+        throw Failure{fmt::format("await waits more than 0 and at most 86400 seconds, got '{}'",
+                                  Shown(a[1].text))};
+    }
+    return c;
+  }
   if (name == "store") {
     Args a(w, "store set-int KEY V | store set-string KEY \"V\" | store delete KEY");
     a.Expect(2, 3);
@@ -376,6 +388,9 @@ std::string Describe(const Command& command) {
     std::string operator()(const cmd::Frames& c) const { return fmt::format("frames {}", c.count); }
     std::string operator()(const cmd::Seconds& c) const {
       return fmt::format("seconds {}", c.seconds);
+    }
+    std::string operator()(const cmd::Await& c) const {
+      return fmt::format("await {} {}", Quote(c.path), c.seconds);
     }
     std::string operator()(const cmd::StoreSetInt& c) const {
       return fmt::format("store set-int {} {}", Quote(c.key), c.value);

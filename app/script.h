@@ -29,6 +29,12 @@ struct Seconds {
   double seconds = 0;
   bool operator==(const Seconds&) const = default;
 };
+/// Plays on until a file appears: a person or program outside the game says it has acted.
+struct Await {
+  std::string path;
+  double seconds = 60;  // of the wall clock, then the script fails
+  bool operator==(const Await&) const = default;
+};
 struct StoreSetInt {
   std::string key;
   int value = 0;
@@ -93,9 +99,9 @@ struct Screenshot {
 }  // namespace cmd
 
 using Command =
-    std::variant<cmd::Scene, cmd::Frames, cmd::Seconds, cmd::StoreSetInt, cmd::StoreSetString,
-                 cmd::StoreDelete, cmd::Call, cmd::Click, cmd::Pointer, cmd::Key, cmd::Axis,
-                 cmd::Network, cmd::Ads, cmd::App, cmd::Dump, cmd::Screenshot>;
+    std::variant<cmd::Scene, cmd::Frames, cmd::Seconds, cmd::Await, cmd::StoreSetInt,
+                 cmd::StoreSetString, cmd::StoreDelete, cmd::Call, cmd::Click, cmd::Pointer,
+                 cmd::Key, cmd::Axis, cmd::Network, cmd::Ads, cmd::App, cmd::Dump, cmd::Screenshot>;
 
 struct ScriptLine {
   int line = 0;  // 1-based

@@ -1,10 +1,12 @@
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,36 @@ TEST_F(RunnerTest, FramesAndSecondsAdvanceWholeFramesOfTheFrameTime) {
     EXPECT_EQ(runner().framesRun() - before, c.frames);
     EXPECT_NEAR(engine().Time().unscaledTime() - unscaledBefore, c.frames * c.dt, 1e-9);
   }
+}
+
+TEST_F(RunnerTest, AwaitPlaysOnUntilTheFileAppearsOrItsTimeIsUp) {
+  const auto dir =
+      std::filesystem::path(::testing::TempDir()) / ("await-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string go = (dir / "go").string();
+  runner().Start();
+
+  // Nobody writes the file: the script fails with the file's name once the time is up.
+  auto before = runner().framesRun();
+  EXPECT_EQ(Run("await \"" + go + "\" 0.2"), "1: \"" + go + "\" did not appear within 0.2 seconds");
+  EXPECT_GT(runner().framesRun(), before) << "the game plays on while it waits";
+
+  // Another program writes it while the game plays.
+  before = runner().framesRun();
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ofstream(go) << "done\n";
+  });
+  EXPECT_EQ(Run("await \"" + go + "\"\nframes 1"), "");
+  writer.join();
+  EXPECT_GE(runner().framesRun(), before + 1);
+
+  // Already there: not a frame is played for it.
+  before = runner().framesRun();
+  EXPECT_EQ(Run("await \"" + go + "\""), "");
+  EXPECT_EQ(runner().framesRun(), before);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RunnerTest, StoreCommandsWriteTheEnginesStore) {

@@ -26,6 +26,8 @@ TEST(ScriptParse, EachCommandParsesToItsValues) {
       {"seconds 1.5", cmd::Seconds{1.5}},
       {"seconds 2", cmd::Seconds{2.0}},
       {"\tseconds\t0.25\t", cmd::Seconds{0.25}},
+      {"await \"out/go 1\"", cmd::Await{"out/go 1", 60}},
+      {"await go 2.5", cmd::Await{"go", 2.5}},
       {"store set-int Coin 500", cmd::StoreSetInt{"Coin", 500}},
       {"store set-int Coin -3", cmd::StoreSetInt{"Coin", -3}},
       {"store set-int \"Level Stars\" +7", cmd::StoreSetInt{"Level Stars", 7}},
@@ -105,6 +107,12 @@ TEST(ScriptParse, MalformedLinesNameTheFault) {
       {"seconds inf", "must be a number"},
       {"seconds 1e400", "must be a number"},
       {"seconds 1..2", "must be a number"},
+      {"await", "takes 1 to 2 arguments, got 0"},
+      {"await \"\"", "must not be empty"},
+      {"await go 0", "more than 0 and at most 86400"},
+      {"await go -1", "more than 0 and at most 86400"},
+      {"await go 1e9", "more than 0 and at most 86400"},
+      {"await go soon", "must be a number"},
       {"scene", "takes 1 argument"},
       {"scene \"\"", "must not be empty"},
       {"scene \"Main Menu", "unterminated quote starting at column 7"},
@@ -224,6 +232,7 @@ TEST(ScriptParse, DescribedLinesParseBackToTheSameCommand) {
       "pointer 3 drag 12.5 40",
       "pointer 2 up \"Some Object\"",
       "dump \"a b.json\"",
+      "await \"a b/go\" 0.25",
   };
   for (const auto& line : lines) {
     SCOPED_TRACE(line);
