@@ -3,8 +3,9 @@
 # from the main menu to the fight, clicking at window coordinates worked out from the dump's
 # widget rectangles and pressing keys: the profile name typed in, the mode, the level and the
 # wrestler chosen, the objective, the line-up, the style, the loadout, the entrance skipped, then
-# punches and kicks by key and by the touch buttons, and the pause. The game's script only waits
-# and takes a dump at each step; what the dumps show is checked at the end. The inputs the
+# punches and kicks by key and by the touch buttons, and the pause. The game's script only takes
+# a dump at each step and waits until the person has acted on it; what the dumps show is checked
+# at the end. The inputs the
 # window received are recorded, and a headless replay of them must end on the same state.
 #
 # window_e2e.sh GRAPPLORE_BINARY WORK_DIR   (run under xvfb-run; ctest does that)
@@ -15,22 +16,22 @@ rm -rf "$work"
 mkdir -p "$work"
 W=640 H=360
 
-# The steps: each dump is taken, then the game runs on for the seconds given while the person
-# acts on what the dump showed, up to the next dump.
+# The steps: each dump is taken, then the game plays on until the person has acted on what the
+# dump showed (they say so by touching NAME.go), then for the seconds given, up to the next dump.
 steps=(
-  "menu 1.5" "profile 3" "typed 1.2" "named 1.5" "modes 1.5" "levels 1.5" "character 1.5"
+  "menu 1.5" "profile 1" "typed 1.2" "named 1.5" "modes 1.5" "levels 1.5" "character 1.5"
   "levels2 1.2" "level_chosen 7" "objective 1.2" "lineup 1.2" "styles 1.2" "loadout 1.5"
   "entrance 6" "ring 1" "key_punch 0.8" "rest1 1" "key_kick 0.8" "rest2 1" "button_punch 0.8"
   "rest3 1" "button_kick 1" "paused 0"
 )
 {
   echo 'scene "MainMenu"'
-  wait=0
   for s in "${steps[@]}"; do
     read -r name seconds <<<"$s"
-    [[ $wait == 0 ]] || echo "seconds $wait"
     echo "dump \"$work/$name.json\""
-    wait=$seconds
+    [[ $seconds == 0 ]] && continue
+    echo "await \"$work/$name.go\" 60"
+    echo "seconds $seconds"
   done
 } >"$work/e2e.txt"
 
@@ -86,62 +87,87 @@ click() {
   xdotool mousemove --window "$win" "$x" "$y" click 1
   sleep 0.15
 }
-# The button held down at PATH until dump NEXT has been taken.
+# The person has done what dump STEP asked for: the game plays on.
+done_with() {
+  touch "$work/$1.go"
+}
+# The button at PATH where dump STEP shows it, held down until dump NEXT has been taken.
 hold() {
   local x y
   read -r x y < <(centre "$1" "$2")
   xdotool mousemove --window "$win" "$x" "$y" mousedown 1
+  done_with "$1"
   wait_for "$3"
   xdotool mouseup 1
 }
 
 click menu "MenuCanvas/Profile"
+done_with menu
 wait_for profile
 click profile "MenuCanvas/ProfilePanel/NameInput"
 xdotool key --delay 40 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 60 "Rocky"
 xdotool key BackSpace
+done_with profile
 wait_for typed
 click typed "MenuCanvas/ProfilePanel/Continue"
+done_with typed
 wait_for named
 click named "MenuCanvas/Modes"
+done_with named
 wait_for modes
 click modes "ModesCanvas/Easy"
+done_with modes
 wait_for levels
 click levels "LevelCanvas/Back"
+done_with levels
 wait_for character
 click character "CharacterCanvas/Next"
+done_with character
 wait_for levels2
 click levels2 "LevelCanvas/Ladders/Ring/Content/Level1"
+done_with levels2
 wait_for level_chosen
 click level_chosen "LevelCanvas/Play"
+done_with level_chosen
 wait_for objective
 click objective "Intro/ObjectiveCanvas/ObjectivePanel/OK"
+done_with objective
 wait_for lineup
 click lineup "PreFight/FightCanvas/LineUp/Entrances"
+done_with lineup
 wait_for styles
 click styles "PreFight/FightCanvas/Styles/Select"
+done_with styles
 wait_for loadout
 click loadout "PreFight/FightCanvas/LetsFight/Loadout/Combo2"
 click loadout "PreFight/FightCanvas/LetsFight/Fight"
+done_with loadout
 wait_for entrance
 click entrance "PreFight/DanceEntrance/Canvas/Skip"
+done_with entrance
 wait_for ring
 xdotool mousemove --window "$win" $((W / 2)) $((H / 2))
 # Each press is held over the next dump, and let go for a dump before the next press: the
 # fighter takes a new attack only half a second of game time after the last one ended.
 xdotool keydown j
+done_with ring
 wait_for key_punch
 xdotool keyup j
+done_with key_punch
 wait_for rest1
 xdotool keydown k
+done_with rest1
 wait_for key_kick
 xdotool keyup k
+done_with key_kick
 wait_for rest2
 hold rest2 "Gameplay/HUD/Controls/Punch" button_punch
+done_with button_punch
 wait_for rest3
 hold rest3 "Gameplay/HUD/Controls/Kick" button_kick
 click button_kick "Gameplay/HUD/Pause"
+done_with button_kick
 wait_for paused
 wait $game
 trap - EXIT
