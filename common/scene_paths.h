@@ -33,7 +33,6 @@ inline constexpr std::array<std::string_view, 5> kLoadoutCombos = {
     "PreFight/FightCanvas/LetsFight/Loadout/Combo4",
     "PreFight/FightCanvas/LetsFight/Loadout/Combo5"};
 inline constexpr std::string_view kLoadoutRow = "PreFight/FightCanvas/LetsFight/Loadout/Row";
-inline constexpr std::string_view kLoadoutPlay = "PreFight/FightCanvas/LetsFight/Loadout/Play";
 /// Each entrance's skip control: dance, car, run-in.
 inline constexpr std::array<std::string_view, 3> kSkips = {"PreFight/DanceEntrance/Canvas/Skip",
                                                            "PreFight/CarEntrance/Canvas/Skip",
@@ -130,7 +129,6 @@ inline constexpr auto kAll = std::to_array<std::string_view>({kControls,
                                                               kLoadoutCombos[3],
                                                               kLoadoutCombos[4],
                                                               kLoadoutRow,
-                                                              kLoadoutPlay,
                                                               kSkips[0],
                                                               kSkips[1],
                                                               kSkips[2],

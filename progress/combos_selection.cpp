@@ -63,6 +63,21 @@ void CombosSelection::Start() {
 
 void CombosSelection::Update() {
   if (text) text->text = std::to_string(counter);
+  for (int n = 1; n <= kCombos; ++n) {
+    const bool picked = Picked(n);
+    SetActive(At(pickedMarks, n - 1), picked);
+    if (gp::GameObject* o = At(comboButtons, n - 1))
+      if (auto* button = o->GetComponent<gp::Button>())
+        button->interactable = picked || counter < kSlots;
+  }
+}
+
+bool CombosSelection::Picked(int n) const {
+  const gp::GameObject* row = parentObj.Get();
+  if (!row) return false;
+  for (int i = 0; i < row->transform().childCount(); ++i)
+    if (row->transform().GetChild(i)->gameObject().tag() == ChipTag(n)) return true;
+  return false;
 }
 
 gp::GameObject* CombosSelection::Template(int n) const {

@@ -32,6 +32,10 @@ class CombosSelection : public gp::Component {
   /// From one chip's centre to the next one's in the row, in the row's canvas units: the chips
   /// stand side by side in pick order, the row centred in its rectangle.
   gp::Vec2 chipStep{0.f};
+  /// The five combos' buttons and the mark each wears while its combo is in the row; with three
+  /// picked, the others are greyed.
+  ObjList comboButtons;
+  ObjList pickedMarks;
   int counter = 0;
   int counterHand = 0;
 
@@ -56,6 +60,8 @@ class CombosSelection : public gp::Component {
 
   /// The tags of the chips in the row, in the order picked.
   std::vector<std::string> Loadout() const;
+  /// Combo `n` (1 to 5) has its chip in the row.
+  bool Picked(int n) const;
 
  private:
   void Pick(int n);

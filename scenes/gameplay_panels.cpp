@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "progress/music_man.h"
 #include "progress/panel_covers.h"
+#include "progress/text_plate.h"
 #include "progress/ui.h"
 #include "scenes/kit.h"
 #include "scenes/menu_parts.h"
@@ -121,7 +122,11 @@ UI* BuildInMatchPanels(gp::Engine& e, gp::GameObject* hudCanvas) {
   ui->popUp = b.Clip("panel_pop", 0.4f);
 
   // ---- always on screen during the fight
+  // Over the ring as the fight begins: a dark plate under it while it shows.
+  gp::Image* levelPlate = b.Picture("LevelPlate", hudCanvas, {kCentre, {0, 140}, {600, 110}}, "");
+  levelPlate->color = {0.03f, 0.03f, 0.06f, 0.f};
   ui->level_no_text = Text(b, "LevelLabel", hudCanvas, {0, 140}, {540, 80}, "", 72);
+  levelPlate->gameObject().AddComponent<TextPlate>()->text = ui->level_no_text;
   ui->pauseBtn =
       &b.Button("Pause", hudCanvas, {kCentre, {0, 230}, {90, 90}}, "button_Pause", ui, "OnPause")
            ->gameObject();

@@ -27,6 +27,7 @@ using kit::kCentre;
 using kit::kTop;
 using kit::kTopLeft;
 using kit::kTopRight;
+constexpr gp::Vec2 kRight{1.f, 0.5f};
 
 // One objective per level index; the first two levels share entry 1.
 const std::array<const char*, 25> kObjectives = {"Knock out your opponent",
@@ -81,6 +82,33 @@ const kit::Place kPreviewCaption{kTop, {0, -16}, {230, 32}};
 const kit::Place kPreviewPlayhead{kBottom, {0, 10}, {230, 8}};
 constexpr double kPreviewSeconds = 8.0;
 
+// The five combos as the loadout offers them: a name to tell them apart and what each does.
+struct ComboCard {
+  const char* name;
+  const char* does;
+};
+const std::array<ComboCard, CombosSelection::kCombos> kComboCards = {{
+    {"BIG DROP", "Lifts him, drops him flat"},
+    {"SIDE SLAM", "Grabs from the side, slams"},
+    {"LONG HOLD", "Locks him in, wears him out"},
+    {"DOUBLE SLAM", "Two slams, back to back"},
+    {"FLYING DROP", "Leaps in and flattens him"},
+}};
+
+// The offer: one card per combo in a row under the title, each with its name, its line and the
+// mark it wears once picked.
+struct OfferRow {
+  float y, step;
+  gp::Vec2 card;
+  kit::Place name, does, picked;
+};
+const OfferRow kOfferRow{.y = -230,
+                         .step = 360,
+                         .card = {340, 180},
+                         .name = {kCentre, {0, 30}, {320, 60}},
+                         .does = {kCentre, {0, -30}, {320, 44}},
+                         .picked = {kTop, {0, 6}, {150, 40}}};
+
 // The loadout's row of picks: where it sits, each chip's size, the step from one chip to the
 // next (the row centres its picks), and the remove button on each chip.
 struct LoadoutRow {
@@ -91,12 +119,12 @@ struct LoadoutRow {
   kit::Place name;  // the combo's name on its chip, clear of the remove button
   int nameSize;
 };
-const LoadoutRow kLoadoutRow{.row = {kTop, {0, -360}, {900, 120}},
-                             .chip = {280, 110},
-                             .step = {300, 0},
-                             .remove = {kTopRight, {-20, -20}, {60, 60}},
-                             .name = {kCentre, {-25, -10}, {200, 60}},
-                             .nameSize = 34};
+const LoadoutRow kLoadoutRow{.row = {kTop, {0, -500}, {1020, 120}},
+                             .chip = {310, 110},
+                             .step = {340, 0},
+                             .remove = {kRight, {-45, 0}, {70, 70}},
+                             .name = {kCentre, {-35, 0}, {220, 60}},
+                             .nameSize = 28};
 
 const std::array<const char*, CombosSelection::kCombos> kComboMethods = {
     "ClickComboOne", "ClickComboTwo", "ClickComboThree", "ClickComboFour", "ClickComboFive"};
@@ -114,17 +142,33 @@ CombosSelection* BuildLoadout(kit::Kit& b, gp::GameObject* panel, gp::GameObject
   auto* loadout = panel->AddComponent<CombosSelection>();
   b.Label("Title", panel, {kTop, {0, -60}, {900, 80}}, "Pick up to three combos", 48);
   for (int n = 1; n <= CombosSelection::kCombos; ++n) {
-    const std::string name = "Combo" + std::to_string(n);
-    b.Button(name, panel, {kTop, {-560.f + 280.f * (n - 1), -200}, {240, 110}},
-             "button_combo" + std::to_string(n), loadout, kComboMethods[n - 1]);
+    const ComboCard& card = kComboCards[static_cast<std::size_t>(n - 1)];
+    const float x = kOfferRow.step * (static_cast<float>(n) - 3.f);
+    gp::Button* button =
+        b.Button("Combo" + std::to_string(n), panel, {kTop, {x, kOfferRow.y}, kOfferRow.card},
+                 "button_combo" + std::to_string(n), loadout, kComboMethods[n - 1]);
+    gp::GameObject* o = &button->gameObject();
+    b.Label("Name", o, kOfferRow.name, card.name, 38);
+    b.Label("Does", o, kOfferRow.does, card.does, 24);
+    // Picked: the card wears the ring and says so.
+    gp::GameObject* mark = b.Widget("Picked", o, {kCentre, {0, 0}, kOfferRow.card}, false);
+    b.Backdrop("Ring", mark, "mode_highlight");
+    gp::Image* tag = b.Picture("Tag", mark, kOfferRow.picked, "");
+    tag->color = {0.98f, 0.8f, 0.2f, 1.f};
+    b.Label("Says", &tag->gameObject(), {kCentre, {0, 0}, kOfferRow.picked.size}, "PICKED", 24)
+        ->color = {0.1f, 0.08f, 0.05f, 1.f};
+    loadout->comboButtons.emplace_back(o);
+    loadout->pickedMarks.emplace_back(mark);
   }
   loadout->parentObj = b.Widget("Row", panel, kLoadoutRow.row);
   loadout->chipStep = kLoadoutRow.step;
-  // The count alone would be a bare number beside the row: it gets a caption.
-  b.Label("CountCaption", panel, {kTop, {560, -300}, {200, 44}}, "PICKED", 32);
-  loadout->text = b.Label("Count", panel, {kTop, {560, -370}, {120, 80}}, "0", 48);
+  // The row says what it holds once it holds something; the count of picks beside it.
+  loadout->PlayBtn =
+      &b.Label("RowCaption", panel, {kTop, {0, -415}, {700, 44}}, "YOUR COMBOS", 32)->gameObject();
+  b.Label("CountCaption", panel, {kTop, {680, -460}, {200, 44}}, "PICKED", 32);
+  loadout->text = b.Label("Count", panel, {kTop, {680, -520}, {120, 70}}, "0", 48);
   // The chips are templates, waiting hidden outside the row: a pick puts a copy in it.
-  gp::GameObject* chips = b.Widget("Chips", panel, {kTop, {0, -500}, {900, 120}});
+  gp::GameObject* chips = b.Widget("Chips", panel, {kTop, {0, -660}, {900, 120}});
   ObjRef* templates[CombosSelection::kCombos] = {&loadout->selectedCombo1, &loadout->selectedCombo2,
                                                  &loadout->selectedCombo3, &loadout->selectedCombo4,
                                                  &loadout->selectedCombo5};
@@ -134,21 +178,22 @@ CombosSelection* BuildLoadout(kit::Kit& b, gp::GameObject* panel, gp::GameObject
     chip->AddComponent<gp::Image>()->sprite = "chip_combo" + std::to_string(n);
     gp::GameObject* holder = b.Widget("Holder", chip, {kCentre, {0, 0}, kLoadoutRow.chip});
     gp::GameObject* remove = b.Widget("Remove", holder, kLoadoutRow.remove);
-    b.Label("Name", chip, kLoadoutRow.name, "COMBO" + std::to_string(n), kLoadoutRow.nameSize);
+    b.Label("Name", chip, kLoadoutRow.name, kComboCards[static_cast<std::size_t>(n - 1)].name,
+            kLoadoutRow.nameSize);
     remove->AddComponent<gp::Image>()->sprite = "button_remove";
     remove->AddComponent<gp::Button>();
+    b.Label("Cross", remove, {kCentre, {0, 0}, kLoadoutRow.remove.size}, "\u00d7", 56);
     *templates[n - 1] = chip;
   }
-  loadout->PlayBtn =
-      &b.Button("Play", panel, {kTop, {0, -640}, {300, 110}}, "button_play", loadout, "Play")
-           ->gameObject();
+  // The tutorial hands point at the next card to pick, then at a remove.
   for (int i = 0; i < 3; ++i)
     loadout->Add_HandAnim.emplace_back(
         &b.Picture("AddHand" + std::to_string(i), panel,
-                   {kTop, {-560.f + 280.f * (i + 1), -280}, {80, 80}}, "hand", false, i == 0)
+                   {kTop, {kOfferRow.step * (static_cast<float>(i) - 1.f), -340}, {80, 80}}, "hand",
+                   false, i == 0)
              ->gameObject());
   loadout->Remove_HandAnim =
-      &b.Picture("RemoveHand", panel, {kTop, {300, -420}, {80, 80}}, "hand", false, false)
+      &b.Picture("RemoveHand", panel, {kTop, {300, -580}, {80, 80}}, "hand", false, false)
            ->gameObject();
 
   loadout->player = b.At("ShowcasePlayer", stage, {-0.6f, 0.3f, 1.5f}, {0, 90, 0});

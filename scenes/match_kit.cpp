@@ -28,6 +28,7 @@
 #include "platform/tween/tween_rotation.h"
 #include "platform/ui/ui.h"
 #include "progress/shown_between.h"
+#include "progress/text_plate.h"
 
 namespace grapplore::kit {
 
@@ -430,10 +431,15 @@ MatchScreenParts BuildMatchScreens(Kit& kit, gp::GameObject* hud, FKManage& mana
     turn->until = until;
     return g;
   };
+  // One dark band under the line of the names and "VS", so they read over any picture; it is
+  // built first, to be drawn under them, and comes and goes with "VS".
+  gp::Image* band = kit.Picture("IntroPlate", s.game, {kCentre, {0, 20}, {1800, 120}}, "");
+  band->color = {0.03f, 0.03f, 0.06f, 0.f};
+  auto* plate = band->gameObject().AddComponent<TextPlate>();
   gp::GameObject* parents[] = {s.game, group("Banners", 0.f, billing),
                                group("Billing", billing, bell), group("Names", bell, -1.f)};
   gp::GameObject* versus = group("Versus", 0.f, bell);
-  kit.Label("VS", versus, {kCentre, {0, 20}, {200, 90}}, "VS", 56);
+  plate->text = kit.Label("VS", versus, {kCentre, {0, 20}, {200, 90}}, "VS", 56);
   for (const HudText& text : kHudTexts)
     manager.*text.field = s.*text.part = kit.Label(text.name, parents[static_cast<int>(text.turn)],
                                                    text.at, "", text.fontSize);

@@ -20,6 +20,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "progress/panel_open_calls.h"
+#include "progress/text_plate.h"
 #include "progress/ui.h"
 #include "tests/scenes/match_fixture.h"
 #include "tests/support/canvas_layout.h"
@@ -45,7 +46,7 @@ struct Seen {
 };
 
 // What a player sees now on every shown canvas: the words, the pictures (full-screen
-// backdrops and invisible touch areas left out) and the buttons.
+// backdrops, invisible touch areas and the plates under words left out) and the buttons.
 std::vector<Seen> OnScreen(gp::Engine& e) {
   std::vector<Seen> out;
   const gp::Rect screen = gp::Canvas::referenceRect();
@@ -60,7 +61,9 @@ std::vector<Seen> OnScreen(gp::Engine& e) {
         out.push_back({&o, *rect, text->text, false});
       else if (button && button->enabled())
         out.push_back({&o, *rect, "", true});
-      else if (image && image->enabled() && image->color.a > kSeen && !fullScreen)
+      // A plate under a line of words is there to be covered by them.
+      else if (image && image->enabled() && image->color.a > kSeen && !fullScreen &&
+               !o.GetComponent<TextPlate>())
         out.push_back({&o, *rect, "", false});
     }
     for (int i = 0; i < o.transform().childCount(); ++i)

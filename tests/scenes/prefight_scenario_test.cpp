@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "match/fk_manage.h"
 #include "moves/combo_manager.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "progress/combos_selection.h"
 #include "tests/support/pre_fight.h"
 
@@ -187,12 +190,102 @@ TEST(Loadout, PicksStandSideBySideInOrderAndEachRemoveDropsItsOwn) {
     EXPECT_LT(a.x + a.width, b.x + 1e-3f);
     EXPECT_NEAR((a.Center().x + b.Center().x) * 0.5f, row.Center().x, 0.5f);
 
-    s.Tap(paths::kLoadoutPlay);
+    s.Tap(paths::kLetsFight);  // the one way on stores the picks
     EXPECT_EQ(keys::ComboCount.Get(s.prefs()), 2);
     EXPECT_EQ(keys::combo1.Get(s.prefs()), c.left[0]);
     EXPECT_EQ(keys::combo2.Get(s.prefs()), c.left[1]);
     EXPECT_EQ(keys::combo3.Get(s.prefs()), "Nothing");
   }
+}
+
+}  // namespace
+}  // namespace grapplore::test
+
+namespace grapplore::test {
+namespace {
+
+// The loadout as a player reads it: every combo's card says its name and what it does, a
+// picked one is marked, with three picked the rest are greyed and a tap on one adds nothing,
+// and a remove brings them back. One way on: the fight button, with no second "Play".
+TEST(Loadout, CardsSayWhatEachComboIsAndMarkThePicked) {
+  PreFightScreens s(0);
+  s.ToStyles();
+  s.Tap(paths::kStyles[0]);
+  s.Tap(paths::kStyleSelect);
+  auto* loadout = s.engine().FindObjectOfType<CombosSelection>();
+  ASSERT_NE(loadout, nullptr);
+  std::set<std::string> names, lines;
+  const auto card = [&](int n) {
+    return s.engine().Find(paths::kLoadoutCombos[static_cast<std::size_t>(n - 1)]);
+  };
+  const auto said = [&](int n, const char* part) {
+    gp::GameObject* o = card(n);
+    for (int i = 0; o && i < o->transform().childCount(); ++i) {
+      gp::GameObject& child = o->transform().GetChild(i)->gameObject();
+      if (child.name() == part) return child.GetComponent<gp::Text>()->text;
+    }
+    return std::string();
+  };
+  const auto marked = [&](int n) {
+    gp::GameObject* o = card(n);
+    for (int i = 0; o && i < o->transform().childCount(); ++i)
+      if (o->transform().GetChild(i)->gameObject().name() == "Picked")
+        return o->transform().GetChild(i)->gameObject().activeSelf();
+    return false;
+  };
+  const auto usable = [&](int n) { return card(n)->GetComponent<gp::Button>()->IsInteractable(); };
+  for (int n = 1; n <= 5; ++n) {
+    ASSERT_NE(card(n), nullptr);
+    names.insert(said(n, "Name"));
+    lines.insert(said(n, "Does"));
+    EXPECT_FALSE(marked(n));
+    EXPECT_TRUE(usable(n));
+  }
+  EXPECT_EQ(names.size(), 5u) << "each combo has a name of its own";
+  EXPECT_EQ(lines.size(), 5u) << "and a line of its own";
+  EXPECT_EQ(names.count(""), 0u);
+  EXPECT_EQ(names.count("COMBO1"), 0u);
+
+  for (int n : {4, 1, 3}) s.Tap(paths::kLoadoutCombos[static_cast<std::size_t>(n - 1)]);
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    const bool picked = n == 4 || n == 1 || n == 3;
+    EXPECT_EQ(marked(n), picked);
+    EXPECT_EQ(usable(n), picked) << "three picked: the others are greyed";
+  }
+  // The chip in the row carries its combo's name.
+  gp::GameObject* chip = s.engine().FindWithTag("Combo4");
+  ASSERT_NE(chip, nullptr);
+  std::string chipName;
+  for (int i = 0; i < chip->transform().childCount(); ++i)
+    if (chip->transform().GetChild(i)->gameObject().name() == "Name")
+      chipName = chip->transform().GetChild(i)->gameObject().GetComponent<gp::Text>()->text;
+  EXPECT_EQ(chipName, said(4, "Name"));
+
+  TapAt(s, RectOf(card(2)).Center());  // greyed: the tap lands on it and adds nothing
+  EXPECT_EQ(loadout->Loadout(), (std::vector<std::string>{"Combo4", "Combo1", "Combo3"}));
+  EXPECT_FALSE(marked(2));
+
+  TapAt(s, RectOf(&chip->transform().GetChild(0)->GetChild(0)->gameObject()).Center());
+  s.h.StepSeconds(0.2);
+  EXPECT_FALSE(marked(4));
+  EXPECT_TRUE(usable(2) && usable(5)) << "a slot is free again";
+
+  // No second way on: the only button besides the cards, the removes and back is the fight.
+  int goOn = 0;
+  for (gp::Button* b : s.engine().FindObjectsOfType<gp::Button>()) {
+    const std::string path = b->gameObject().Path();
+    if (!b->gameObject().activeInHierarchy() || path.find("LetsFight") == std::string::npos)
+      continue;
+    const bool offer = path.find("Loadout/Combo") != std::string::npos;
+    const bool remove = path.find("/Remove") != std::string::npos;
+    const bool back = path.find("/Back") != std::string::npos;
+    if (!offer && !remove && !back) {
+      ++goOn;
+      EXPECT_EQ(path, paths::kLetsFight);
+    }
+  }
+  EXPECT_EQ(goOn, 1);
 }
 
 }  // namespace
