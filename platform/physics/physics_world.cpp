@@ -126,6 +126,18 @@ bool SameOwner(const ColliderProxy& a, const ColliderProxy& b) {
          (a.attached && a.attached == b.attached);
 }
 
+// A collider without a body that stayed where it was at the last step: what is measured between
+// two of them stands as long as both stay put (most of a ring's pairs: the mat under the posts,
+// the volumes along the ropes).
+bool Resting(const ColliderProxy& p) {
+  return !p.retired && p.hasStepPose && !p.moved && !p.attached && !p.compound;
+}
+
+bool Resting(const btCollisionObject* o) {
+  return o->getUserIndex() == kColliderTag &&
+         Resting(*static_cast<const ColliderProxy*>(o->getUserPointer()));
+}
+
 // Pairs with a trigger never reach Bullet's narrowphase: the world measures them itself.
 class TriggerPairs {
  public:
@@ -153,6 +165,9 @@ class Dispatcher final : public btCollisionDispatcher {
     auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (a->hasContactResponse() && b->hasContactResponse()) {
+      // Their points from the last narrowphase are kept (see ForgetUnsolvedContacts) and would
+      // come out the same again.
+      if (pair.m_algorithm && Resting(a) && Resting(b)) return;
       btCollisionDispatcher::defaultNearCallback(pair, d, info);
       return;
     }
@@ -355,6 +370,14 @@ struct PhysicsWorld::Impl final : TriggerPairs {
   std::map<PairKey, PairState> pairs;
   std::vector<Touch> touches;
   std::vector<Touch> triggerTouches;  // measured during the step
+  // Trigger pairs of two resting colliders, as measured at the step in `step`; good for the next
+  // step while both still rest with the same shapes.
+  struct RestingGap {
+    std::uint64_t step;
+    ShapeDesc a, b;
+    float gap;
+  };
+  std::map<PairKey, RestingGap> restingGaps;
   std::vector<Event> events;
   Vec3 gravity{0.f, -9.81f, 0.f};
   std::uint64_t nextSerial = 1;
@@ -804,6 +827,9 @@ void PhysicsWorld::Impl::Step(float dt) {
   triggerTouches.clear();
   world.stepSimulation(dt, 0, dt);
   ++steps;
+  // Gaps not measured in this step are of no use to the next one.
+  if (steps % 256 == 0)
+    std::erase_if(restingGaps, [this](const auto& g) { return g.second.step + 1 < steps; });
   WriteBack(dt);
   CollectContacts();
   Deliver();
@@ -818,7 +844,9 @@ void PhysicsWorld::Impl::ForgetUnsolvedContacts() {
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject())
+    // Two that stay put keep their points: the narrowphase skips them as measured already.
+    if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject() &&
+        !(Resting(m->getBody0()) && Resting(m->getBody1())))
       m->clearManifold();
   }
 }
@@ -878,13 +906,30 @@ void PhysicsWorld::Impl::Measure(const btCollisionObject* a, const btCollisionOb
     ForEachCollider(b, [&](ColliderProxy* pb, const btTransform& tb) {
       if (SameOwner(*pa, *pb)) return;
       const Vec3 ca = ToVec(ta.getOrigin()), cb = ToVec(tb.getOrigin());
-      const float gap = ShapeDistance(pa->desc, ca, ToQuat(ta.getRotation()), pb->desc, cb,
-                                      ToQuat(tb.getRotation()));
-      if (gap > kTriggerHold) return;
       const bool swap = pa->serial > pb->serial;
-      triggerTouches.push_back(
-          {swap ? PairKey{pb->serial, pa->serial} : PairKey{pa->serial, pb->serial}, swap ? pb : pa,
-           swap ? pa : pb, gap, (ca + cb) * 0.5f, Vec3(0.f)});
+      const PairKey key = swap ? PairKey{pb->serial, pa->serial} : PairKey{pa->serial, pb->serial};
+      ColliderProxy* first = swap ? pb : pa;
+      ColliderProxy* second = swap ? pa : pb;
+      float gap = 0.f;
+      if (Resting(*pa) && Resting(*pb)) {
+        // Measured at the last step with the same poses and shapes: the same gap.
+        auto [it, fresh] = restingGaps.try_emplace(key);
+        RestingGap& known = it->second;
+        if (fresh || known.step + 1 != steps || !(known.a == first->desc) ||
+            !(known.b == second->desc)) {
+          known.a = first->desc;
+          known.b = second->desc;
+          known.gap = ShapeDistance(pa->desc, ca, ToQuat(ta.getRotation()), pb->desc, cb,
+                                    ToQuat(tb.getRotation()));
+        }
+        known.step = steps;
+        gap = known.gap;
+      } else {
+        gap = ShapeDistance(pa->desc, ca, ToQuat(ta.getRotation()), pb->desc, cb,
+                            ToQuat(tb.getRotation()));
+      }
+      if (gap > kTriggerHold) return;
+      triggerTouches.push_back({key, first, second, gap, (ca + cb) * 0.5f, Vec3(0.f)});
     });
   });
 }
