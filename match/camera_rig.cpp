@@ -18,6 +18,9 @@ namespace grapplore {
 namespace {
 constexpr float kFightTurn = 0.03f;
 constexpr float kComboTurn = 0.015f;
+// Rounding room for the quick tests round a solid box: they only ever pass over what the exact
+// test would pass over too.
+constexpr float kBoundsSlack = 1e-3f;
 
 gp::Vec3 Mid(gp::GameObject* a, gp::GameObject* b) {
   return (a->transform().position() + b->transform().position()) * 0.5f;
@@ -361,7 +364,15 @@ bool CameraRig::Blocked(const gp::Vec3& lens, const gp::Vec3& to) {
         return true;
   }
   // Every solid box collider standing still, as this frame found them.
+  const gp::Vec3 low = glm::min(lens, to), high = glm::max(lens, to);
   for (const SolidBox& b : boxes_) {
+    // Most boxes lie nowhere near the line: the boxes round both tell it cheaply.
+    if (b.bounded) {
+      const gp::Vec3 margin = b.reach + gp::Vec3(kBoundsSlack);
+      if (glm::any(glm::lessThan(high, b.centre - margin)) ||
+          glm::any(glm::greaterThan(low, b.centre + margin)))
+        continue;
+    }
     const gp::Vec3 a = b.toLocal * (lens - b.centre), d = b.toLocal * (to - lens);
     float t0 = 0.f, t1 = 1.f;
     bool crosses = true;
@@ -386,6 +397,7 @@ void CameraRig::FindSolids() {
   if (all.size() == componentsSeen_) return;
   componentsSeen_ = all.size();
   solids_.clear();
+  placed_.clear();
   const LevelManager* roster = LevelManager::level_Manager.Get();
   for (gp::Component* c : all) {
     // By the exact type: the cheap test, most components being others.
@@ -410,11 +422,19 @@ void CameraRig::PlaceSolids() {
   for (std::size_t i = 0; n > 1 && i < n; ++i)
     if (rings[i] == rings[(i + 1) % n]) postPlaces_[i].rope = postPlaces_[(i + 1) % n].foot;
   boxes_.clear();
-  for (const gp::Ref<gp::BoxCollider>& ref : solids_) {
-    gp::BoxCollider* box = ref.Get();
+  placed_.resize(solids_.size());
+  for (std::size_t k = 0; k < solids_.size(); ++k) {
+    gp::BoxCollider* box = solids_[k].Get();
     // What flies or is carried moves with the fight; only what stands still is in the way.
     if (!box || !box->isActiveAndEnabled() || box->isTrigger() || box->attachedRigidbody())
       continue;
+    PlacedBox& known = placed_[k];
+    const std::uint64_t stamp = box->transform().worldStamp();
+    if (known.valid && known.stamp == stamp && known.size == box->size() &&
+        known.center == box->center()) {
+      boxes_.push_back(known.box);
+      continue;
+    }
     // One walk up the hierarchy for the whole placement.
     const gp::Mat4 m = box->transform().localToWorldMatrix();
     SolidBox b;
@@ -426,6 +446,15 @@ void CameraRig::PlaceSolids() {
       if (length > 1e-9f) axes[i] /= length;
     }
     b.toLocal = glm::transpose(axes);
+    b.bounded = std::abs(glm::dot(axes[0], axes[1])) < 1e-4f &&
+                std::abs(glm::dot(axes[0], axes[2])) < 1e-4f &&
+                std::abs(glm::dot(axes[1], axes[2])) < 1e-4f;
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        b.reach[j] += std::abs(axes[i][j]) * b.half[i];
+        b.spread[j] += std::abs(axes[i][j]);
+      }
+    known = {stamp, box->size(), box->center(), true, b};
     boxes_.push_back(b);
   }
 }
@@ -437,6 +466,10 @@ int CameraRig::Hidden(const gp::Vec3& lens, const std::vector<gp::Vec3>& chests)
   const gp::Vec2 fromMiddle{lens.x - ringMiddle_.x, lens.z - ringMiddle_.z};
   if (ringFound_ && glm::length(fromMiddle) > MaxReach) return inside;
   for (const SolidBox& b : boxes_) {
+    if (b.bounded &&
+        glm::any(glm::greaterThan(glm::abs(lens - b.centre),
+                                  b.reach + b.spread * Clearance + gp::Vec3(kBoundsSlack))))
+      continue;
     const gp::Vec3 q = glm::abs(b.toLocal * (lens - b.centre));
     if (q.x <= b.half.x + Clearance && q.y <= b.half.y + Clearance && q.z <= b.half.z + Clearance)
       return inside;

@@ -95,8 +95,21 @@ class CameraRig : public gp::Component {
     gp::Vec3 centre{0.f};
     glm::mat3 toLocal{1.f};  // world to the box's own axes
     gp::Vec3 half{0.f};
+    // With square axes: how far the box reaches from its centre along each world axis, and how
+    // much farther per unit of margin round it; a sight line or a lens beyond that misses it.
+    bool bounded = false;
+    gp::Vec3 reach{0.f};
+    gp::Vec3 spread{0.f};
   };
   std::vector<gp::Ref<gp::BoxCollider>> solids_;
+  // Each solid's box as last placed, and what it was placed from: most stand still all match.
+  struct PlacedBox {
+    std::uint64_t stamp = 0;
+    gp::Vec3 size{0.f}, center{0.f};
+    bool valid = false;
+    SolidBox box;
+  };
+  std::vector<PlacedBox> placed_;
   std::size_t componentsSeen_ = 0;
   std::vector<SolidBox> boxes_;
   struct PostPlace {
