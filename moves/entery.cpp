@@ -48,16 +48,24 @@ void Entery::Update() {
     }
 }
 
-bool Entery::Beyond(const gp::GameObject* fighter) const {
+bool Entery::Beyond(const gp::GameObject* fighter) {
   if (!target) return false;
-  const gp::Vec3 at = transform().position();
-  gp::Vec3 outwards = at - target->transform().position();
-  outwards.y = 0.f;
-  const float length = glm::length(outwards);
-  if (!(length > 1e-4f)) return false;
-  gp::Vec3 past = fighter->transform().position() - at;
+  const std::uint64_t stamp = transform().worldStamp();
+  const std::uint64_t targetStamp = target->transform().worldStamp();
+  if (!placed_ || stamp != placedAt_ || targetStamp != targetPlacedAt_) {
+    placed_ = true;
+    placedAt_ = stamp;
+    targetPlacedAt_ = targetStamp;
+    at_ = transform().position();
+    gp::Vec3 outwards = at_ - target->transform().position();
+    outwards.y = 0.f;
+    const float length = glm::length(outwards);
+    outwards_ = length > 1e-4f ? outwards / length : gp::Vec3{0.f};
+  }
+  if (outwards_ == gp::Vec3{0.f}) return false;
+  gp::Vec3 past = fighter->transform().position() - at_;
   past.y = 0.f;
-  return glm::dot(past, outwards / length) > 0.f;
+  return glm::dot(past, outwards_) > 0.f;
 }
 
 void Entery::TryBegin(gp::GameObject* other) {

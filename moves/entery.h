@@ -40,11 +40,16 @@ class Entery : public gp::Component {
   /// Starts the re-entry of `fighter` when it is one of the two in open play.
   void TryBegin(gp::GameObject* fighter);
   /// True when `fighter` stands past this exit point, on the far side from its target.
-  bool Beyond(const gp::GameObject* fighter) const;
+  bool Beyond(const gp::GameObject* fighter);
   void Begin(const char* call);
   void Drop();
 
   bool playerWentOut_ = false;
+  // Where this exit stands and which way is out, as last worked out, and the poses it was
+  // worked out from: exits stand still, and the check runs every frame.
+  std::uint64_t placedAt_ = 0, targetPlacedAt_ = 0;
+  bool placed_ = false;
+  gp::Vec3 at_{0.f}, outwards_{0.f};
 };
 
 }  // namespace grapplore
