@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,37 @@ TEST(Trigger, TransformMovedColliderEntersOnceStaysEachStepAndExitsOnce) {
   EXPECT_EQ(s.fighterProbe->Count("Enter"), 1);
   EXPECT_EQ(s.fighterProbe->Count("Stay"), s.ringProbe->Count("Stay"));
   EXPECT_EQ(s.fighterProbe->Count("Exit"), 1);
+}
+
+// Two colliders that never move are measured once and the answer kept; what changes a shape
+// without moving it must still be seen.
+TEST(Trigger, ResizingAColliderThatStandsStillEntersAndExits) {
+  Headless h;
+  auto journal = std::make_shared<ContactJournal>();
+  BoxCollider* post = nullptr;
+  h.LoadScene("Ring", [&](Engine& e) {
+    // A ball of 1 m: a box off its diagonal lies inside its bounds long before it touches it.
+    GameObject* ring = Spawn(e, "Ring", Vec3(0.f));
+    AddSphere(ring, 1.f, /*trigger=*/true);
+    ring->AddComponent<Probe>(journal);
+    post = AddBox(Spawn(e, "Post", {1.f, 0.f, 1.f}), Vec3(0.4f));  // nearest corner 1.13 out
+  });
+  const auto resize = [&](float size) {
+    post->SetSize(Vec3(size));
+    StepPhysics(h, 5);
+  };
+  StepPhysics(h, 5);
+  EXPECT_THAT(Lines(*journal, "Ring"), IsEmpty());
+  resize(0.5f);  // nearest corner 1.06 out: still clear
+  EXPECT_THAT(Lines(*journal, "Ring"), IsEmpty());
+  resize(0.7f);  // 0.92 out: inside the ball
+  resize(0.4f);  // clear again
+  std::vector<std::string> ring = Lines(*journal, "Ring");
+  ASSERT_FALSE(ring.empty());
+  EXPECT_EQ(ring.front(), "Ring Enter Post");
+  EXPECT_EQ(ring.back(), "Ring Exit Post");
+  EXPECT_EQ(std::count(ring.begin(), ring.end(), "Ring Enter Post"), 1);
+  EXPECT_EQ(std::count(ring.begin(), ring.end(), "Ring Exit Post"), 1);
 }
 
 // Whatever moves the other collider, the trigger sees it come and go.
