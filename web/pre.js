@@ -3,7 +3,8 @@
 // The command line comes from the page's address: every query key is the long option of the
 // same name (?seed=3&level=1&autoplay=1 is --seed 3 --level 1 --autoplay). Keys naming files
 // (script, settings, replay) take an address, fetched from the page's server into the page's
-// file system first. The save lives under /data, on IndexedDB; the assets and the font are
+// file system first; record-inputs (any value) records into the page's memory, for
+// Module.grapploreRecording() to hand out. The save lives under /data, on IndexedDB; the assets and the font are
 // packaged under /assets. Services are pointed at the page's own server unless the settings
 // say otherwise: the connectivity probes ask it for /generate_204 (any answer counts as online).
 //
@@ -12,11 +13,14 @@
 //   Module.grapploreFrame() the engine's frame count
 //   Module.grapploreScene() the active scene's name
 //   Module.grapploreDump()  the script command dump's JSON snapshot, parsed
+//   Module.grapploreRecording()  the input log of ?record-inputs so far (complete, with its
+//                           final hash, once the run has ended), or null without one
 // and the console says "first frame drawn", "main menu shown" and, when a run ends,
 // "the run ended with exit code N".
 
 var grapploreFlags = {'autoplay': true, 'headless': true, 'help': true, 'version': true};
 var grapploreFiles = {'script': true, 'settings': true, 'replay': true};
+var grapploreRecordingFile = '/run/record-inputs';
 
 // The same array object the runtime keeps: filled in before main runs.
 Module['arguments'] = Module['arguments'] || [];
@@ -60,6 +64,8 @@ Module['preRun'].push(function() {
       if (value !== '0' && value !== 'false') given.push('--' + key);
     } else if (key == 'settings') {
       settingsUrl = value;
+    } else if (key == 'record-inputs') {
+      given.push('--record-inputs', grapploreRecordingFile);
     } else if (grapploreFiles[key]) {
       var file = '/run/' + key;
       given.push('--' + key, file);
@@ -100,6 +106,10 @@ Module['grapploreSyncSave'] = function() {
 Module['grapploreHash'] = function() { return UTF8ToString(Module['_grapplore_hash']()); };
 Module['grapploreFrame'] = function() { return Module['_grapplore_frame'](); };
 Module['grapploreScene'] = function() { return UTF8ToString(Module['_grapplore_scene']()); };
+Module['grapploreRecording'] = function() {
+  if (!FS.analyzePath(grapploreRecordingFile).exists) return null;
+  return FS.readFile(grapploreRecordingFile, {encoding: 'utf8'});
+};
 Module['grapploreDump'] = function() {
   var text = UTF8ToString(Module['_grapplore_dump']());
   return text ? JSON.parse(text) : null;
