@@ -6,7 +6,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build web serve-web run test test-asan bench fuzz fuzz-build format format-check assets components clean
+.PHONY: all bootstrap configure build web serve-web test-web run test test-asan bench fuzz fuzz-build format format-check assets components clean
 
 all: build
 
@@ -36,6 +36,11 @@ web:
 
 serve-web:
 	python3 tools/serve_web.py $(WEB_DIR)/web --host $(WEB_HOST) --port $(WEB_PORT)
+
+# The page of `make web` played by touch in headless Chromium (tests/web, puppeteer-core
+# installed by npm ci into $(WEB_DIR)/test-node); pictures in $(WEB_DIR)/test-output.
+test-web: build web
+	WEB_DIR=$(abspath $(WEB_DIR)) bash tests/web/run.sh
 
 run: build
 	$(BUILD_DIR)/app/grapplore --headless --autoplay --level 1 $(ARGS)

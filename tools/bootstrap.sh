@@ -38,6 +38,11 @@ PACKAGES=(
 WEB_PACKAGES=(emscripten tcl dpkg-dev chromium)
 if [[ "${1:-}" == "web" ]]; then
   PACKAGES+=("${WEB_PACKAGES[@]}")
+  # npm installs the browser tests' puppeteer-core. A node from elsewhere than Debian carries
+  # its own npm and conflicts with Debian's package: only a missing command brings it in.
+  if ! command -v npm >/dev/null; then
+    PACKAGES+=(npm)
+  fi
 fi
 
 missing=()
