@@ -62,8 +62,13 @@ build_bullet() {
   local b="$SRC/bullet-build"
   rm -rf "$b"
   # -O2 as the game's own code; through ccache when there is one (a second clone's build).
+  # Paths are taken relative to the output folder, so a second clone's build hits the cache.
   local launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  if command -v ccache >/dev/null; then
+    local cc=(env "CCACHE_BASEDIR=$OUT" CCACHE_NOHASHDIR=1 ccache)
+    launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=$(IFS=';'; echo "${cc[*]}")"
+              "-DCMAKE_C_COMPILER_LAUNCHER=$(IFS=';'; echo "${cc[*]}")")
+  fi
   emcmake cmake -S "$SRC/bullet" -B "$b" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "${launcher[@]}" \
     -DBUILD_SHARED_LIBS=OFF \
