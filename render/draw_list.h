@@ -7,11 +7,12 @@
 
 namespace render {
 
-enum class Shape { Box, Sphere, Cylinder, Cone, Tile, Disc };
-inline constexpr int kShapeCount = 6;
+enum class Shape { Box, Sphere, Cylinder, Cone, Tile, Disc, Quad };
+inline constexpr int kShapeCount = 7;
 
 /// A unit shape (box and sphere span -0.5..0.5, cylinder and cone stand on y = 0 up to 1 with
-/// radius 0.5, tile and disc lie flat on y = 0 within -0.5..0.5 facing up) placed by `model`.
+/// radius 0.5, tile and disc lie flat on y = 0 within -0.5..0.5 facing up, the quad stands on
+/// z = 0 within -0.5..0.5 facing +z, seen from its front only) placed by `model`.
 /// Big flat surfaces under the lights are tiles and discs: they are lit at their vertices, and
 /// these have enough of them for the light to fall off across the surface.
 struct Solid {
@@ -48,6 +49,8 @@ struct WorldView {
   gp::Vec4 sky{0.05f, 0.05f, 0.08f, 1.f};
   std::vector<Solid> solids;
   std::vector<Spark> sparks;
+  /// Lights that always glow, whatever falls on them: the lamps' lenses, a car's lamps.
+  std::vector<Spark> glows;
   /// Highest first; a caster falls on the first one under it.
   std::vector<ShadowPlane> shadowPlanes;
   /// Figures drawn (fighters, actors, partners, fans), for tests and the log.

@@ -26,6 +26,12 @@ constexpr std::array<Row, gp::kDrawMaterials> kColours = {{
     {DrawMaterial::KickSpark, {1.f, 0.5f, 0.15f, 1}},
     {DrawMaterial::ComboSpark, {0.6f, 0.45f, 1.f, 1}},
     {DrawMaterial::ChangeSpark, {0.3f, 0.9f, 1.f, 1}},
+    {DrawMaterial::Aisle, {0.32f, 0.1f, 0.14f, 1}},
+    {DrawMaterial::Curtain, {0.42f, 0.08f, 0.2f, 1}},
+    {DrawMaterial::Barricade, {0.1f, 0.1f, 0.13f, 1}},
+    {DrawMaterial::Seats, {0.24f, 0.1f, 0.13f, 1}},
+    {DrawMaterial::Truss, {0.3f, 0.3f, 0.34f, 1}},
+    {DrawMaterial::CarPaint, {0.75f, 0.08f, 0.1f, 1}},
 }};
 
 constexpr bool InOrder() {

@@ -37,6 +37,17 @@ MeshData Box() {
   return b.mesh;
 }
 
+// One face, two triangles: what is only ever seen from in front (a fan in the stands).
+MeshData Quad() {
+  Builder b;
+  const gp::Vec3 n{0, 0, 1};
+  const unsigned a = b.Vertex({-0.5f, -0.5f, 0}, n), c = b.Vertex({0.5f, -0.5f, 0}, n);
+  const unsigned d = b.Vertex({0.5f, 0.5f, 0}, n), e = b.Vertex({-0.5f, 0.5f, 0}, n);
+  b.Triangle(a, c, d);
+  b.Triangle(a, d, e);
+  return b.mesh;
+}
+
 // Latitude rings from the north pole down; one vertex at each pole.
 MeshData Sphere(int rings, int segments) {
   Builder b;
@@ -161,6 +172,8 @@ MeshData UnitMesh(Shape shape) {
       return Tile(8);
     case Shape::Disc:
       return Disc(10, 32);
+    case Shape::Quad:
+      return Quad();
   }
   return Box();
 }
@@ -179,6 +192,8 @@ MeshData CoarseMesh(Shape shape) {
       return Tile(1);
     case Shape::Disc:
       return Disc(1, 12);
+    case Shape::Quad:
+      return Quad();
   }
   return Box();
 }

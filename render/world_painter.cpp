@@ -61,8 +61,8 @@ void main() { frag = vColor; }
 const gp::Vec3 kLight = glm::normalize(gp::Vec3{0.35f, 1.f, -0.45f});
 
 // Nearest first: the order of the opaque shapes, what stands in the ring before the ring itself.
-constexpr Shape kOpaqueOrder[] = {Shape::Sphere, Shape::Cylinder, Shape::Cone,
-                                  Shape::Box,    Shape::Tile,     Shape::Disc};
+constexpr Shape kOpaqueOrder[] = {Shape::Sphere, Shape::Cylinder, Shape::Cone, Shape::Box,
+                                  Shape::Quad,   Shape::Tile,     Shape::Disc};
 
 // Flattens onto the plane y = h along the light.
 gp::Mat4 Flatten(float h) {
@@ -75,6 +75,29 @@ gp::Mat4 Flatten(float h) {
   m[3][2] = kLight.z / kLight.y * h;
   return m;
 }
+
+// The six planes of the view's frustum, pointing in, to leave out what lies wholly outside it
+// before the driver transforms a vertex of it: half the arena is behind the lens at any time.
+struct Frustum {
+  std::array<gp::Vec4, 6> planes;
+  explicit Frustum(const gp::Mat4& m) {
+    const auto row = [&](int i) { return gp::Vec4{m[0][i], m[1][i], m[2][i], m[3][i]}; };
+    const gp::Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (gp::Vec4& p : planes) p /= std::max(glm::length(gp::Vec3{p}), 1e-6f);
+  }
+  // The unit shapes lie within half a unit of their middle, the standing ones half a unit up.
+  bool Shows(const Solid& s) const {
+    const bool standing = s.shape == Shape::Cylinder || s.shape == Shape::Cone;
+    const gp::Vec3 centre{s.model * gp::Vec4{0.f, standing ? 0.5f : 0.f, 0.f, 1.f}};
+    const float reach =
+        0.8661f * std::max({glm::length(gp::Vec3{s.model[0]}), glm::length(gp::Vec3{s.model[1]}),
+                            glm::length(gp::Vec3{s.model[2]})});
+    for (const gp::Vec4& p : planes)
+      if (glm::dot(gp::Vec3{p}, centre) + p.w < -reach) return false;
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -168,9 +191,10 @@ void WorldPainter::Draw(const WorldView& view) {
     });
   };
   std::size_t opaqueBatches = 0;
+  const Frustum frustum(viewProj);
   for (bool backdrop : {false, true}) {
     for (const Solid& s : view.solids)
-      if (s.backdrop == backdrop)
+      if (s.backdrop == backdrop && frustum.Shows(s))
         sorted_[static_cast<std::size_t>(s.shape)].push_back({s.model, s.color});
     for (Shape shape : kOpaqueOrder) {
       auto& list = sorted_[static_cast<std::size_t>(shape)];
@@ -198,9 +222,10 @@ void WorldPainter::Draw(const WorldView& view) {
 
   // Sparks glow: added on top (they are small balls).
   auto& sparks = sorted_[static_cast<std::size_t>(Shape::Sphere)];
-  for (const Spark& p : view.sparks)
-    sparks.push_back(
-        {glm::scale(glm::translate(gp::Mat4{1.f}, p.position), gp::Vec3{p.size}), p.color});
+  for (const auto* list : {&view.sparks, &view.glows})
+    for (const Spark& p : *list)
+      sparks.push_back(
+          {glm::scale(glm::translate(gp::Mat4{1.f}, p.position), gp::Vec3{p.size}), p.color});
   Queue(coarse_[static_cast<std::size_t>(Shape::Sphere)], sparks);
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -94,6 +94,8 @@ struct Reader {
   double time;
   std::vector<gp::PosedFigure> posed{};
   std::vector<Vec3> wrestlers{};  // the middle of each wrestler drawn
+  bool ring = false;
+  float matTop = 0.f;
 
   const gp::PosedFigure* PosedOf(const gp::GameObject& o) const {
     for (const gp::PosedFigure& f : posed)
@@ -144,41 +146,21 @@ struct Reader {
     Add(Shape::Disc, Place({centre.x, top + 0.006f, centre.z}, {2.2f, 1, 2.2f}),
         {0.7f, 0.16f, 0.14f, 1});
     view.shadowPlanes.push_back({top, centre.x - hx, centre.x + hx, centre.z - hz, centre.z + hz});
-    Arena(centre, top, hx, hz);
+    ring = true;
+    matTop = top;
+    Arena(centre, hx, hz);
   }
 
-  // What stands round every ring: the floor, the barricade, the stands behind the crowd and the
-  // lighting truss. Not scene objects: scenery no game code touches.
-  void Arena(const Vec3& c, float top, float hx, float hz) {
-    // The floor out to where the fog swallows it, and the band round the ring; neither goes
-    // on under what covers it.
+  // The floor round every ring, out to where the fog swallows it, and the band round the ring;
+  // neither goes on under what covers it. The rest of the arena (barricade, stands, aisles,
+  // truss) is scenery the scene builds.
+  void Arena(const Vec3& c, float hx, float hz) {
     constexpr float kFloor = 43.f;
     const float bandX = hx + kFloorBand, bandZ = hz + kFloorBand;
     Frame(c.x, 0.f, c.z, 1.f, kFloor, kFloor, kFloor - bandX + kTuck, kFloor - bandZ + kTuck,
           {0.16f, 0.15f, 0.17f, 1}, true, Shape::Tile);
     Frame(c.x, 0.002f, c.z, 1.f, bandX, bandZ, kFloorBand + kTuck, kFloorBand + kTuck,
           {0.24f, 0.2f, 0.26f, 1}, true, Shape::Tile);
-    const float bx = hx + 2.2f, bz = hz + 2.2f;
-    const Vec4 barricade{0.1f, 0.1f, 0.12f, 1};
-    Scenery(Shape::Box, Place({c.x, 0.5f, c.z + bz}, {2 * bx, 1.f, 0.15f}), barricade);
-    Scenery(Shape::Box, Place({c.x - bx, 0.5f, c.z}, {0.15f, 1.f, 2 * bz}), barricade);
-    Scenery(Shape::Box, Place({c.x + bx, 0.5f, c.z}, {0.15f, 1.f, 2 * bz}), barricade);
-    for (int tier = 0; tier < 5; ++tier) {
-      const float y = 0.4f * static_cast<float>(tier);
-      const float d = bz + 1.5f + 0.9f * static_cast<float>(tier);
-      const Vec4 seat{0.2f + 0.03f * static_cast<float>(tier), 0.08f, 0.1f, 1};
-      Scenery(Shape::Box, Place({c.x, y + 0.2f, c.z + d}, {2 * bx + 6.f, 0.4f + y, 0.9f}), seat);
-      Scenery(Shape::Box, Place({c.x - bx - d + bz, y + 0.2f, c.z}, {0.9f, 0.4f + y, 2 * bz + 6.f}),
-              seat);
-      Scenery(Shape::Box, Place({c.x + bx + d - bz, y + 0.2f, c.z}, {0.9f, 0.4f + y, 2 * bz + 6.f}),
-              seat);
-    }
-    const Vec4 truss{0.25f, 0.25f, 0.28f, 1};
-    const float ty = top + 5.5f;
-    Scenery(Shape::Box, Place({c.x, ty, c.z - hz}, {2 * hx, 0.2f, 0.2f}), truss);
-    Scenery(Shape::Box, Place({c.x, ty, c.z + hz}, {2 * hx, 0.2f, 0.2f}), truss);
-    Scenery(Shape::Box, Place({c.x - hx, ty, c.z}, {0.2f, 0.2f, 2 * hz}), truss);
-    Scenery(Shape::Box, Place({c.x + hx, ty, c.z}, {0.2f, 0.2f, 2 * hz}), truss);
     view.shadowPlanes.push_back({0.f});
   }
 
@@ -221,51 +203,156 @@ struct Reader {
     }
   }
 
-  void Prop(const gp::GameObject& o, const Drawing& d) {
+  // A prop throws its shadow and is drawn among what stands in the ring; scenery neither.
+  void Put(bool scenery, Shape shape, const Mat4& m, const Vec4& colour) {
+    view.solids.push_back({shape, m, colour, !scenery, scenery});
+  }
+
+  void Prop(const gp::GameObject& o, const Drawing& d, bool scenery) {
     const Mat4 at = glm::translate(o.transform().localToWorldMatrix(), d.center);
     const Vec3 s = d.size;
     const Vec4 colour = MaterialColour(d.material);
+    const auto put = [&](Shape shape, const Vec3& offset, const Vec3& size, const Vec4& c) {
+      Put(scenery, shape, glm::scale(glm::translate(at, offset), size), c);
+    };
     switch (d.shape) {
       case DrawShape::Box:
-        Add(Shape::Box, glm::scale(at, s), colour, true);
+        put(Shape::Box, {}, s, colour);
         return;
+      case DrawShape::Platform: {
+        put(Shape::Box, {}, s, colour);
+        // Its top takes the shadows of whoever walks on it.
+        const Vec3 lo = Vec3{at * Vec4{-s * 0.5f, 1.f}}, hi = Vec3{at * Vec4{s * 0.5f, 1.f}};
+        view.shadowPlanes.push_back({std::max(lo.y, hi.y), std::min(lo.x, hi.x),
+                                     std::max(lo.x, hi.x), std::min(lo.z, hi.z),
+                                     std::max(lo.z, hi.z)});
+        return;
+      }
       case DrawShape::Sphere:
-        Add(Shape::Sphere, glm::scale(at, s), colour, true);
+        put(Shape::Sphere, {}, s, colour);
         return;
       case DrawShape::Cylinder:
       case DrawShape::Cone:
         // The unit shapes stand on their base: moved down to fill the box.
-        Add(d.shape == DrawShape::Cone ? Shape::Cone : Shape::Cylinder,
-            glm::scale(glm::translate(at, {0, -s.y * 0.5f, 0}), s), colour, true);
+        put(d.shape == DrawShape::Cone ? Shape::Cone : Shape::Cylinder, {0, -s.y * 0.5f, 0}, s,
+            colour);
         return;
       case DrawShape::Chair:
-        Add(Shape::Box, glm::scale(at, {s.x, s.y * 0.1f, s.z}), colour, true);
-        Add(Shape::Box,
-            glm::scale(glm::translate(at, {0, s.y * 0.3f, -s.z * 0.45f}),
-                       {s.x, s.y * 0.5f, s.z * 0.1f}),
-            colour, true);
+        put(Shape::Box, {}, {s.x, s.y * 0.1f, s.z}, colour);
+        put(Shape::Box, {0, s.y * 0.3f, -s.z * 0.45f}, {s.x, s.y * 0.5f, s.z * 0.1f}, colour);
+        for (float fx : {-0.45f, 0.45f})
+          for (float fz : {-0.45f, 0.45f})
+            put(Shape::Box, {s.x * fx, -s.y * 0.25f, s.z * fz}, {0.04f, s.y * 0.5f, 0.04f}, colour);
         return;
       case DrawShape::Table: {
-        Add(Shape::Box, glm::scale(glm::translate(at, {0, s.y * 0.45f, 0}), {s.x, s.y * 0.1f, s.z}),
-            colour, true);
+        put(Shape::Box, {0, s.y * 0.45f, 0}, {s.x, s.y * 0.1f, s.z}, colour);
         const Vec4 steel = MaterialColour(DrawMaterial::Steel);
         for (float fx : {-0.45f, 0.45f})
           for (float fz : {-0.45f, 0.45f})
-            Add(Shape::Box,
-                glm::scale(glm::translate(at, {s.x * fx, 0, s.z * fz}), {0.05f, s.y, 0.05f}), steel,
-                true);
+            put(Shape::Box, {s.x * fx, 0, s.z * fz}, {0.05f, s.y, 0.05f}, steel);
         return;
       }
       case DrawShape::Stairs:
         for (int step = 0; step < 3; ++step) {
           const float f = static_cast<float>(step) / 3.f;
-          Add(Shape::Box,
-              glm::scale(glm::translate(at, {0, -s.y * 0.5f + s.y * (f + 1.f / 3.f) * 0.5f,
-                                             s.z * (f * 0.5f - 0.25f)}),
-                         {s.x, s.y * (f + 1.f / 3.f), s.z * (1.f - f)}),
-              colour, true);
+          put(Shape::Box, {0, -s.y * 0.5f + s.y * (f + 1.f / 3.f) * 0.5f, s.z * (f * 0.5f - 0.25f)},
+              {s.x, s.y * (f + 1.f / 3.f), s.z * (1.f - f)}, colour);
         }
         return;
+      case DrawShape::Car:
+        Car(at, s, colour, scenery);
+        return;
+      case DrawShape::Fans:
+        Fans(at, s, d.variant, scenery);
+        return;
+      case DrawShape::Lamp: {
+        put(Shape::Cylinder, {0, -s.y * 0.5f, 0}, s, colour);
+        // The lens glows whatever the light round it.
+        const Vec3 lens{at * Vec4{0, -s.y * 0.5f, 0, 1}};
+        view.glows.push_back({lens, s.x * 0.9f, {1.f, 0.93f, 0.75f, 0.9f}});
+        return;
+      }
+    }
+  }
+
+  // A pickup facing +z: the body low between the wheels, the cab over its front half with dark
+  // glass, an open bed behind it that a wrestler can stand in, and its lamps.
+  void Car(const Mat4& at, const Vec3& s, const Vec4& paint, bool scenery) {
+    const auto put = [&](Shape shape, const Vec3& offset, const Vec3& size, const Vec4& c) {
+      Put(scenery, shape, glm::scale(glm::translate(at, offset), size), c);
+    };
+    const float bottom = -s.y * 0.5f, wheel = s.y * 0.24f;
+    const Vec4 glass{0.12f, 0.16f, 0.22f, 1}, tyre{0.05f, 0.05f, 0.06f, 1};
+    const Vec4 trim = MaterialColour(DrawMaterial::Steel);
+    put(Shape::Box, {0, bottom + s.y * 0.34f, 0}, {s.x, s.y * 0.3f, s.z}, paint);
+    put(Shape::Box, {0, bottom + s.y * 0.5f, s.z * 0.3f}, {s.x * 0.98f, s.y * 0.04f, s.z * 0.4f},
+        paint * 0.8f);
+    // The cab: paint below the windows, glass all round, the roof.
+    put(Shape::Box, {0, bottom + s.y * 0.68f, s.z * 0.02f}, {s.x * 0.92f, s.y * 0.3f, s.z * 0.26f},
+        glass);
+    put(Shape::Box, {0, bottom + s.y * 0.85f, s.z * 0.0f}, {s.x * 0.94f, s.y * 0.05f, s.z * 0.3f},
+        paint);
+    // The bed's sides and tailgate round its floor.
+    for (float side : {-1.f, 1.f})
+      put(Shape::Box, {side * s.x * 0.46f, bottom + s.y * 0.56f, -s.z * 0.3f},
+          {s.x * 0.08f, s.y * 0.14f, s.z * 0.4f}, paint);
+    put(Shape::Box, {0, bottom + s.y * 0.56f, -s.z * 0.48f}, {s.x, s.y * 0.14f, s.z * 0.04f},
+        paint);
+    put(Shape::Box, {0, bottom + s.y * 0.22f, s.z * 0.5f}, {s.x * 1.02f, s.y * 0.08f, 0.08f}, trim);
+    put(Shape::Box, {0, bottom + s.y * 0.22f, -s.z * 0.5f}, {s.x * 1.02f, s.y * 0.08f, 0.08f},
+        trim);
+    // Wheels: the unit cylinder laid along x.
+    for (float fz : {-0.32f, 0.32f})
+      for (float side : {-1.f, 1.f}) {
+        Mat4 m = glm::translate(at, {side * (s.x * 0.5f - 0.02f), bottom + wheel, s.z * fz});
+        m = glm::rotate(m, 1.5707963f, Vec3{0, 0, 1});
+        Put(scenery, Shape::Cylinder,
+            glm::scale(glm::translate(m, {0, -0.14f, 0}), {wheel * 2.f, 0.28f, wheel * 2.f}), tyre);
+      }
+    // Head lamps and tail lamps, glowing.
+    for (float side : {-0.36f, 0.36f}) {
+      const Vec3 head{at * Vec4{side * s.x, bottom + s.y * 0.4f, s.z * 0.5f + 0.02f, 1}};
+      const Vec3 tail{at * Vec4{side * s.x, bottom + s.y * 0.45f, -s.z * 0.5f - 0.02f, 1}};
+      view.glows.push_back({head, 0.12f, {1.f, 0.95f, 0.8f, 1.f}});
+      view.glows.push_back({tail, 0.08f, {1.f, 0.1f, 0.05f, 0.9f}});
+    }
+  }
+
+  // A row of fans standing along x, feet on the box's floor, each in colours of his own; some
+  // jump, some have their arms up.
+  void Fans(const Mat4& at, const Vec3& s, int variant, bool scenery) {
+    constexpr float kSpacing = 0.7f;
+    const int count = std::max(1, static_cast<int>(s.x / kSpacing));
+    static const Vec3 kShirts[] = {{0.8f, 0.15f, 0.15f},  {0.15f, 0.3f, 0.75f},  {0.9f, 0.8f, 0.2f},
+                                   {0.2f, 0.6f, 0.25f},   {0.85f, 0.85f, 0.85f}, {0.5f, 0.2f, 0.6f},
+                                   {0.12f, 0.12f, 0.15f}, {0.9f, 0.45f, 0.15f}};
+    static const Vec3 kSkins[] = {
+        {0.95f, 0.78f, 0.65f}, {0.85f, 0.64f, 0.5f}, {0.62f, 0.44f, 0.32f}, {0.42f, 0.28f, 0.2f}};
+    const float step = s.x / static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t h =
+          (static_cast<std::uint32_t>(variant) * 7919u + static_cast<std::uint32_t>(i)) *
+          2654435761u;
+      const float height = s.y * (0.82f + 0.18f * Unit(h >> 5));
+      const float phase = Unit(h >> 9) * 6.2831853f;
+      const float jump =
+          (h >> 3) % 3 == 0
+              ? 0.12f * std::max(0.f, static_cast<float>(std::sin(time * 7.0 + phase)))
+              : 0.f;
+      const float x = -s.x * 0.5f + step * (static_cast<float>(i) + 0.5f) +
+                      (Unit(h >> 13) - 0.5f) * step * 0.3f;
+      const float feet = -s.y * 0.5f + jump;
+      const Vec4 shirt{kShirts[(h >> 7) % 8], 1}, skin{kSkins[(h >> 11) % 4], 1};
+      const float body = height * 0.78f;
+      // Flat cut-outs facing the ring: the crowd is only ever seen from in front, and a box a
+      // fan would cost six times the triangles.
+      const auto cutOut = [&](float y, const glm::vec2& size, const Vec4& c) {
+        Put(scenery, Shape::Quad, glm::scale(glm::translate(at, {x, y, 0}), {size.x, size.y, 1}),
+            c);
+      };
+      cutOut(feet + body * 0.5f, {0.46f, body}, shirt);
+      cutOut(feet + body + 0.13f, {0.24f, 0.26f}, skin);
+      if ((h >> 17) % 4 == 0) cutOut(feet + body + 0.34f, {0.6f, 0.26f}, shirt);  // arms up
     }
   }
 
@@ -446,11 +533,12 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
     const gp::GameObject& o = d.gameObject();
     switch (d.role) {
       case DrawRole::Prop:
-        r.Prop(o, d);
+      case DrawRole::Scenery:
+        r.Prop(o, d, d.role == DrawRole::Scenery);
         break;
       case DrawRole::Ring:
         r.Ring(o, d);
-        matTop = view.shadowPlanes.front().y;
+        matTop = r.matTop;
         break;
       case DrawRole::Post:
         posts.push_back(&d);
@@ -473,13 +561,16 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
   }
   for (const Drawing* d : fans) r.Fan(d->gameObject(), *d);
   r.Ropes(posts, matTop);
-  if (view.shadowPlanes.empty() && view.figures > 0) {
+  if (!r.ring && view.figures > 0) {
     // A view without a ring (a line-up, a showroom): the wrestlers stand on a lit stage floor.
     r.Scenery(Shape::Disc, Place({0, 0.f, 0}, {86, 1, 86}), {0.12f, 0.11f, 0.14f, 1});
     r.Scenery(Shape::Disc, Place({0, 0.004f, 0}, {9.f, 1, 9.f}), {0.3f, 0.26f, 0.34f, 1});
   }
   for (const Drawing* d : markers) r.Marker(d->gameObject(), *d);
-  if (view.shadowPlanes.empty()) view.shadowPlanes.push_back({0.f});
+  if (!r.ring) view.shadowPlanes.push_back({0.f});
+  // A caster falls on the first plane under it: the highest first.
+  std::stable_sort(view.shadowPlanes.begin(), view.shadowPlanes.end(),
+                   [](const ShadowPlane& a, const ShadowPlane& b) { return a.y > b.y; });
   return view;
 }
 

@@ -278,6 +278,9 @@ void BuildGamePlay(gp::Engine& e) {
   std::vector<gp::Button*> backs;
   preFight.backButtons = &backs;
   BuildPreFight(b, preFight);
+  // The arena round the ring stands through the whole scene, outside the gameplay root: the
+  // objective, the line-up and the entrances play in it as the fight does.
+  kit::BuildArena(b, b.Obj("Venue"), {.matHeight = kMat});
 
   // The back key: the pause panel's resume, the fight's pause, the pre-fight screens' back.
   auto* exitOut = b.Obj("BackKey")->AddComponent<ExitOut>();

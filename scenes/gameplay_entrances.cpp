@@ -19,6 +19,7 @@
 #include "platform/tween/tween_rotation.h"
 #include "platform/ui/ui.h"
 #include "scenes/gameplay_prefight.h"
+#include "scenes/match_kit.h"
 
 namespace grapplore {
 namespace {
@@ -41,7 +42,8 @@ constexpr Cue kDanceCues[] = {{1.0f, "CameraMovementManager"},
                               {10.0f, "CameraMovementManager"},
                               {12.0f, "CameraMovementManager"},
                               {13.5f, "Fade"}};
-// The car: cued along the car's drive, which starts half a second in.
+// The car: cued from the moment it sets off, half a second in.
+constexpr float kCarSetsOff = 0.5f;
 constexpr Cue kCarCues[] = {{0.5f, "CameraMovementManager"},
                             {2.5f, "CameraMovementManager"},
                             {4.5f, "CameraMovementManager"},
@@ -51,8 +53,12 @@ constexpr Cue kCarCues[] = {{0.5f, "CameraMovementManager"},
                             {9.5f, "CameraMovementManager"},
                             {11.5f, "CameraMovementManager"},
                             {13.0f, "Fade"}};
-constexpr float kCarSpeed = 3.f;
-const Vec3 kCarStart{-40.f, 0.f, -6.f};
+// It drives out of the player's curtain down the aisle and pulls up at the ring's foot, with
+// the wrestlers standing in its bed.
+constexpr float kCarSpeed = 2.6f;
+const Vec3 kCarStart{0.f, 0.3f, -19.f}, kCarStop{0.f, 0.3f, -6.6f};
+const Vec3 kCarSize{1.9f, 1.5f, 4.4f};
+const Vec3 kCarBed{0.f, 0.55f, -1.2f};
 
 // The run-in aisles run along z to the ring's near (player) and far (opponents) side.
 constexpr float kRunSpeed = 2.5f;
@@ -112,6 +118,7 @@ Common EntranceBase(kit::Kit& b, gp::GameObject* parent, const std::string& name
   music->clip = b.Clip(name + "_music", 30.f);
   music->loop = true;
   music->bus = gp::AudioBus::Music;
+  kit::BuildShowRing(b, c.root, playerAt.y);
   gp::GameObject* marks = b.Obj("Marks", c.root);
   c.pp2 = b.At("PP2", marks, playerAt);
   c.pp1 = b.At("PP1", marks, playerAt - sideStep);
@@ -174,11 +181,24 @@ gp::GameObject* BuildCar(kit::Kit& b, gp::GameObject* parent, AllCutSceneManager
   Wire(*manager, c,
        EntranceCamera(b, "Camera", c.root, {0.035f, 4.22f, 9.78f}, {10.34f, 180.f, 4.4f}, 50.f));
   gp::GameObject* car = b.At("Car", c.root, kCarStart);
+  b.Draw(car, gp::DrawRole::Prop, gp::DrawShape::Car, gp::DrawMaterial::CarPaint)
+      ->Fills(kCarSize, {0, kCarSize.y * 0.5f, 0});
   auto* drive = car->AddComponent<gp::PathFollower>();
+  drive->speed = kCarSpeed;
   drive->orientToPath = true;
-  AddCues(*drive, kCarStart, {1, 0, 0}, kCarSpeed, kCarCues, c.root);
+  drive->AddWaypoint(kCarStop);
   drive->SetEnabled(false);
   manager->car = car;
+  // The player's side rides in the bed: their marks and models go where the car goes.
+  for (gp::GameObject* mark : {c.pp2, c.pp1}) mark->transform().SetParent(&car->transform(), false);
+  c.pp2->transform().SetLocalPosition(kCarBed + Vec3{-0.35f, 0, 0});
+  c.pp1->transform().SetLocalPosition(kCarBed + Vec3{0.4f, 0, -0.5f});
+  gp::GameObject* riders = b.Obj("Riders", car);
+  for (const ObjRef& m : c.players) m->transform().SetParent(&riders->transform(), false);
+  // The cues run on their own clock from the moment the car sets off.
+  gp::GameObject* timeline = b.Obj("Timeline", c.root);
+  AddCues(*timeline->AddComponent<gp::PathFollower>(), {kCarSetsOff, 0, 0}, {1, 0, 0}, 1.f,
+          kCarCues, c.root);
   return c.root;
 }
 

@@ -15,6 +15,7 @@
 #include "progress/shown_with.h"
 #include "services/video_player_controller.h"
 #include "services/video_playhead.h"
+#include "scenes/match_kit.h"
 
 namespace grapplore {
 namespace {
@@ -56,10 +57,12 @@ const std::array<const char*, 25> kObjectives = {"Knock out your opponent",
                                                  "Two against one: the last stand",
                                                  "Win the title"};
 
-// The pre-fight stage: the marks where the chosen wrestlers stand, and the screen's camera.
-const Vec3 kPlayerMark{-1.2f, 0.3f, -0.5f}, kPartnerMark{-2.4f, 0.3f, -0.9f};
-const Vec3 kOpponentMark{1.2f, 0.3f, -0.5f}, kSecondOpponentMark{2.4f, 0.3f, -0.9f};
-const Vec3 kFightCameraAt{0.f, 1.8f, -6.f};
+// The pre-fight stage is the ring: the marks on its mat where the chosen wrestlers stand, and
+// the screen's camera inside the ropes, clear of them.
+constexpr float kShowMat = 0.3f;
+const Vec3 kPlayerMark{-1.2f, kShowMat, 1.6f}, kPartnerMark{-2.3f, kShowMat, 2.1f};
+const Vec3 kOpponentMark{1.2f, kShowMat, 1.6f}, kSecondOpponentMark{2.3f, kShowMat, 2.1f};
+const Vec3 kFightCameraAt{0.f, 1.6f, -2.7f};
 
 struct StyleRow {
   const char* name;     // the option control; "<name>Info" is its preview's UI
@@ -226,6 +229,7 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
   // ---- the intro: its camera and the objective panel
   gp::GameObject* intro = b.Obj("Intro");
   b.At("IntroCamera", intro, {0, 6.f, -12.f}, {20, 0, 0})->AddComponent<gp::Camera>();
+  kit::BuildShowRing(b, intro, kShowMat);
   gp::GameObject* objectiveCanvas = b.Obj("ObjectiveCanvas", intro);
   objectiveCanvas->AddComponent<gp::Canvas>()->sortingOrder = 5;
   gp::GameObject* panelObj = b.Widget("ObjectivePanel", objectiveCanvas, kit::kScreen);
@@ -259,13 +263,15 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
   // put away together when the entrance starts.
   gp::GameObject* stage = b.Obj("View", screen);
   fight->camera = stage;
-  b.At("FightCamera", stage, kFightCameraAt, {8, 0, 0})->AddComponent<gp::Camera>()->fieldOfView =
+  b.At("FightCamera", stage, kFightCameraAt, {4, 0, 0})->AddComponent<gp::Camera>()->fieldOfView =
       45.f;
+  kit::BuildShowRing(b, stage, kShowMat);
+  // The wrestlers face the camera, each turned a little towards the other side.
   gp::GameObject* marks = b.Obj("Marks", stage);
-  fight->PP2 = b.At("PP2", marks, kPlayerMark, {0, 20, 0});
-  fight->PP1 = b.At("PP1", marks, kPartnerMark, {0, 20, 0});
-  fight->EP2 = b.At("EP2", marks, kOpponentMark, {0, -20, 0});
-  fight->EP1 = b.At("EP1", marks, kSecondOpponentMark, {0, -20, 0});
+  fight->PP2 = b.At("PP2", marks, kPlayerMark, {0, 160, 0});
+  fight->PP1 = b.At("PP1", marks, kPartnerMark, {0, 160, 0});
+  fight->EP2 = b.At("EP2", marks, kOpponentMark, {0, 200, 0});
+  fight->EP1 = b.At("EP1", marks, kSecondOpponentMark, {0, 200, 0});
   gp::GameObject* models = b.Obj("Models", stage);
   for (int i = 0; i < w.playerWrestlers; ++i)
     fight->Player.emplace_back(Model(b, "W" + std::to_string(i), models, kPlayerMark));

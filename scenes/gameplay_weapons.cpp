@@ -34,7 +34,7 @@ struct FurnitureRow {
   Vec3 at;
   float yaw;
   Vec3 size;
-  gp::DrawShape shape;  // how the thrown copy is drawn
+  gp::DrawShape shape;  // how it is drawn, standing and thrown
   gp::DrawMaterial material;
 };
 const std::array<FurnitureRow, 3> kFurniture = {{
@@ -119,7 +119,7 @@ MovesParts BuildMatchMoves(kit::Kit& b, const MovesSetup& s) {
     const FurnitureRow& f = kFurniture[i];
     standing[i] = b.At(f.name, ringside, f.at, {0, f.yaw, 0});
     standing[i]->AddComponent<gp::BoxCollider>()->SetSize(f.size);
-    b.Draw(standing[i], gp::DrawRole::Prop)->Fills(f.size);
+    b.Draw(standing[i], gp::DrawRole::Prop, f.shape, f.material)->Fills(f.size);
     flying[i] = Prop(b, (std::string("Flying") + f.name).c_str(), f.tag, templates, f.size, true,
                      false, f.shape, f.material);
     cm->groundWeapons.emplace_back(standing[i]);
@@ -143,8 +143,8 @@ MovesParts BuildMatchMoves(kit::Kit& b, const MovesSetup& s) {
     gp::GameObject* exit = b.At(row.name, exits, at);
     const bool alongX = row.dir.z != 0.f;
     const Vec3 size = alongX ? Vec3{side, kExitHeight, 0.2f} : Vec3{0.2f, kExitHeight, side};
+    // A volume only a fighter's legs feel: nothing shows of it.
     exit->AddComponent<gp::BoxCollider>()->SetSize(size);
-    b.Draw(exit, gp::DrawRole::Prop)->Fills(size);
     auto* e = exit->AddComponent<Entery>();
     e->target = b.At(std::string(row.name) + "Target", exits,
                      row.dir * (s.ringHalf - kTargetInside) + Vec3{0, s.matHeight, 0});

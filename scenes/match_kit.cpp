@@ -125,6 +125,47 @@ Wrestler BuildWrestler(Kit& kit, const WrestlerLayout& layout, const FighterOpti
   return w;
 }
 
+namespace {
+
+// A piece of the arena: drawn as scenery, its box what it fills.
+gp::GameObject* Piece(Kit& kit, const std::string& name, gp::GameObject* parent, Vec3 at, Vec3 size,
+                      gp::DrawShape shape, gp::DrawMaterial material, int variant = 0) {
+  gp::GameObject* o = kit.At(name, parent, at);
+  gp::Drawing* d = kit.Draw(o, gp::DrawRole::Scenery, shape, material);
+  d->Fills(size);
+  d->variant = variant;
+  return o;
+}
+
+// A stretch of stands: its tiers rising away from the ring, each with a row of fans on it.
+// `along` is the stretch's length, `out` the way away from the ring (a unit axis), `at` the
+// middle of its front edge on the floor; `turned` lays the stretch along z instead of x.
+void Stands(Kit& kit, gp::GameObject* parent, const std::string& name, Vec3 at, Vec3 out,
+            float along, bool turned, int tiers, int& rows) {
+  constexpr float kDepth = 0.9f, kRise = 0.45f, kFanHeight = 1.7f;
+  gp::GameObject* block = kit.Obj(name, parent);
+  for (int t = 0; t < tiers; ++t) {
+    const float top = kRise * static_cast<float>(t + 1);
+    const Vec3 centre = at + out * (kDepth * (static_cast<float>(t) + 0.5f));
+    const Vec3 size = turned ? Vec3{kDepth, top, along} : Vec3{along, top, kDepth};
+    Piece(kit, "Tier" + std::to_string(t), block, {centre.x, top * 0.5f, centre.z}, size,
+          gp::DrawShape::Box, gp::DrawMaterial::Seats);
+    // The row stands along x in its own frame, its fans facing along its +z: to the ring.
+    gp::GameObject* row = Piece(
+        kit, "Fans" + std::to_string(t), block, {centre.x, top + kFanHeight * 0.5f, centre.z},
+        {along - 0.2f, kFanHeight, 0.3f}, gp::DrawShape::Fans, gp::DrawMaterial::Plain, rows++);
+    row->transform().SetLocalRotation(gp::Euler(0, glm::degrees(std::atan2(-out.x, -out.z)), 0));
+  }
+}
+
+// The corners' pads: the player's red, the opponents' blue across from it.
+constexpr gp::DrawMaterial kPads[4] = {gp::DrawMaterial::RedCorner, gp::DrawMaterial::NeutralCorner,
+                                       gp::DrawMaterial::BlueCorner,
+                                       gp::DrawMaterial::NeutralCorner};
+constexpr Vec3 kMatSize{8.f, 0.2f, 8.f};
+
+}  // namespace
+
 RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout) {
   const auto shake = [&](gp::GameObject* o) {
     gp::Animator* a = kit.Animate(o, layout.shakeController, "ring_shake");
@@ -134,15 +175,10 @@ RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout) {
   r.ring = kit.Obj("Ring", arena);
   shake(r.ring);
   r.mat = kit.At("Mat", r.ring, {0, layout.matHeight - 0.1f, 0});
-  constexpr Vec3 kMat{8.f, 0.2f, 8.f};
-  r.mat->AddComponent<gp::BoxCollider>()->SetSize(kMat);
-  kit.Draw(r.mat, gp::DrawRole::Ring)->Fills(kMat);
+  r.mat->AddComponent<gp::BoxCollider>()->SetSize(kMatSize);
+  kit.Draw(r.mat, gp::DrawRole::Ring)->Fills(kMatSize);
   r.ropes = kit.Obj("Ropes", arena);
   shake(r.ropes);
-  // The corners' pads: the player's red, the opponents' blue across from it.
-  constexpr gp::DrawMaterial kPads[4] = {
-      gp::DrawMaterial::RedCorner, gp::DrawMaterial::NeutralCorner, gp::DrawMaterial::BlueCorner,
-      gp::DrawMaterial::NeutralCorner};
   for (int i = 0; i < 4; ++i) {
     gp::GameObject* post = kit.At("Post" + std::to_string(i), r.ropes, layout.corners[i]);
     post->AddComponent<gp::BoxCollider>()->SetSize({0.2f, 1.6f, 0.2f});
@@ -181,6 +217,91 @@ RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout) {
     d->variant = i;
   }
   return r;
+}
+
+void BuildArena(Kit& kit, gp::GameObject* parent, const ArenaLayout& a) {
+  using gp::DrawMaterial;
+  using gp::DrawShape;
+  gp::GameObject* arena = kit.Obj("Arena", parent);
+  const float b = a.barricade, gap = a.aisleWidth * 0.5f + 0.3f;
+  // The barricade: whole along the sides, open where the aisles come through.
+  gp::GameObject* barricade = kit.Obj("Barricade", arena);
+  constexpr float kRail = 1.1f, kThick = 0.15f;
+  for (float side : {-1.f, 1.f}) {
+    Piece(kit, side < 0 ? "West" : "East", barricade, {side * b, kRail * 0.5f, 0},
+          {kThick, kRail, 2 * b}, DrawShape::Box, DrawMaterial::Barricade);
+    for (float half : {-1.f, 1.f}) {
+      const float mid = (b + gap) * 0.5f;
+      Piece(kit, std::string(side < 0 ? "South" : "North") + (half < 0 ? "West" : "East"),
+            barricade, {half * mid, kRail * 0.5f, side * b}, {b - gap, kRail, kThick},
+            DrawShape::Box, DrawMaterial::Barricade);
+    }
+  }
+  // The stands with their crowd: the long sides whole, the ends either side of the aisle.
+  gp::GameObject* stands = kit.Obj("Stands", arena);
+  const float front = b + 1.4f, reach = front + 2.f;
+  int rows = 0;
+  for (float side : {-1.f, 1.f}) {
+    Stands(kit, stands, side < 0 ? "West" : "East", {side * front, 0, 0}, {side, 0, 0}, 2 * reach,
+           true, a.tiers, rows);
+    // The ends reach the long sides' front, so no two stretches share a corner.
+    for (float half : {-1.f, 1.f}) {
+      const float mid = (front + gap) * 0.5f;
+      Stands(kit, stands, std::string(side < 0 ? "South" : "North") + (half < 0 ? "West" : "East"),
+             {half * mid, 0, side * front}, {0, 0, side}, front - gap, false, a.tiers, rows);
+    }
+  }
+  // The aisles: a walkway at the mat's height from each curtain to the ring, the curtain in its
+  // frame with lamps over it, and a gantry of lamps half way.
+  const float length = a.aisleEnd - a.ringHalf, topY = a.matHeight;
+  for (float side : {-1.f, 1.f}) {
+    gp::GameObject* aisle = kit.Obj(side < 0 ? "PlayerAisle" : "OpponentAisle", arena);
+    Piece(kit, "Walkway", aisle, {0, topY * 0.5f, side * (a.ringHalf + length * 0.5f)},
+          {a.aisleWidth, topY, length}, DrawShape::Platform, DrawMaterial::Aisle);
+    const float z = side * (a.aisleEnd + 0.2f);
+    Piece(kit, "Curtain", aisle, {0, 2.6f, z}, {7.f, 5.2f, 0.3f}, DrawShape::Box,
+          DrawMaterial::Curtain);
+    for (float x : {-3.8f, 3.8f})
+      Piece(kit, "Pillar", aisle, {x, 3.f, z}, {0.6f, 6.f, 0.6f}, DrawShape::Box,
+            DrawMaterial::Truss);
+    Piece(kit, "Header", aisle, {0, 5.6f, z - side * 0.1f}, {8.2f, 0.8f, 0.5f}, DrawShape::Box,
+          DrawMaterial::Truss);
+    for (float x : {-2.4f, 0.f, 2.4f})
+      Piece(kit, "CurtainLamp", aisle, {x, 4.9f, z - side * 0.6f}, {0.35f, 0.4f, 0.35f},
+            DrawShape::Lamp, DrawMaterial::Truss);
+    const float mid = side * (a.ringHalf + length * 0.55f);
+    Piece(kit, "Gantry", aisle, {0, 4.6f, mid}, {a.aisleWidth + 1.4f, 0.25f, 0.25f}, DrawShape::Box,
+          DrawMaterial::Truss);
+    for (float x : {-0.9f, 0.9f})
+      Piece(kit, "GantryLamp", aisle, {x, 4.3f, mid}, {0.3f, 0.35f, 0.3f}, DrawShape::Lamp,
+            DrawMaterial::Truss);
+  }
+  // The truss over the ring and its lamps.
+  gp::GameObject* truss = kit.Obj("Truss", arena);
+  const float h = a.ringHalf, ty = a.matHeight + 5.5f;
+  Piece(kit, "South", truss, {0, ty, -h}, {2 * h, 0.25f, 0.25f}, DrawShape::Box,
+        DrawMaterial::Truss);
+  Piece(kit, "North", truss, {0, ty, h}, {2 * h, 0.25f, 0.25f}, DrawShape::Box,
+        DrawMaterial::Truss);
+  Piece(kit, "West", truss, {-h, ty, 0}, {0.25f, 0.25f, 2 * h}, DrawShape::Box,
+        DrawMaterial::Truss);
+  Piece(kit, "East", truss, {h, ty, 0}, {0.25f, 0.25f, 2 * h}, DrawShape::Box, DrawMaterial::Truss);
+  for (float x : {-h, 0.f, h})
+    for (float z : {-h, 0.f, h})
+      if (x != 0.f || z != 0.f)
+        Piece(kit, "Lamp", truss, {x, ty - 0.35f, z}, {0.35f, 0.45f, 0.35f}, DrawShape::Lamp,
+              DrawMaterial::Truss);
+}
+
+gp::GameObject* BuildShowRing(Kit& kit, gp::GameObject* parent, float matHeight) {
+  gp::GameObject* ring = kit.Obj("ShowRing", parent);
+  kit.Draw(kit.At("Mat", ring, {0, matHeight - 0.1f, 0}), gp::DrawRole::Ring)->Fills(kMatSize);
+  const RingLayout corners;
+  gp::GameObject* ropes = kit.Obj("Ropes", ring);
+  for (int i = 0; i < 4; ++i)
+    kit.Draw(kit.At("Post" + std::to_string(i), ropes, corners.corners[i]), gp::DrawRole::Post,
+             gp::DrawShape::Cylinder, kPads[i]);
+  return ring;
 }
 
 std::vector<gp::GameObject*> BuildRoundEndStages(Kit& kit, gp::GameObject* parent,

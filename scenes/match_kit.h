@@ -122,6 +122,30 @@ struct RingParts {
 /// boxes, one along each side of ropes) and the "Crowd" of fans.
 RingParts BuildRing(Kit& kit, gp::GameObject* arena, const RingLayout& layout);
 
+/// How the arena round the ring is laid out, in metres from the ring's centre (the ring's mat is
+/// `ringHalf` from its centre to each side).
+struct ArenaLayout {
+  float matHeight = 0.3f;
+  float ringHalf = 4.f;
+  /// The barricade's distance from the centre; the stands rise behind it.
+  float barricade = 6.2f;
+  int tiers = 4;
+  /// The two aisles run along z from the ring's sides (the player's at -z, the opponents' at +z)
+  /// to a curtain this far from the centre; this wide, their top at the mat's height.
+  float aisleEnd = 19.5f;
+  float aisleWidth = 2.6f;
+};
+
+/// Under `parent`: the scenery round a ring, drawn only: the barricade, the stands with the
+/// crowd on them, the two aisles from their curtains to the ring, the truss over the ring and the
+/// aisles with its lamps. Nothing of it takes part in the physics; each piece's drawing box is
+/// what it fills.
+void BuildArena(Kit& kit, gp::GameObject* parent, const ArenaLayout& layout);
+
+/// Under `parent`, a "ShowRing": a ring that is only drawn (the mat and the four posts with their
+/// ropes), for the views before the fight, where the playable ring is not up yet.
+gp::GameObject* BuildShowRing(Kit& kit, gp::GameObject* parent, float matHeight);
+
 /// Round-end stages "Stage<i>" under `parent`, each with a "LoserSpot" (facing back) and a
 /// "WinnerSpot" `spotOffset` in front of and behind its centre.
 std::vector<gp::GameObject*> BuildRoundEndStages(Kit& kit, gp::GameObject* parent,

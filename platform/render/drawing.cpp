@@ -7,15 +7,18 @@ namespace {
 
 // In the enums' order; the static_asserts hold the tables to the enums' lengths.
 constexpr std::array<std::string_view, kDrawRoles> kRoleNames = {
-    "Prop", "Ring", "Post", "Figure", "Crowd", "Marker", "Effect"};
+    "Prop", "Ring", "Post", "Figure", "Crowd", "Marker", "Effect", "Scenery"};
 constexpr std::array<std::string_view, kDrawShapes> kShapeNames = {
-    "Box", "Sphere", "Cylinder", "Cone", "Chair", "Table", "Stairs"};
+    "Box",    "Sphere", "Cylinder", "Cone", "Chair",   "Table",
+    "Stairs", "Car",    "Fans",     "Lamp", "Platform"};
 constexpr std::array<std::string_view, kDrawMaterials> kMaterialNames = {
-    "Plain",      "Steel",        "Wood",  "Padding",   "RedCorner",  "BlueCorner", "NeutralCorner",
-    "PlayerSide", "OpponentSide", "Spark", "KickSpark", "ComboSpark", "ChangeSpark"};
-static_assert(static_cast<int>(DrawRole::Effect) + 1 == kDrawRoles);
-static_assert(static_cast<int>(DrawShape::Stairs) + 1 == kDrawShapes);
-static_assert(static_cast<int>(DrawMaterial::ChangeSpark) + 1 == kDrawMaterials);
+    "Plain",      "Steel",         "Wood",        "Padding",      "RedCorner",
+    "BlueCorner", "NeutralCorner", "PlayerSide",  "OpponentSide", "Spark",
+    "KickSpark",  "ComboSpark",    "ChangeSpark", "Aisle",        "Curtain",
+    "Barricade",  "Seats",         "Truss",       "CarPaint"};
+static_assert(static_cast<int>(DrawRole::Scenery) + 1 == kDrawRoles);
+static_assert(static_cast<int>(DrawShape::Platform) + 1 == kDrawShapes);
+static_assert(static_cast<int>(DrawMaterial::CarPaint) + 1 == kDrawMaterials);
 
 template <std::size_t N>
 std::string_view NameIn(const std::array<std::string_view, N>& names, int i) {

@@ -28,8 +28,8 @@ enum class DrawRole : std::uint8_t {
   /// round `center` in the object's own frame, throwing a shadow.
   Prop,
   /// The ring: the box is its mat, drawn as the canvas with an apron band round it and the
-  /// skirt down to the floor, and with the arena round it (floor, barricade, stands, truss).
-  /// The mat's top is the surface shadows fall on first.
+  /// skirt down to the floor, and with the arena's floor round it (the stands, the barricade
+  /// and the rest are scenery of their own). The mat's top is the surface shadows fall on first.
   Ring,
   /// A corner post of the ring, its pad in the `material`. The ropes run round the posts of
   /// one parent, in the order they were built.
@@ -43,8 +43,13 @@ enum class DrawRole : std::uint8_t {
   Marker,
   /// Sparks thrown out from the object while its particle system plays, in the `material`.
   Effect,
+  /// A fixed part of the arena round the ring (the stands, the barricade, the aisle, the
+  /// curtain, the truss and its lamps, the crowd on the stands): its `shape` filling its box as
+  /// a prop's does, but throwing no shadow and drawn after what stands in front of it. The
+  /// box is what it fills of the arena, so a check of what the lens must not enter reads it.
+  Scenery,
 };
-inline constexpr int kDrawRoles = 7;
+inline constexpr int kDrawRoles = 8;
 
 /// The shape of a prop. Unit shapes fill the box; the furniture is built of pieces in it.
 enum class DrawShape : std::uint8_t {
@@ -58,8 +63,19 @@ enum class DrawShape : std::uint8_t {
   Table,
   /// Three steps rising towards the box's front (+z).
   Stairs,
+  /// A car facing the box's front (+z): the body in the material, the cabin, four wheels and
+  /// its lamps.
+  Car,
+  /// A row of fans along the box's width (x), each a block body and head in colours of his own,
+  /// on their feet and bobbing: the crowd on the stands, far cheaper than posed figures.
+  Fans,
+  /// A spotlight hanging from the box's top, shining down: its can in the material and the glow
+  /// of its lens.
+  Lamp,
+  /// A box whose top is walked on: shadows fall on it (the aisle, a stage).
+  Platform,
 };
-inline constexpr int kDrawShapes = 7;
+inline constexpr int kDrawShapes = 11;
 
 /// A colour class: the drawing side holds the colour of each.
 enum class DrawMaterial : std::uint8_t {
@@ -80,8 +96,17 @@ enum class DrawMaterial : std::uint8_t {
   KickSpark,
   ComboSpark,
   ChangeSpark,
+  /// The arena round the ring: the aisle's carpet, the entrance curtain, the barricade, the
+  /// seats, the truss and the lamps hung on it.
+  Aisle,
+  Curtain,
+  Barricade,
+  Seats,
+  Truss,
+  /// The entrance car's paint.
+  CarPaint,
 };
-inline constexpr int kDrawMaterials = 13;
+inline constexpr int kDrawMaterials = 19;
 
 /// "Prop", "Box", "Steel", ...: the names the dump shows.
 std::string_view Name(DrawRole role);

@@ -32,6 +32,7 @@ const ShapeCase kShapes[] = {
     {Shape::Cone, "cone", true, {0, 0.25f, 0}, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}},
     {Shape::Tile, "tile", false, {0, -1, 0}, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
     {Shape::Disc, "disc", false, {0, -1, 0}, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+    {Shape::Quad, "quad", false, {0, 0, -1}, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
 };
 
 gp::Vec3 Position(const MeshData& m, unsigned i) {
@@ -97,8 +98,10 @@ TEST(Meshes, TheCoarseTwinSpansTheSameShapeWithNoMoreTriangles) {
     SCOPED_TRACE(c.name);
     const MeshData fine = render::UnitMesh(c.shape), coarse = render::CoarseMesh(c.shape);
     EXPECT_LE(coarse.triangleCount(), fine.triangleCount());
-    // The outline reaches the shape's full width both ways, or the shadow would be too small.
-    for (int axis : {0, 2}) {
+    // The outline reaches the shape's full extent every way it has one, or the shadow would be
+    // too small.
+    for (int axis : {0, 1, 2}) {
+      if (c.high[axis] - c.low[axis] < 0.5f) continue;  // flat that way
       float lo = 1, hi = -1;
       for (std::size_t v = 0; v < coarse.vertexCount(); ++v) {
         lo = std::min(lo, Position(coarse, static_cast<unsigned>(v))[axis]);

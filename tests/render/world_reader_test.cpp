@@ -367,7 +367,9 @@ TEST(RenderDrawingContract, AnObjectIsDrawnAsItsDrawingSaysWhateverItIsCalled) {
        }},
       {"a steel chair",
        [](gp::Engine& e) { Thing(e, DrawRole::Prop, DrawShape::Chair, DrawMaterial::Steel); },
-       [&](const render::WorldView& v) { EXPECT_EQ(Count(v, Shape::Box, steel), 2); }},
+       [&](const render::WorldView& v) {
+         EXPECT_EQ(Count(v, Shape::Box, steel), 6) << "seat, back and four legs";
+       }},
       {"a wooden table on steel legs",
        [](gp::Engine& e) { Thing(e, DrawRole::Prop, DrawShape::Table, DrawMaterial::Wood); },
        [&](const render::WorldView& v) {
@@ -389,9 +391,9 @@ TEST(RenderDrawingContract, AnObjectIsDrawnAsItsDrawingSaysWhateverItIsCalled) {
          ASSERT_EQ(v.shadowPlanes.size(), 2u);
          EXPECT_NEAR(v.shadowPlanes.front().y, 0.3f, 1e-5f);
          EXPECT_NEAR(v.shadowPlanes.front().maxX, 4.f, 1e-5f);
-         int scenery = 0;
-         for (const render::Solid& s : v.solids) scenery += s.backdrop;
-         EXPECT_GT(scenery, 10) << "the floor, the barricade, the stands and the truss";
+         int floor = 0;
+         for (const render::Solid& s : v.solids) floor += s.backdrop && s.shape == Shape::Tile;
+         EXPECT_EQ(floor, 8) << "the floor and the band round the ring, each a frame of four";
        }},
       {"four posts with their pads and the ropes round them",
        [](gp::Engine& e) {
@@ -434,6 +436,78 @@ TEST(RenderDrawingContract, AnObjectIsDrawnAsItsDrawingSaysWhateverItIsCalled) {
          float lowest = 1e9f;
          for (const render::Solid& s : v.solids) lowest = std::min(lowest, s.model[3].y);
          EXPECT_LT(lowest, 0.2f) << "on the floor, not where the scene put him";
+       }},
+      {"arena scenery: drawn behind what stands in front, throwing no shadow",
+       [](gp::Engine& e) {
+         Thing(e, DrawRole::Scenery, DrawShape::Box, DrawMaterial::Barricade)->Fills({6, 1, 0.2f});
+       },
+       [&](const render::WorldView& v) {
+         ASSERT_EQ(v.solids.size(), 1u);
+         EXPECT_TRUE(v.solids[0].backdrop);
+         EXPECT_FALSE(v.solids[0].shadow);
+         EXPECT_EQ(v.solids[0].color, MaterialColour(DrawMaterial::Barricade));
+       }},
+      {"a walkway: a platform whose top shadows fall on, above the floor",
+       [](gp::Engine& e) {
+         gp::Drawing* d = Thing(e, DrawRole::Scenery, DrawShape::Platform, DrawMaterial::Aisle);
+         d->Fills({2, 0.3f, 10});
+         d->transform().SetPosition({0, 0.15f, -9});
+       },
+       [&](const render::WorldView& v) {
+         ASSERT_EQ(v.shadowPlanes.size(), 2u);
+         EXPECT_NEAR(v.shadowPlanes.front().y, 0.3f, 1e-5f) << "the highest first";
+         EXPECT_TRUE(v.shadowPlanes.front().Contains(0.5f, -12.f));
+         EXPECT_FALSE(v.shadowPlanes.front().Contains(0.5f, -2.f)) << "past its end";
+         EXPECT_EQ(v.shadowPlanes.back().y, 0.f);
+       }},
+      {"a car: its body in its paint on four wheels, its lamps glowing",
+       [](gp::Engine& e) {
+         Thing(e, DrawRole::Prop, DrawShape::Car, DrawMaterial::CarPaint)
+             ->Fills({1.9f, 1.5f, 4.4f}, {0, 0.75f, 0});
+       },
+       [&](const render::WorldView& v) {
+         EXPECT_GE(Count(v, Shape::Box, MaterialColour(DrawMaterial::CarPaint)), 4);
+         EXPECT_EQ(Count(v, Shape::Cylinder, {0.05f, 0.05f, 0.06f, 1}), 4) << "wheels";
+         float lowest = 1e9f, highest = -1e9f;
+         for (const render::Solid& s : v.solids) {
+           lowest = std::min(lowest, s.model[3].y);
+           highest = std::max(highest, s.model[3].y);
+         }
+         EXPECT_GT(lowest, 0.f);
+         EXPECT_LT(highest, 1.5f) << "all of it inside its box";
+         EXPECT_EQ(v.glows.size(), 4u) << "two head lamps, two tail lamps";
+         EXPECT_TRUE(v.sparks.empty()) << "no effect plays";
+       }},
+      {"a row of fans: cut-outs along its width, a body and a head each",
+       [](gp::Engine& e) {
+         Thing(e, DrawRole::Scenery, DrawShape::Fans)->Fills({7, 1.7f, 0.3f});
+       },
+       [&](const render::WorldView& v) {
+         int quads = 0;
+         float left = 1e9f, right = -1e9f;
+         for (const render::Solid& s : v.solids) {
+           if (s.shape != Shape::Quad) continue;
+           ++quads;
+           left = std::min(left, s.model[3].x);
+           right = std::max(right, s.model[3].x);
+           EXPECT_TRUE(s.backdrop);
+         }
+         EXPECT_GE(quads, 2 * 9);
+         EXPECT_LE(quads, 3 * 11);
+         EXPECT_LT(left, -2.5f);
+         EXPECT_GT(right, 2.5f);
+         EXPECT_EQ(v.figures, 0) << "not posed figures";
+       }},
+      {"a lamp: its can and the glow of its lens below it",
+       [](gp::Engine& e) {
+         gp::Drawing* d = Thing(e, DrawRole::Scenery, DrawShape::Lamp, DrawMaterial::Truss);
+         d->Fills({0.4f, 0.5f, 0.4f});
+         d->transform().SetPosition({0, 5, 0});
+       },
+       [&](const render::WorldView& v) {
+         EXPECT_EQ(Count(v, Shape::Cylinder, MaterialColour(DrawMaterial::Truss)), 1);
+         ASSERT_EQ(v.glows.size(), 1u);
+         EXPECT_NEAR(v.glows[0].position.y, 4.75f, 1e-4f);
        }},
       {"a marker for the player's side",
        [](gp::Engine& e) { Thing(e, DrawRole::Marker, DrawShape::Cone, DrawMaterial::PlayerSide); },
