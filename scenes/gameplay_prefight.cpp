@@ -13,9 +13,9 @@
 #include "progress/objective_panel.h"
 #include "progress/on_start.h"
 #include "progress/shown_with.h"
+#include "scenes/match_kit.h"
 #include "services/video_player_controller.h"
 #include "services/video_playhead.h"
-#include "scenes/match_kit.h"
 
 namespace grapplore {
 namespace {
