@@ -75,6 +75,14 @@ bool Clip(Shape shape, const Vec3& a, const Vec3& b, float& t0, float& t1) {
       return shape == Shape::Tile ? std::abs(p.x) <= 0.5f && std::abs(p.z) <= 0.5f
                                   : p.x * p.x + p.z * p.z <= 0.25f;
     }
+    case Shape::Quad: {  // an upright cut-out, crossed at one point
+      if ((a.z > 0.f) == (b.z > 0.f) || std::abs(d.z) < 1e-9f) return false;
+      const float t = -a.z / d.z;
+      if (t < t0 || t > t1) return false;
+      const Vec3 p = a + d * t;
+      t0 = t1 = t;
+      return std::abs(p.x) <= 0.5f && std::abs(p.y) <= 0.5f;
+    }
   }
   return false;
 }
@@ -111,6 +119,8 @@ const char* ShapeName(Shape s) {
       return "tile";
     case Shape::Disc:
       return "disc";
+    case Shape::Quad:
+      return "quad";
   }
   return "?";
 }
@@ -158,6 +168,8 @@ bool Contains(const render::Solid& s, const Vec3& p) {
       return q.y < 0.f && q.y > -kUnderSurface && std::abs(q.x) <= 0.5f && std::abs(q.z) <= 0.5f;
     case Shape::Disc:
       return q.y < 0.f && q.y > -kUnderSurface && q.x * q.x + q.z * q.z <= 0.25f;
+    case Shape::Quad:  // a cut-out has no inside
+      return false;
   }
   return false;
 }
