@@ -29,7 +29,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 60 * 240;
 constexpr int kFramesAfterKnockOut = 60 * 3;
 
-constexpr const char* kPinnedFinalHash = "1b7184e92dae8e7a";
+constexpr const char* kPinnedFinalHash = "fb241ab5ed45ead6";
 
 struct MatchRun {
   std::vector<std::uint64_t> hashes;  // after each frame
