@@ -6,13 +6,14 @@
 
 namespace render {
 
-void FrameRate::Shown(double now) {
+void FrameRate::Shown(double now, bool sceneLoaded) {
   if (frames_++ == 0) {
     first_ = last_ = now;
     return;
   }
   const double gap = std::max(0.0, now - last_);
   slowest_ = std::max(slowest_, gap);
+  if (!sceneLoaded) slowestPlayed_ = std::max(slowestPlayed_, gap);
   if (gap > lateAfterSeconds()) ++late_;
   last_ = std::max(last_, now);
 }
@@ -25,9 +26,10 @@ double FrameRate::fps() const {
 std::string FrameRate::Summary() const {
   if (frames_ < 2) return {};
   return fmt::format(
-      "{} frames shown in {:.1f} s: {:.1f} fps; slowest frame {:.1f} ms, {} later "
-      "than {:.1f} ms",
-      frames_, seconds(), fps(), slowestSeconds() * 1000.0, late_, lateAfterSeconds() * 1000.0);
+      "{} frames shown in {:.1f} s: {:.1f} fps; slowest frame {:.1f} ms ({:.1f} ms apart from "
+      "scene loads), {} later than {:.1f} ms",
+      frames_, seconds(), fps(), slowestSeconds() * 1000.0, slowestPlayedSeconds() * 1000.0, late_,
+      lateAfterSeconds() * 1000.0);
 }
 
 }  // namespace render

@@ -13,8 +13,9 @@ class FrameRate {
   /// budgets after the one before it counts as late.
   explicit FrameRate(double budgetSeconds) : budget_(budgetSeconds) {}
 
-  /// A frame was shown at `now`, in seconds of a steady clock.
-  void Shown(double now);
+  /// A frame was shown at `now`, in seconds of a steady clock; `sceneLoaded` when a scene was
+  /// built in it, which makes its gap a load's rather than the game's pace.
+  void Shown(double now, bool sceneLoaded = false);
 
   std::int64_t frames() const { return frames_; }
   /// From the first frame shown to the last.
@@ -23,6 +24,8 @@ class FrameRate {
   double fps() const;
   /// The longest time between two frames shown one after the other.
   double slowestSeconds() const { return slowest_; }
+  /// The same, leaving out the frames in which a scene was loaded.
+  double slowestPlayedSeconds() const { return slowestPlayed_; }
   std::int64_t late() const { return late_; }
   double lateAfterSeconds() const { return budget_ * 1.5; }
 
@@ -32,7 +35,7 @@ class FrameRate {
  private:
   double budget_;
   std::int64_t frames_ = 0, late_ = 0;
-  double first_ = 0, last_ = 0, slowest_ = 0;
+  double first_ = 0, last_ = 0, slowest_ = 0, slowestPlayed_ = 0;
 };
 
 }  // namespace render

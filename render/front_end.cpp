@@ -367,7 +367,10 @@ void FrontEnd::DrawFrame(const gp::Engine& engine) {
   times_.drawCpuSeconds = ThreadCpuSeconds() - cpuStart;
   if (++times_.framesDrawn == 1) spdlog::info("first frame drawn");
   Pace();
-  frameRate_.Shown(CounterSeconds());
+  // A frame that built a scene waits on the load, not on the game's pace.
+  const bool sceneLoaded = engine.sceneLoadCount() != sceneLoadsSeen_;
+  sceneLoadsSeen_ = engine.sceneLoadCount();
+  frameRate_.Shown(CounterSeconds(), sceneLoaded);
 }
 
 // Mesa's software rasterizer only starts on a picture when something asks for it, and nothing

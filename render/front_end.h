@@ -129,6 +129,7 @@ class FrontEnd {
   double nextFrameAt_ = 0;
   FrameTimes times_;
   FrameRate frameRate_{1.0 / 60.0};
+  std::uint64_t sceneLoadsSeen_ = 0;  // the engine's scene loads at the last frame shown
   WorldView lastWorld_;
 };
 

@@ -30,8 +30,27 @@ TEST(RenderFrameRate, CountsTheGapsBetweenFramesShown) {
   EXPECT_NEAR(rate.fps(), 61.0 / (1.0 + 0.05), 1e-6);
   EXPECT_NEAR(rate.slowestSeconds(), 0.05, 1e-9);
   EXPECT_EQ(rate.late(), 1);
+  EXPECT_NEAR(rate.slowestPlayedSeconds(), 0.05, 1e-9);
   EXPECT_EQ(rate.Summary(),
-            "62 frames shown in 1.1 s: 58.1 fps; slowest frame 50.0 ms, 1 later than 25.0 ms");
+            "62 frames shown in 1.1 s: 58.1 fps; slowest frame 50.0 ms (50.0 ms apart from scene "
+            "loads), 1 later than 25.0 ms");
+}
+
+// The frame that builds a scene is slow by the load: it counts in the rate, the slowest frame
+// and the late ones, but not in the slowest frame of play.
+TEST(RenderFrameRate, TheSlowestFrameOfPlayLeavesTheSceneLoadsOut) {
+  FrameRate rate(1.0 / 60.0);
+  double t = 0.0;
+  rate.Shown(t);
+  rate.Shown(t += 0.2, true);  // the load
+  for (int i = 0; i < 30; ++i) rate.Shown(t += 1.0 / 60.0);
+  rate.Shown(t += 0.03);  // a slow frame of play after the load counts
+  EXPECT_NEAR(rate.slowestSeconds(), 0.2, 1e-9);
+  EXPECT_NEAR(rate.slowestPlayedSeconds(), 0.03, 1e-9);
+  EXPECT_EQ(rate.late(), 2);
+  rate.Shown(t += 0.4, true);  // the next scene's load
+  EXPECT_NEAR(rate.slowestSeconds(), 0.4, 1e-9);
+  EXPECT_NEAR(rate.slowestPlayedSeconds(), 0.03, 1e-9);
 }
 
 TEST(RenderFrameRate, AClockThatStepsBackCountsNoNegativeGap) {
