@@ -23,6 +23,8 @@
 namespace render {
 namespace {
 
+constexpr double kMaxPixelRatio = 2.0;
+
 // The backend the render system owns: it hands each finished frame to the canvas.
 class CanvasBackend : public gp::RenderBackend {
  public:
@@ -175,7 +177,9 @@ void FrontEnd::FollowCanvasSize(gp::Engine& engine) {
     return;
   cssWidth_ = w;
   cssHeight_ = h;
-  const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+  // Sharp to the pixel up to twice the page's size; a phone that packs three pixels into each
+  // of the page's would draw more than twice as many for a picture no one sees sharper.
+  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
   const gp::FrameSize size{std::max(1, static_cast<int>(std::lround(w * ratio))),
                            std::max(1, static_cast<int>(std::lround(h * ratio)))};
   if (size == drawable_) return;
