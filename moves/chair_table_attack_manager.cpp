@@ -7,6 +7,7 @@
 #include "moves/health_manager_according_level.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 #include "moves/combo_parts.h"
@@ -27,6 +28,12 @@ gp::GameObject* TargetOn(gp::GameObject* actor) {
 }
 gp::Rigidbody* BodyOf(gp::GameObject* o) {
   return o ? o->GetComponent<gp::Rigidbody>() : nullptr;
+}
+// An item in flight passes over the apron and the exit points from the floor it was picked up
+// from; once it has hit or dropped it is solid again, and lands.
+void SetSolid(gp::GameObject* item, bool solid) {
+  if (!item) return;
+  for (gp::Collider* c : item->GetComponentsInChildren<gp::Collider>(true)) c->SetIsTrigger(!solid);
 }
 void PlayAt(gp::Engine& e, const gp::AudioClipPtr& clip, const gp::Vec3& at) {
   if (clip) gp::AudioSource::PlayClipAtPoint(e, clip, at);
@@ -74,6 +81,7 @@ void ChairTableAttackManager::InitializingObject() {
     Face(attacker, VictimActorOf(thrower_));
     gm = engine().Instantiate(*item.flying, ringside->transform().position(),
                               ringside->transform().rotation());
+    SetSolid(gm.Get(), false);
     gm->SetActive(true);
     spdlog::info("{} throws the {}", thrower_, gm->tag());
     return;
@@ -109,6 +117,7 @@ void ChairTableAttackManager::Update() {
 
 void ChairTableAttackManager::Drop() {
   isChairMoving = false;
+  SetSolid(gm.Get(), true);
   if (gp::Rigidbody* body = BodyOf(gm.Get())) body->SetUseGravity(true);
 }
 
@@ -132,6 +141,7 @@ void ChairTableAttackManager::Impact(gp::GameObject* target, gp::GameObject* vic
     b_Chair->SetActive(true);
     item->SetActive(false);
   }
+  SetSolid(item, true);
   if (gp::Rigidbody* body = BodyOf(item)) {
     body->SetVelocity(gp::Vec3{0.f});
     body->SetAngularVelocity(gp::Vec3{0.f});

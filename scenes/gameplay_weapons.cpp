@@ -26,12 +26,11 @@ namespace {
 
 using gp::Vec3;
 
-// The furniture stands outside the ropes, raised as if on the apron's edge, so a throw flies
-// over the exit points into the ring.
+// The furniture stands on the floor outside the ring, past the exit points.
 struct FurnitureRow {
   const char* name;
   const char* tag;
-  Vec3 at;
+  Vec3 at;  // on the floor, under the middle of its box
   float yaw;
   Vec3 size;
   gp::DrawShape shape;  // how it is drawn, standing and thrown
@@ -40,21 +39,21 @@ struct FurnitureRow {
 const std::array<FurnitureRow, 3> kFurniture = {{
     {"Chair",
      "Chair",
-     {-4.6f, 1.4f, -1.2f},
+     {-4.6f, 0.f, -1.2f},
      90.f,
      {0.45f, 0.9f, 0.45f},
      gp::DrawShape::Chair,
      gp::DrawMaterial::Steel},
     {"Table",
      "Table",
-     {-4.6f, 1.4f, 1.2f},
+     {-4.6f, 0.f, 1.2f},
      90.f,
      {0.9f, 0.75f, 0.6f},
      gp::DrawShape::Table,
      gp::DrawMaterial::Wood},
     {"Stair",
      "Stair",
-     {4.6f, 1.4f, -2.0f},
+     {4.75f, 0.f, -2.0f},
      -90.f,
      {0.9f, 0.6f, 0.9f},
      gp::DrawShape::Stairs,
@@ -117,7 +116,7 @@ MovesParts BuildMatchMoves(kit::Kit& b, const MovesSetup& s) {
   gp::GameObject* flying[3] = {};
   for (std::size_t i = 0; i < kFurniture.size(); ++i) {
     const FurnitureRow& f = kFurniture[i];
-    standing[i] = b.At(f.name, ringside, f.at, {0, f.yaw, 0});
+    standing[i] = b.At(f.name, ringside, f.at + Vec3{0, f.size.y * 0.5f, 0}, {0, f.yaw, 0});
     standing[i]->AddComponent<gp::BoxCollider>()->SetSize(f.size);
     b.Draw(standing[i], gp::DrawRole::Prop, f.shape, f.material)->Fills(f.size);
     flying[i] = Prop(b, (std::string("Flying") + f.name).c_str(), f.tag, templates, f.size, true,
@@ -126,8 +125,11 @@ MovesParts BuildMatchMoves(kit::Kit& b, const MovesSetup& s) {
   }
   out.chair = standing[0], out.table = standing[1], out.stair = standing[2];
   out.flyingChair = flying[0], out.flyingTable = flying[1], out.flyingStair = flying[2];
-  out.brokenChair = Prop(b, "BrokenChair", nullptr, templates, {0.5f, 0.2f, 0.5f}, false, false);
-  out.brokenTable = Prop(b, "BrokenTable", nullptr, templates, {0.9f, 0.2f, 0.6f}, false, false);
+  out.brokenChair = Prop(b, "BrokenChair", nullptr, templates, {0.5f, 0.2f, 0.5f}, true, false);
+  out.brokenTable = Prop(b, "BrokenTable", nullptr, templates, {0.9f, 0.2f, 0.6f}, true, false);
+  // What breaks where the throw hit drops from there onto the mat or the floor.
+  for (gp::GameObject* broken : {out.brokenChair, out.brokenTable})
+    broken->GetComponent<gp::Rigidbody>()->SetUseGravity(true);
   for (gp::GameObject* broken : {out.brokenChair, out.brokenTable})
     for (int piece = 0; piece < 3; ++piece)
       b.At("Piece" + std::to_string(piece), broken,
