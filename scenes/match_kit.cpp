@@ -6,6 +6,7 @@
 
 #include "match/ai_control_input.h"
 #include "match/audio_control.h"
+#include "match/barricade.h"
 #include "match/camera_rig.h"
 #include "match/crowd_state.h"
 #include "match/fk_manage.h"
@@ -224,18 +225,28 @@ void BuildArena(Kit& kit, gp::GameObject* parent, const ArenaLayout& a) {
   using gp::DrawShape;
   gp::GameObject* arena = kit.Obj("Arena", parent);
   const float b = a.barricade, gap = a.aisleWidth * 0.5f + 0.3f;
-  // The barricade: whole along the sides, open where the aisles come through.
+  // The barricade: whole along the sides, open where the aisles come through. Each piece is a
+  // wall where it is drawn, solid for the fighters and kept clear of by the camera; the aisles'
+  // mouths are closed to the fighters too, so a fight that spills out stays round the ring.
   gp::GameObject* barricade = kit.Obj("Barricade", arena);
+  barricade->AddComponent<Barricade>();
   constexpr float kRail = 1.1f, kThick = 0.15f;
+  const auto wall = [&](const std::string& name, Vec3 at, Vec3 size) {
+    Piece(kit, name, barricade, at, size, DrawShape::Box, DrawMaterial::Barricade)
+        ->AddComponent<gp::BoxCollider>()
+        ->SetSize(size);
+  };
   for (float side : {-1.f, 1.f}) {
-    Piece(kit, side < 0 ? "West" : "East", barricade, {side * b, kRail * 0.5f, 0},
-          {kThick, kRail, 2 * b}, DrawShape::Box, DrawMaterial::Barricade);
+    wall(side < 0 ? "West" : "East", {side * b, kRail * 0.5f, 0}, {kThick, kRail, 2 * b});
     for (float half : {-1.f, 1.f}) {
       const float mid = (b + gap) * 0.5f;
-      Piece(kit, std::string(side < 0 ? "South" : "North") + (half < 0 ? "West" : "East"),
-            barricade, {half * mid, kRail * 0.5f, side * b}, {b - gap, kRail, kThick},
-            DrawShape::Box, DrawMaterial::Barricade);
+      wall(std::string(side < 0 ? "South" : "North") + (half < 0 ? "West" : "East"),
+           {half * mid, kRail * 0.5f, side * b}, {b - gap, kRail, kThick});
     }
+    kit.At(side < 0 ? "PlayerAisleMouth" : "OpponentAisleMouth", barricade,
+           {0, kRail * 0.5f, side * b})
+        ->AddComponent<gp::BoxCollider>()
+        ->SetSize({2 * gap, kRail, kThick});
   }
   // The stands with their crowd: the long sides whole, the ends either side of the aisle.
   gp::GameObject* stands = kit.Obj("Stands", arena);

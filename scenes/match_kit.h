@@ -136,10 +136,11 @@ struct ArenaLayout {
   float aisleWidth = 2.6f;
 };
 
-/// Under `parent`: the scenery round a ring, drawn only: the barricade, the stands with the
-/// crowd on them, the two aisles from their curtains to the ring, the truss over the ring and the
-/// aisles with its lamps. Nothing of it takes part in the physics; each piece's drawing box is
-/// what it fills.
+/// Under `parent`: the scenery round a ring: the barricade, the stands with the crowd on them,
+/// the two aisles from their curtains to the ring, the truss over the ring and the aisles with
+/// its lamps. Each piece's drawing box is what it fills. Only the barricade takes part in the
+/// physics: its pieces are walls where they are drawn, and with the aisles' mouths closed it
+/// keeps the fighters between the ring and the crowd.
 void BuildArena(Kit& kit, gp::GameObject* parent, const ArenaLayout& layout);
 
 /// Under `parent`, a "ShowRing": a ring that is only drawn (the mat and the four posts with their

@@ -29,7 +29,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 60 * 240;
 constexpr int kFramesAfterKnockOut = 60 * 3;
 
-constexpr const char* kPinnedFinalHash = "fb241ab5ed45ead6";
+constexpr const char* kPinnedFinalHash = "b1d8614d3b469901";
 
 struct MatchRun {
   std::vector<std::uint64_t> hashes;  // after each frame

@@ -81,6 +81,44 @@ TEST_F(WorldReaderTest, ReadingTheWorldChangesNothingInTheGame) {
   EXPECT_EQ(Snapshot(e).dump(), before);
 }
 
+// Each piece of the barricade the window draws is a wall where the fighters find it, and nothing
+// is drawn of an exit point: it is a volume a fighter's legs feel, not something to see.
+TEST_F(WorldReaderTest, TheBarricadeIsDrawnWhereItsWallsStandAndNoExitPointIsDrawn) {
+  const render::WorldView view = Read();
+  const auto drawnAt = [&](const gp::Vec3& centre, float within) -> const render::Solid* {
+    for (const render::Solid& s : view.solids)
+      if (glm::distance(gp::Vec3(s.model[3]), centre) < within) return &s;
+    return nullptr;
+  };
+  gp::Engine& e = run.runner().engine();
+  int walls = 0, exits = 0;
+  for (gp::GameObject* o : e.AllObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    const auto* box = o->GetComponent<gp::BoxCollider>();
+    if (!box) continue;
+    const gp::Vec3 centre = o->transform().TransformPoint(box->center());
+    if (o->transform().parent() && o->transform().parent()->gameObject().name() == "Barricade" &&
+        o->GetComponent<gp::Drawing>()) {
+      ++walls;
+      SCOPED_TRACE(o->name());
+      const render::Solid* drawn = drawnAt(centre, 1e-3f);
+      ASSERT_NE(drawn, nullptr) << "a wall where nothing is drawn";
+      EXPECT_TRUE(drawn->backdrop);
+      const gp::Vec3 drawnSize{glm::length(gp::Vec3(drawn->model[0])),
+                               glm::length(gp::Vec3(drawn->model[1])),
+                               glm::length(gp::Vec3(drawn->model[2]))};
+      EXPECT_LT(glm::distance(drawnSize, box->size()), 1e-3f) << "drawn another size";
+    }
+    if (o->name().rfind("Exit", 0) == 0 && o->name().find("Target") == std::string::npos) {
+      ++exits;
+      SCOPED_TRACE(o->name());
+      EXPECT_EQ(drawnAt(centre, 0.05f), nullptr) << "an exit point is drawn";
+    }
+  }
+  EXPECT_EQ(walls, 6);  // the long sides whole, the ends either side of the aisle
+  EXPECT_EQ(exits, 4);
+}
+
 TEST_F(WorldReaderTest, AFanBetweenTheLensAndAWrestlerIsLeftOut) {
   gp::Engine& e = run.runner().engine();
   gp::Camera* camera = gp::Camera::main(e);

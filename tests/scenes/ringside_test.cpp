@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/scene_paths.h"
+#include "match/barricade.h"
 #include "match/fk_manage.h"
 #include "moves/chair_table_attack_manager.h"
 #include "moves/entery.h"
@@ -16,7 +17,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/render/drawing.h"
-#include "platform/render/ring_dressing.h"
+#include "scenes/match_kit.h"
 #include "tests/scenes/match_fixture.h"
 
 namespace grapplore {
@@ -24,8 +25,9 @@ namespace {
 
 constexpr float kFloor = 0.f, kMatTop = 0.3f;
 
-// The ring's mat is 8 m across: the barricade's walls stand this far from the middle.
-constexpr float kBarricadeAt = 4.f + gp::ring_dressing::kBarricadeBeyondMat;
+// The barricade's walls stand this far from the middle, this thick.
+const float kBarricadeAt = kit::ArenaLayout{}.barricade;
+constexpr float kBarricadeThickness = 0.15f;
 
 struct Ringside : Match {
   explicit Ringside(std::uint64_t seed = 7) : Match(0, seed) {
@@ -54,8 +56,7 @@ struct Ringside : Match {
   /// How far the nearest inner face of the barricade lets a fighter's middle come.
   static float Reach(const gp::GameObject& fighter) {
     const auto* capsule = fighter.GetComponent<gp::CapsuleCollider>();
-    return kBarricadeAt - gp::ring_dressing::kBarricadeThickness * 0.5f -
-           (capsule ? capsule->radius() : 0.f);
+    return kBarricadeAt - kBarricadeThickness * 0.5f - (capsule ? capsule->radius() : 0.f);
   }
   static float FromTheMiddle(const gp::GameObject& o) {
     const gp::Vec3 p = o.transform().position();
@@ -132,6 +133,70 @@ TEST(RingsideExits, NothingOfAnExitPointIsDrawn) {
   }
   EXPECT_EQ(exits, 4);
 }
+
+// Wherever a fighter is put beyond the barricade, in front of a wall or past a corner, he is back
+// on the ring's side of it by the frame's end; one inside it is left where he stands. Past the
+// exit points, the re-entry then walks him back into the ring.
+TEST(RingsideBarricade, AFighterPutBeyondItIsHeldInsideAndWalkedBackIntoTheRing) {
+  struct Spot {
+    gp::Vec3 at;
+    bool beyond;
+  };
+  const Spot spots[] = {{{14.f, kMatTop, 0.f}, true},    {{0.f, kMatTop, -12.f}, true},
+                        {{-9.f, kMatTop, 9.f}, true},    {{3.f, kMatTop, 6.3f}, true},
+                        {{-6.25f, kMatTop, -2.f}, true}, {{5.4f, kMatTop, 1.f}, false}};
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(testing::Message() << spot.at.x << ", " << spot.at.z);
+    Ringside m;
+    gp::GameObject* me = m.roster().PlayerFighter();
+    me->transform().SetPosition(spot.at);
+    m.h.StepFrames(1);
+    const gp::Vec3 p = me->transform().position();
+    EXPECT_LE(Ringside::FromTheMiddle(*me), Ringside::Reach(*me) + 1e-3f);
+    if (!spot.beyond) {
+      EXPECT_NEAR(glm::distance(p, spot.at), 0.f, 0.1f) << "moved from inside";
+    }
+    ASSERT_TRUE(m.h.StepUntil([&] { return m.combos().isEntryCombo; }, 2.0));
+    ASSERT_TRUE(m.h.StepUntil(
+        [&] { return !m.combos().isEntryCombo && m.roster().PlayerFighter()->activeInHierarchy(); },
+        15.0))
+        << "the re-entry never ended";
+    EXPECT_LT(Ringside::FromTheMiddle(*m.roster().PlayerFighter()), 3.f) << "back in the ring";
+  }
+}
+
+// The autopilot plays whole matches as a player would, walking out, being thrown out and
+// chasing the opponent round the floor: nobody ever gets past the barricade, and the match still
+// ends by knock-out. The levels where the fight goes out onto the floor most.
+struct PilotCase {
+  int levelIndex;
+  std::uint64_t seed;
+};
+
+class RingsideAutopilot : public ::testing::TestWithParam<PilotCase> {};
+TEST_P(RingsideAutopilot, NoFighterEverGetsPastTheBarricade) {
+  Match m(GetParam().levelIndex, GetParam().seed);
+  float farthest = 0.f, reach = kBarricadeAt;
+  const double start = m.h.engine().Time().time();
+  while (!Match::KnockedOut() && m.h.engine().Time().time() - start < 300.0) {
+    m.Frame();
+    for (gp::GameObject* f : {LevelManager::CurrentPlayer(), LevelManager::CurrentEnemy()}) {
+      if (!f || !f->activeInHierarchy()) continue;
+      farthest = std::max(farthest, Ringside::FromTheMiddle(*f));
+      reach = Ringside::Reach(*f);
+    }
+  }
+  EXPECT_TRUE(Match::KnockedOut()) << "no knock-out in 5 minutes";
+  EXPECT_LE(farthest, reach + 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matches, RingsideAutopilot,
+                         ::testing::Values(PilotCase{19, 1}, PilotCase{19, 2}, PilotCase{19, 3},
+                                           PilotCase{9, 3}),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(info.param.levelIndex + 1) + "Seed" +
+                                  std::to_string(info.param.seed);
+                         });
 
 }  // namespace
 }  // namespace grapplore
