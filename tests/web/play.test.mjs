@@ -179,7 +179,8 @@ test('the match recorded in a page replays in a page to the same final hash', as
     else
       request.continue();
   });
-  await game.open(server.url, 'replay=/recorded-inputs.txt');
+  // Without drawing: the replay's frames then come as fast as the page's clock allows.
+  await game.open(server.url, 'replay=/recorded-inputs.txt&headless=1');
   const end = await game.waitForLine(/the run ended with exit code \d+/, 240000);
   assert.equal(end, 'the run ended with exit code 0',
                game.lines.filter(l => /replay|diverged/.test(l)).join('\n'));
