@@ -29,7 +29,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 60 * 240;
 constexpr int kFramesAfterKnockOut = 60 * 3;
 
-constexpr const char* kPinnedFinalHash = "b1d8614d3b469901";
+constexpr const char* kPinnedFinalHash = "24b26ab072f7fefd";
 
 struct MatchRun {
   std::vector<std::uint64_t> hashes;  // after each frame
@@ -39,7 +39,9 @@ struct MatchRun {
 MatchRun PlayMatch(std::uint64_t seed) {
   spdlog::set_level(spdlog::level::warn);
   gp::Engine engine(gp::EngineOptions{seed});
-  Autopilot pilot(seed);
+  // The skilled player: its matches are over in about a minute of game time, so hashing every
+  // frame twice stays affordable in the sanitized suite.
+  Autopilot pilot(seed, AutopilotSettings::Skilled());
   RegisterScenes(engine);
   // Level 1 with a fixed partner: the match the benchmark plays.
   WriteLevelChoice(engine.Prefs(), 0, 1);
