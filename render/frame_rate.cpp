@@ -7,13 +7,16 @@
 namespace render {
 
 void FrameRate::Shown(double now, bool sceneLoaded) {
+  if (sceneLoaded) loadFramesLeft_ = 2;
+  const bool loading = loadFramesLeft_ > 0;
+  if (loading) --loadFramesLeft_;
   if (frames_++ == 0) {
     first_ = last_ = now;
     return;
   }
   const double gap = std::max(0.0, now - last_);
   slowest_ = std::max(slowest_, gap);
-  if (!sceneLoaded) slowestPlayed_ = std::max(slowestPlayed_, gap);
+  if (!loading) slowestPlayed_ = std::max(slowestPlayed_, gap);
   if (gap > lateAfterSeconds()) ++late_;
   last_ = std::max(last_, now);
 }

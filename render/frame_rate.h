@@ -14,7 +14,8 @@ class FrameRate {
   explicit FrameRate(double budgetSeconds) : budget_(budgetSeconds) {}
 
   /// A frame was shown at `now`, in seconds of a steady clock; `sceneLoaded` when a scene was
-  /// built in it, which makes its gap a load's rather than the game's pace.
+  /// built in it, which makes its gap and the next one (the new scene's first picture, with
+  /// everything it draws for the first time) a load's rather than the game's pace.
   void Shown(double now, bool sceneLoaded = false);
 
   std::int64_t frames() const { return frames_; }
@@ -24,7 +25,7 @@ class FrameRate {
   double fps() const;
   /// The longest time between two frames shown one after the other.
   double slowestSeconds() const { return slowest_; }
-  /// The same, leaving out the frames in which a scene was loaded.
+  /// The same, leaving out the frames of a scene load.
   double slowestPlayedSeconds() const { return slowestPlayed_; }
   std::int64_t late() const { return late_; }
   double lateAfterSeconds() const { return budget_ * 1.5; }
@@ -35,6 +36,7 @@ class FrameRate {
  private:
   double budget_;
   std::int64_t frames_ = 0, late_ = 0;
+  int loadFramesLeft_ = 0;
   double first_ = 0, last_ = 0, slowest_ = 0, slowestPlayed_ = 0;
 };
 

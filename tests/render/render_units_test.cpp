@@ -36,18 +36,19 @@ TEST(RenderFrameRate, CountsTheGapsBetweenFramesShown) {
             "loads), 1 later than 25.0 ms");
 }
 
-// The frame that builds a scene is slow by the load: it counts in the rate, the slowest frame
-// and the late ones, but not in the slowest frame of play.
+// The frame that builds a scene and the new scene's first picture are slow by the load: they
+// count in the rate, the slowest frame and the late ones, but not in the slowest frame of play.
 TEST(RenderFrameRate, TheSlowestFrameOfPlayLeavesTheSceneLoadsOut) {
   FrameRate rate(1.0 / 60.0);
   double t = 0.0;
   rate.Shown(t);
   rate.Shown(t += 0.2, true);  // the load
+  rate.Shown(t += 0.3);        // its first picture
   for (int i = 0; i < 30; ++i) rate.Shown(t += 1.0 / 60.0);
   rate.Shown(t += 0.03);  // a slow frame of play after the load counts
-  EXPECT_NEAR(rate.slowestSeconds(), 0.2, 1e-9);
+  EXPECT_NEAR(rate.slowestSeconds(), 0.3, 1e-9);
   EXPECT_NEAR(rate.slowestPlayedSeconds(), 0.03, 1e-9);
-  EXPECT_EQ(rate.late(), 2);
+  EXPECT_EQ(rate.late(), 3);
   rate.Shown(t += 0.4, true);  // the next scene's load
   EXPECT_NEAR(rate.slowestSeconds(), 0.4, 1e-9);
   EXPECT_NEAR(rate.slowestPlayedSeconds(), 0.03, 1e-9);
