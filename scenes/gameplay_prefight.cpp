@@ -4,6 +4,7 @@
 
 #include "match/all_cut_scene_manager.h"
 #include "match/fight.h"
+#include "match/line_up_billing.h"
 #include "moves/level_selection.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
@@ -302,6 +303,24 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
   entrances->AddListener([used = ObjRef(&entrances->gameObject())] {
     if (gp::GameObject* o = used.Get()) o->SetActive(false);
   });
+  // The bill: each side's ring names under its wrestlers and "VS" between them, on dark plates
+  // so they read over the crowd; put away with the way on, so the style choice has the room.
+  gp::GameObject* bill = b.Widget("Bill", lineUp, kit::kScreen);
+  auto* billing = bill->AddComponent<LineUpBilling>();
+  billing->Player = fight->Player;
+  billing->Enemy = fight->Enemy;
+  const auto plated = [&](const char* name, kit::Place at, int size) {
+    gp::Image* plate = b.Picture(std::string(name) + "Plate", bill,
+                                 {at.anchor, at.pos, at.size + gp::Vec2{40, 16}}, "");
+    plate->color = {0.03f, 0.03f, 0.06f, 0.75f};
+    return b.Label(name, bill, at, "", size);
+  };
+  billing->players = plated("PlayerNames", {kCentre, {-520, -350}, {520, 64}}, 44);
+  billing->opponents = plated("OpponentNames", {kCentre, {520, -350}, {520, 64}}, 44);
+  plated("VS", {kCentre, {0, 0}, {180, 110}}, 72)->text = "VS";
+  auto* billShown = lineUp->AddComponent<ShownWith>();
+  billShown->source = &entrances->gameObject();
+  billShown->mark = bill;
   gp::Button* lineUpBack =
       b.Button("Back", lineUp, {kBottomLeft, {160, 100}, {220, 100}}, "button_back", fight, "Back");
 

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/wrestler_names.h"
 #include "moves/wrestler_looks.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/drawing.h"
+#include "platform/ui/ui.h"
 #include "render/materials.h"
 #include "render/world_reader.h"
 #include "tests/render/window_fixture.h"
@@ -138,12 +140,14 @@ frames 2
   gp::GameObject* lens = engine().Find("PreFight/Stage/View/FightCamera");
   ASSERT_NE(lens, nullptr);
   int shown = 0;
+  std::string names[2];  // the player's side, the opponents'
   for (gp::GameObject* model : engine().AllObjects()) {
     if (!model->activeInHierarchy() || !model->transform().parent() ||
         model->transform().parent()->gameObject().Path() != "PreFight/Stage/View/Models")
       continue;
     ++shown;
     SCOPED_TRACE(model->name());
+    names[model->name()[0] == 'W' ? 0 : 1] = model->name();
     const Vec3 feet = model->transform().position();
     Vec3 toLens = lens->transform().position() - feet;
     toLens.y = 0;
@@ -159,6 +163,20 @@ frames 2
     }
   }
   EXPECT_EQ(shown, 2) << "the player and the opponent of level 1";
+
+  // The bill names them, side by side, with "VS" between.
+  const auto text = [&](const char* path) -> std::string {
+    gp::GameObject* o = engine().Find(std::string("PreFight/FightCanvas/LineUp/Bill/") + path);
+    const gp::Text* t = o ? o->GetComponent<gp::Text>() : nullptr;
+    return t ? t->text : "(not shown)";
+  };
+  EXPECT_EQ(text("PlayerNames"), RingName(names[0]));
+  EXPECT_EQ(text("OpponentNames"), RingName(names[1]));
+  EXPECT_NE(RingName(names[1]), names[1]) << "a ring name, not the object's";
+  EXPECT_EQ(text("VS"), "VS");
+  // The way on to the styles puts the bill away: the style choice has the room.
+  ASSERT_EQ(run.Run("click \"PreFight/FightCanvas/LineUp/Entrances\"\nframes 2\n"), "");
+  EXPECT_EQ(engine().Find("PreFight/FightCanvas/LineUp/Bill"), nullptr);
 }
 
 }  // namespace
