@@ -313,7 +313,7 @@ gp::GameObject* BuildPreFight(kit::Kit& b, const PreFightWiring& w) {
     gp::Image* plate = b.Picture(std::string(name) + "Plate", bill,
                                  {at.anchor, at.pos, at.size + gp::Vec2{40, 16}}, "");
     plate->color = {0.03f, 0.03f, 0.06f, 0.75f};
-    return b.Label(name, bill, at, "", size);
+    return b.Label(name, &plate->gameObject(), {kCentre, {0, 0}, at.size}, "", size);
   };
   billing->players = plated("PlayerNames", {kCentre, {-520, -350}, {520, 64}}, 44);
   billing->opponents = plated("OpponentNames", {kCentre, {520, -350}, {520, 64}}, 44);

@@ -166,7 +166,8 @@ frames 2
 
   // The bill names them, side by side, with "VS" between.
   const auto text = [&](const char* path) -> std::string {
-    gp::GameObject* o = engine().Find(std::string("PreFight/FightCanvas/LineUp/Bill/") + path);
+    gp::GameObject* o =
+        engine().Find(std::string("PreFight/FightCanvas/LineUp/Bill/") + path + "Plate/" + path);
     const gp::Text* t = o ? o->GetComponent<gp::Text>() : nullptr;
     return t ? t->text : "(not shown)";
   };
