@@ -29,7 +29,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 60 * 240;
 constexpr int kFramesAfterKnockOut = 60 * 3;
 
-constexpr const char* kPinnedFinalHash = "24b26ab072f7fefd";
+constexpr const char* kPinnedFinalHash = "0d518b0e2b5acafb";
 
 struct MatchRun {
   std::vector<std::uint64_t> hashes;  // after each frame
