@@ -35,6 +35,17 @@ struct Spark {
   gp::Vec4 color{1.f};
 };
 
+/// The soft shadow under a figure: an oval on the first surface under its feet, `length` along
+/// the line between the feet and `width` across it, fainter the higher the feet are off it.
+struct Blob {
+  gp::Vec3 feet{0.f};
+  /// Along the line from one foot to the other, on the ground.
+  gp::Vec3 along{1.f, 0.f, 0.f};
+  float length = 0.35f, width = 0.28f;
+  /// The surface it lies on, once the reading knows them all.
+  float ground = 0.f;
+};
+
 /// A flat surface shadows fall on: the rectangle [minX, maxX] x [minZ, maxZ] at height y.
 struct ShadowPlane {
   float y = 0.f;
@@ -53,6 +64,8 @@ struct WorldView {
   std::vector<Spark> glows;
   /// Highest first; a caster falls on the first one under it.
   std::vector<ShadowPlane> shadowPlanes;
+  /// One under each figure's feet; a figure's own parts throw no shadow.
+  std::vector<Blob> blobs;
   /// Figures drawn (fighters, actors, partners, fans), for tests and the log.
   int figures = 0;
 };

@@ -216,6 +216,18 @@ void WorldPainter::Draw(const WorldView& view) {
       break;
     }
   }
+  // The figures' blobs: a dark core, then a fainter rim round it (the stencil keeps the core
+  // from being darkened twice), lighter the higher the feet are off the ground.
+  auto& discs = sorted_[static_cast<std::size_t>(Shape::Disc)];
+  for (const Blob& b : view.blobs) {
+    const float fade = std::clamp(1.f - (b.feet.y - b.ground) / 1.5f, 0.25f, 1.f);
+    gp::Mat4 m = glm::translate(gp::Mat4{1.f}, {b.feet.x, b.ground + 0.006f, b.feet.z});
+    m = glm::rotate(m, std::atan2(-b.along.z, b.along.x), gp::Vec3{0, 1, 0});
+    discs.push_back(
+        {glm::scale(m, {1.4f * b.length, 1.f, 1.4f * b.width}), {0, 0, 0, 0.5f * fade}});
+    discs.push_back({glm::scale(m, {2.f * b.length, 1.f, 2.f * b.width}), {0, 0, 0, 0.25f * fade}});
+    ++stats_.shadowCasters;
+  }
   for (int k = 0; k < kShapeCount; ++k)
     Queue(coarse_[static_cast<std::size_t>(k)], sorted_[static_cast<std::size_t>(k)]);
   const std::size_t shadowBatches = batches_.size();

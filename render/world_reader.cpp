@@ -371,6 +371,30 @@ struct Reader {
     for (std::size_t i = from; i < view.solids.size(); ++i) view.solids[i].figure = true;
   }
 
+  // A figure's shadow is a blob between its feet, not its parts flattened: a limb's shadow
+  // drifts from the feet wherever the light is low.
+  void BlobUnder(std::size_t firstPart, const gp::PosedFigure* f, const Vec3& root,
+                 const gp::Quat& turn) {
+    for (std::size_t i = firstPart; i < view.solids.size(); ++i) view.solids[i].shadow = false;
+    Blob b;
+    if (f && !f->layers.empty()) {
+      const gp::PosedPart &l = f->part(gp::BodyPart::FootL), &r = f->part(gp::BodyPart::FootR);
+      const Vec3 left = (l.from + l.to) * 0.5f, right = (r.from + r.to) * 0.5f;
+      b.feet = (left + right) * 0.5f;
+      b.feet.y = std::min({l.from.y, l.to.y, r.from.y, r.to.y});
+      Vec3 across{right.x - left.x, 0.f, right.z - left.z};
+      const float spread = glm::length(across);
+      if (spread > 1e-3f) b.along = across / spread;
+      b.length = 0.5f * spread + 0.25f;
+    } else {
+      b.feet = root;
+      b.along = turn * Vec3{1.f, 0.f, 0.f};
+      b.along.y = 0.f;
+      b.along = glm::length(b.along) > 1e-3f ? glm::normalize(b.along) : Vec3{1.f, 0.f, 0.f};
+    }
+    view.blobs.push_back(b);
+  }
+
   void Figure(const gp::GameObject& o, const Drawing& d) {
     AsFigure([&] { FigureBody(o, d); });
   }
@@ -387,6 +411,7 @@ struct Reader {
     else
       AddFigure(look, Pose{}, root, view.solids);  // no pose for its clip: it stands
     if (d.flash > 0.f) Flash(first, std::min(d.flash, 1.f));
+    BlobUnder(first, PosedOf(o), o.transform().position(), o.transform().rotation());
     ++view.figures;
   }
 
@@ -414,6 +439,7 @@ struct Reader {
     if (FanInTheWay(view.eye, at, wrestlers)) return;
     // Turned round to face the ring: the crowd is built facing out of it.
     const gp::Quat turn = glm::angleAxis(3.14159265f, Vec3{0, 1, 0});
+    const std::size_t first = view.solids.size();
     if (const gp::PosedFigure* f = PosedOf(o); f && !f->layers.empty()) {
       // Posed on its object: moved from there to the floor and turned about its feet.
       const gp::Quat undo = turn * glm::inverse(o.transform().rotation());
@@ -424,8 +450,10 @@ struct Reader {
         part.rotation = undo * part.rotation;
       }
       AddPosedBlocks(look, moved, view.solids);
+      BlobUnder(first, &moved, at, turn);
     } else {
       AddFigure(look, Pose{}, glm::translate(Mat4{1.f}, at) * glm::mat4_cast(turn), view.solids);
+      BlobUnder(first, nullptr, at, turn);
     }
     ++view.figures;
   }
@@ -571,6 +599,12 @@ WorldView ReadWorld(const gp::Engine& engine, const ReadOptions& options) {
   // A caster falls on the first plane under it: the highest first.
   std::stable_sort(view.shadowPlanes.begin(), view.shadowPlanes.end(),
                    [](const ShadowPlane& a, const ShadowPlane& b) { return a.y > b.y; });
+  for (Blob& b : view.blobs)
+    for (const ShadowPlane& p : view.shadowPlanes)
+      if (p.Contains(b.feet.x, b.feet.z) && p.y <= b.feet.y + 0.05f) {
+        b.ground = p.y;
+        break;
+      }
   return view;
 }
 

@@ -163,6 +163,13 @@ frames 2
     }
   }
   EXPECT_EQ(shown, 2) << "the player and the opponent of level 1";
+  // Each figure's shadow is one blob on the mat under its feet; no part of it casts its own.
+  ASSERT_EQ(v.blobs.size(), static_cast<std::size_t>(v.figures));
+  for (const render::Blob& b : v.blobs) {
+    EXPECT_NEAR(b.ground, 0.3f, 1e-3f) << "on the mat";
+    EXPECT_LT(b.feet.y - b.ground, 0.15f) << "the feet on it";
+  }
+  for (const render::Solid& s : v.solids) EXPECT_FALSE(s.figure && s.shadow);
 
   // The bill names them, side by side, with "VS" between.
   const auto text = [&](const char* path) -> std::string {
