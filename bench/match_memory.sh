@@ -31,8 +31,8 @@ def rss_kb(pid):
 
 
 rows = []
-for n, spec in enumerate(games):
-    game, _, assets = spec.partition(":")
+for n, build in enumerate(games):
+    game, _, assets = build.partition(":")
     data = os.path.join(work, f"data{n}")
     os.makedirs(data)
     cmd = [game, "--headless", "--autoplay", "--level", "1", "--matches", str(MARKS[-1]),

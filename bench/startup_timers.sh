@@ -81,8 +81,8 @@ def watch(game, assets, data, first):
 
 
 rows = []
-for n, spec in enumerate(games):
-    game, _, assets = spec.partition(":")
+for n, build in enumerate(games):
+    game, _, assets = build.partition(":")
     data = os.path.join(work, f"data{n}")
     os.makedirs(data)
     first = watch(game, assets, data, True)

@@ -45,7 +45,7 @@ struct SDL_AudioCVT {
   int len_mult = 1;
   Uint8* buf = nullptr;
 };
-SDL_AudioSpec* SDL_LoadWAV(const char* file, SDL_AudioSpec* spec, Uint8** buffer, Uint32* length);
+SDL_AudioSpec* SDL_LoadWAV(const char* file, SDL_AudioSpec* format, Uint8** buffer, Uint32* length);
 void SDL_FreeWAV(Uint8* buffer);
 int SDL_BuildAudioCVT(SDL_AudioCVT* cvt, SDL_AudioFormat srcFormat, Uint8 srcChannels, int srcRate,
                       SDL_AudioFormat dstFormat, Uint8 dstChannels, int dstRate);
